@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillane {
+
+// The one picture type. 24-bit pictures hold red, green, blue with rows padded to 4 bytes;
+// 32-bit pictures hold four bytes a pixel with rows of 4 x Width. The first row is the bottom
+// row (OpenGL's order), so a picture goes to texture upload and a captured frame to a writer
+// without reshaping. Every failure is a false result; nothing escapes.
+class TGLBMP {
+public:
+    TGLBMP() = default;
+    virtual ~TGLBMP() = default;
+
+    bool LoadImage(const std::string& fileName);
+    bool SaveImage(const std::string& fileName);
+    // Reads the current viewport of the current context's read buffer and writes it.
+    bool SaveScreen(const std::string& fileName);
+    void SetJpegQuality(int value);
+
+    // Bytes per row of the held picture's layout.
+    std::size_t Stride() const;
+    bool HasPicture() const { return !Pixels.empty(); }
+
+    std::uint32_t Width = 1;
+    std::int32_t Height = 1;
+    std::int32_t BitsPerPixel = 24;
+    std::vector<std::uint8_t> Pixels;
+    // Scratch space of the BMP reader: the colour table (blue, green, red, reserved), or the
+    // three channel masks of a 16-bit file as little-endian words.
+    std::array<std::uint8_t, 256 * 4> Palette{};
+    std::int32_t JpegQuality = 75;
+
+private:
+    bool LoadBmp(const std::string& fileName);
+    bool LoadJpeg(const std::string& fileName);
+    bool LoadPng(const std::string& fileName);
+    bool SaveBmp(const std::string& fileName);
+    bool SaveJpeg(const std::string& fileName);
+    bool SavePng(const std::string& fileName);
+};
+
+}  // namespace quillane

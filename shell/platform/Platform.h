@@ -1,0 +1,50 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillane {
+
+// One entry of a file dialog's filter: the text shown and its patterns ("*.jpg;*.jpeg").
+struct FileFilter {
+    std::string shownAs;
+    std::string patterns;
+};
+
+enum class BoxIcon { None, Error };
+enum class BoxOwner { None, MainWindow };
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// What the program asks of the desktop. The Qt implementation is thin; the scripted one answers
+// dialogs from a queue and records every box shown, so commands are tested without a display.
+// Texts from files are always shown as plain text.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal box with an OK button; returns when it is closed.
+    virtual void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) = 0;
+    // The plain message dialog: the text, an OK button, the application title "Quillane" as caption.
+    virtual void ShowMessage(const std::string& text) = 0;
+
+    // Modal picture dialogs; the full path chosen, or nothing on cancel. The save dialog adds
+    // `defaultExtension` (".bmp") to a name typed without one, never asks before replacing a
+    // file, and offers the last chosen name again.
+    virtual std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) = 0;
+    virtual std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
+                                                         const std::string& defaultExtension) = 0;
+
+    // Sets or clears the check mark of the menu item with this command identifier; an item the
+    // menu bar does not hold is passed over.
+    virtual void SetMenuMark(int commandId, bool marked) = 0;
+
+    virtual Size ClientSize() = 0;
+    virtual Size PrimaryScreenSize() = 0;
+};
+
+}  // namespace quillane
