@@ -1,0 +1,13 @@
+#pragma once
+#include "hallway/World.h"
+#include "shell/KeyState.h"
+#include "shell/platform/Platform.h"
+
+namespace quillane {
+
+// Shows the message of every armed zone that holds the viewer, in file order, once.
+void CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform);
+// Arms every zone again.
+void RearmEventZones(WorldFiles& maze);
+
+}  // namespace quillane

@@ -1,0 +1,16 @@
+#pragma once
+#include "hallway/TextureSlots.h"
+#include "wallsheet/Config.h"
+
+namespace quillane {
+
+// Sets the viewport (the configured sheet size of `wallResolution`, at the lower-left corner) and
+// the sheet's perspective projection. The window size arguments are ignored: the sheet never
+// follows the window.
+void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height);
+
+// Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
+// `filterIndex`. Returns false when the frame could not be drawn (the caller reports it).
+bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex);
+
+}  // namespace quillane
