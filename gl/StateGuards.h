@@ -3,25 +3,26 @@
 
 namespace quillane {
 
-// Sets the row alignment of pixel transfers in both directions for a scope, then restores it.
-class ScopedPixelAlignment {
+// Sets the pixel unpack state for an upload (alignment; no row length or skips) and restores the
+// state before it when it goes away. The read-back counterpart is ScopedPackState.
+class ScopedUnpackState {
 public:
-    explicit ScopedPixelAlignment(GLint alignment) {
-        glGetIntegerv(GL_PACK_ALIGNMENT, &pack_);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
-        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    explicit ScopedUnpackState(GLint alignment) {
+        for (int i = 0; i < kCount; ++i) glGetIntegerv(kNames[i], &saved_[i]);
+        const GLint wanted[kCount] = {alignment, 0, 0, 0};
+        for (int i = 0; i < kCount; ++i) glPixelStorei(kNames[i], wanted[i]);
     }
-    ~ScopedPixelAlignment() {
-        glPixelStorei(GL_PACK_ALIGNMENT, pack_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
+    ~ScopedUnpackState() {
+        for (int i = 0; i < kCount; ++i) glPixelStorei(kNames[i], saved_[i]);
     }
-    ScopedPixelAlignment(const ScopedPixelAlignment&) = delete;
-    ScopedPixelAlignment& operator=(const ScopedPixelAlignment&) = delete;
+    ScopedUnpackState(const ScopedUnpackState&) = delete;
+    ScopedUnpackState& operator=(const ScopedUnpackState&) = delete;
 
 private:
-    GLint pack_ = 4;
-    GLint unpack_ = 4;
+    static constexpr int kCount = 4;
+    static constexpr GLenum kNames[kCount] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
+                                              GL_UNPACK_SKIP_PIXELS};
+    GLint saved_[kCount] = {};
 };
 
 // Keeps the viewport and the projection matrix of the moment across a scope that changes them.

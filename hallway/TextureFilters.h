@@ -1,36 +1,28 @@
 #pragma once
 #include <GL/gl.h>
 
-#include <iterator>
+#include <array>
 
 namespace quillane {
 
-// The texture filter choices of the Filter menu, numbered as `FilterIndex` and as the wall
-// texture slots that hold the wall picture under each choice. The first word of a caption names
-// the magnification filter; the minification filter always blends linearly within the nearest
-// mipmap ("Nearest") or between two mipmaps ("Linear").
-enum TextureFilter : int { NearestNearest, NearestLinear, LinearNearest, LinearLinear };
+// The four filter choices of the wall texture. Each is a texture slot of its own (slots 0 to 3),
+// so switching filters only changes which slot is bound.
+enum class FilterIndex : int { NearestNearest, NearestLinear, LinearNearest, LinearLinear };
+inline constexpr int kFilterCount = 4;
 
-struct TextureFilterPair {
-    const char* menuCaption;
-    GLint magFilter;
-    GLint minFilter;
+struct FilterPair {
+    GLint magnification;
+    GLint minification;
 };
 
-inline constexpr TextureFilterPair kTextureFilters[] = {
-    {"&Nearest/Nearest", GL_NEAREST, GL_LINEAR_MIPMAP_NEAREST},
-    {"Nearest/Linear", GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
-    {"Linear/Nearest", GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST},
-    {"&Linear/Linear", GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
-};
-inline constexpr int kWallTextureSlotCount = 4;
-static_assert(std::size(kTextureFilters) == kWallTextureSlotCount);
-static_assert(LinearLinear + 1 == kWallTextureSlotCount);
-
-// Sets both filters of the bound 2D texture.
-inline void ApplyTextureFilter(TextureFilter filter) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, kTextureFilters[filter].magFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kTextureFilters[filter].minFilter);
-}
+// Indexed by FilterIndex. The first word of a filter's name is the magnification filter, the
+// second how the mipmap level is chosen; inside a level minification always interpolates.
+inline constexpr std::array<FilterPair, kFilterCount> kFilterPairs = {{
+    {GL_NEAREST, GL_LINEAR_MIPMAP_NEAREST},
+    {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST},
+    {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
+}};
+static_assert(kFilterPairs.size() == static_cast<int>(FilterIndex::LinearLinear) + 1);
 
 }  // namespace quillane

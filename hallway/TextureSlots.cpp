@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gl/PackState.h"
 #include "gl/StateGuards.h"
 #include "imageio/GLBMP.h"
 #include "shell/AppState.h"
@@ -28,10 +29,17 @@ struct SurfaceSlot {
 };
 constexpr SurfaceSlot kSurfaceSlots[] = {{kCeilingSlot, CeilingPicture}, {kFloorSlot, FloorPicture}};
 
+// Sets both filters of the bound 2D texture.
+void ApplyFilter(FilterIndex filter) {
+    const FilterPair& pair = kFilterPairs[static_cast<int>(filter)];
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pair.magnification);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pair.minification);
+}
+
 // Builds the full mipmap chain of `picture` into the bound texture as 3-component RGB data.
 // Rows of a 24-bit picture are padded to 4 bytes, a 32-bit picture's are not (and need none).
 void BuildMipmaps(const TGLBMP& picture) {
-    ScopedPixelAlignment alignment(4);
+    ScopedUnpackState unpack(4);
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), picture.Height,
                       picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, picture.Pixels.data());
 }
@@ -78,19 +86,19 @@ void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture) {
     glGenTextures(kWallTextureSlotCount, fresh.data());
 
     glBindTexture(GL_TEXTURE_2D, fresh[0]);
-    ApplyTextureFilter(TextureFilter(0));
+    ApplyFilter(FilterIndex(0));
     BuildMipmaps(picture);
     // The other slots get the very same levels: reading them back is exact and far cheaper
     // than scaling the picture down again for each slot.
     std::vector<MipmapLevel> levels;
     {
-        ScopedPixelAlignment alignment(1);
+        ScopedPackState pack(1);
         levels = ReadMipmapLevels();
     }
     for (int slot = 1; slot < kWallTextureSlotCount; ++slot) {
         glBindTexture(GL_TEXTURE_2D, fresh[slot]);
-        ApplyTextureFilter(TextureFilter(slot));
-        ScopedPixelAlignment alignment(1);
+        ApplyFilter(FilterIndex(slot));
+        ScopedUnpackState unpack(1);
         UploadMipmapLevels(levels);
     }
 
@@ -117,7 +125,7 @@ std::optional<std::filesystem::path> LoadSceneTextures(AppState& state) {
         GLuint& name = state.textures->names[surface.slot];
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        ApplyTextureFilter(LinearLinear);
+        ApplyFilter(FilterIndex::LinearLinear);
         BuildMipmaps(pictures[surface.picture]);
     }
     return std::nullopt;

@@ -17,6 +17,8 @@ struct AppState;
 inline constexpr int kTextureSlotCount = 6;
 inline constexpr int kCeilingSlot = 4;
 inline constexpr int kFloorSlot = 5;
+// Slots 0 to 3 hold the wall picture, one slot per filter choice.
+inline constexpr int kWallTextureSlotCount = kFilterCount;
 
 struct TextureSlots {
     std::array<GLuint, kTextureSlotCount> names{};

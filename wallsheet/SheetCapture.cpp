@@ -1,7 +1,7 @@
 #include "wallsheet/SheetCapture.h"
 
 #include "gl/FrameBuffer.h"
-#include "gl/StateGuards.h"
+#include "gl/PackState.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -45,7 +45,7 @@ void CaptureViewport(TGLBMP& image) {
     image.BitsPerPixel = 24;
     image.Pixels.assign(image.Stride() * static_cast<std::size_t>(image.Height), 0);
     // Rows padded to 4 bytes, bottom row first: the picture's own layout.
-    ScopedPixelAlignment alignment(4);
+    ScopedPackState pack(4);
     glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, image.Pixels.data());
 }
 

@@ -43,6 +43,13 @@ public:
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;
 
+    // Asks the main window to close, as its close box does, and returns once the close has been
+    // handled: the main loop then ends without drawing another frame.
+    virtual void RequestClose() = 0;
+
+    // Shows the help window modally; returns when it has been closed, however that was done.
+    virtual void ShowHelpWindow() = 0;
+
     virtual Size ClientSize() = 0;
     virtual Size PrimaryScreenSize() = 0;
 };

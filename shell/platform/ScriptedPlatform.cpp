@@ -33,6 +33,11 @@ std::optional<std::string> ScriptedPlatform::SavePictureDialog(const std::vector
 
 void ScriptedPlatform::SetMenuMark(int commandId, bool marked) { marks[commandId] = marked; }
 
+void ScriptedPlatform::ShowHelpWindow() {
+    ++helpShowings;
+    if (whileHelpShown) whileHelpShown();
+}
+
 bool ScriptedPlatform::IsMarked(int commandId) const {
     auto it = marks.find(commandId);
     return it != marks.end() && it->second;

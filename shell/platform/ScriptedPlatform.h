@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ public:
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
                                                  const std::string& defaultExtension) override;
     void SetMenuMark(int commandId, bool marked) override;
+    void RequestClose() override { ++closeRequests; }
+    void ShowHelpWindow() override;
     Size ClientSize() override { return clientSize; }
     Size PrimaryScreenSize() override { return screenSize; }
 
@@ -39,6 +42,10 @@ public:
     std::vector<std::vector<FileFilter>> openDialogFilters;
     std::vector<std::vector<FileFilter>> saveDialogFilters;
     std::map<int, bool> marks;
+    int closeRequests = 0;
+    int helpShowings = 0;
+    // Runs while the help window is "open", to look at the state a modal help window would see.
+    std::function<void()> whileHelpShown;
     Size clientSize{1024, 768};
     Size screenSize{1280, 1024};
 };

@@ -95,8 +95,8 @@ TEST_F(WallTextures, EverySlotEqualsItsOwnMipmapBuild) {
         for (int slot = 0; slot < kWallTextureSlotCount; ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_TRUE(Levels(slots[slot]) == expected);
-            EXPECT_EQ(Parameter(slots[slot], GL_TEXTURE_MAG_FILTER), kTextureFilters[slot].magFilter);
-            EXPECT_EQ(Parameter(slots[slot], GL_TEXTURE_MIN_FILTER), kTextureFilters[slot].minFilter);
+            EXPECT_EQ(Parameter(slots[slot], GL_TEXTURE_MAG_FILTER), kFilterPairs[slot].magnification);
+            EXPECT_EQ(Parameter(slots[slot], GL_TEXTURE_MIN_FILTER), kFilterPairs[slot].minification);
             GLint internalFormat = 0;
             glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
             EXPECT_TRUE(internalFormat == 3 || internalFormat == GL_RGB || internalFormat == GL_RGB8);
@@ -145,6 +145,33 @@ TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
     EXPECT_EQ(state.textures, nullptr);
     ASSERT_NE(state.CaptureImage, nullptr);
     EXPECT_EQ(state.CaptureImage->JpegQuality, 100);
+
+    std::filesystem::create_directory("Data");
+    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/wall2.bmp"));
+    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/floor.bmp"));
+    failed = LoadSceneTextures(state);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->generic_string(), "Data/ceiling.bmp");
+}
+
+TEST_F(SceneTextures, FillsAllSixSlots) {
+    std::filesystem::create_directory("Data");
+    TGLBMP wall = NoisePicture(32, 16, 24);
+    ASSERT_TRUE(wall.SaveImage("Data/wall2.bmp") && NoisePicture(8, 8, 24).SaveImage("Data/ceiling.bmp") &&
+                NoisePicture(4, 4, 24).SaveImage("Data/floor.bmp"));
+    AppState state;
+    ASSERT_FALSE(LoadSceneTextures(state));
+    ASSERT_NE(state.textures, nullptr);
+    GLuint reference = ReferenceTexture(wall);
+    EXPECT_TRUE(Levels(state.textures->names[3]) == Levels(reference));
+    glDeleteTextures(1, &reference);
+    for (int slot : {kCeilingSlot, kFloorSlot}) {
+        EXPECT_EQ(Parameter(state.textures->names[slot], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(Parameter(state.textures->names[slot], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 4);  // the floor, bound last
 }
 
 }  // namespace quillane
