@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Version.h"
+#include "cli/CheckMaze.h"
 
 namespace quillane {
 namespace {
@@ -17,7 +18,9 @@ struct CliCommand {
     int (*run)(const std::vector<std::string>& args);
 };
 
-const std::array<CliCommand, 0> kCommands = {};
+const std::array kCommands = {
+    CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
+};
 
 void PrintUsage(std::FILE* out) {
     std::fputs("Usage: quillane                      start the desktop program\n", out);
