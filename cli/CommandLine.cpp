@@ -1,10 +1,10 @@
 #include "cli/CommandLine.h"
 
-#include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "Version.h"
+#include "cli/Coords.h"
 
 namespace quillane {
 namespace {
@@ -17,7 +17,9 @@ struct CliCommand {
     int (*run)(const std::vector<std::string>& args);
 };
 
-const std::array<CliCommand, 0> kCommands = {};
+const CliCommand kCommands[] = {
+    {"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
+};
 
 void PrintUsage(std::FILE* out) {
     std::fputs("Usage: quillane                      start the desktop program\n", out);
