@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "Version.h"
+#include "cli/CheckMaze.h"
 #include "cli/Coords.h"
 
 namespace quillane {
@@ -17,8 +19,9 @@ struct CliCommand {
     int (*run)(const std::vector<std::string>& args);
 };
 
-const CliCommand kCommands[] = {
-    {"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
+const std::array kCommands = {
+    CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
+    CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
 };
 
 void PrintUsage(std::FILE* out) {
