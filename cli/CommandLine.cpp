@@ -6,6 +6,7 @@
 
 #include "Version.h"
 #include "cli/CheckMaze.h"
+#include "cli/Coords.h"
 
 namespace quillane {
 namespace {
@@ -20,6 +21,7 @@ struct CliCommand {
 
 const std::array kCommands = {
     CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
+    CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
 };
 
 void PrintUsage(std::FILE* out) {
