@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "MazeFiles.h"
+#include "fixtures/MazeFiles.h"
 
 namespace quillane {
 namespace {
