@@ -9,13 +9,7 @@
 namespace quillane {
 namespace {
 
-constexpr std::string_view kVersionInformation = R"(Welcome to Quillane.
-
-Comments, suggestions and error reports are always welcome. Please send them by e-mail to
-quillane-feedback@example.org, or to quillane-bugs@example.org when something went wrong.
-Quillane may be copied and handed on freely, as long as it is passed on whole and free of charge.
-
-[Version 1.22]
+constexpr std::string_view kVersionHistory = R"([Version 1.22]
 * The help window remembers its size, position and page while the program runs.
 * The Wall Coordinates page lists the engine's lines for all three resolutions.
 * Quick saves can be named after the opened picture (see Quick Save Uses Filename).
@@ -39,6 +33,14 @@ Quillane may be copied and handed on freely, as long as it is passed on whole an
 * First release: opens a BMP picture and saves it as a 640 wall sheet.
 * Lighting and blending can be switched on and off.
 )";
+
+std::string VersionInformation() {
+    return "Welcome to Quillane.\n\n"
+           "Comments, suggestions and error reports are always welcome. Please send them by e-mail to\n" +
+           std::string(kFeedbackAddress) + ", or to quillane-bugs@example.org when something went wrong.\n" +
+           "Quillane may be copied and handed on freely, as long as it is passed on whole and free of charge.\n\n" +
+           std::string(kVersionHistory);
+}
 
 constexpr std::string_view kWallCoordinatesIntro =
     R"(These are the wall coordinates that Quillane's sheets are made for. Releases of Vormhallow greater than 0.600 should already carry them in their config.txt files.
@@ -259,7 +261,7 @@ std::string KeysUsedText() {
 
 std::vector<HelpPage> HelpPages() {
     return {
-        {"Version Information", false, std::string(kVersionInformation)},
+        {"Version Information", false, VersionInformation()},
         {"Wall Coordinates", false, std::string(kWallCoordinatesIntro) + "\n" + AllWallCoordinateBlocks()},
         {"Program Requirements", false, std::string(kProgramRequirements)},
         {"Config Variables", true, std::string(kConfigVariables)},

@@ -5,6 +5,9 @@
 
 namespace quillane {
 
+// Where users send comments, feature requests and bug reports.
+inline constexpr std::string_view kFeedbackAddress = "quillane-feedback@example.org";
+
 // One page of the help window: its tab caption, whether its text wants a fixed-pitch font
 // (columns that line up), and the text.
 struct HelpPage {
