@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "imageio/ByteReader.h"
 #include "imageio/FileIO.h"
@@ -118,12 +119,14 @@ void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedF
     }
 }
 
+// Blue, green, red to red, green, blue and back: the same swap.
+void SwapRedAndBlue(std::uint8_t* row, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, row += 3) std::swap(row[0], row[2]);
+}
+
 void ConvertRow24(const std::uint8_t* source, std::uint32_t width, std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, source += 3, out += 3) {
-        out[0] = source[2];
-        out[1] = source[1];
-        out[2] = source[0];
-    }
+    std::memcpy(out, source, std::size_t{width} * 3);
+    SwapRedAndBlue(out, width);
 }
 
 // The fourth byte of a 32-bit file is not taken: pictures from BMP files are opaque.
@@ -271,7 +274,7 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
         picture.Pixels.size() < *imageSize)
         return false;
 
-    file.assign(kHeaderBytes + std::size_t{*imageSize}, 0);
+    file.resize(kHeaderBytes + std::size_t{*imageSize});
     std::uint8_t* header = file.data();
     PutLE16(header + 0, kMagic);
     PutLE32(header + 2, *imageSize + kHeaderBytes);
@@ -290,10 +293,17 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
     PutLE32(header + 46, 0);  // colours used
     PutLE32(header + 50, 0);  // important colours
 
-    // Red and blue trade places; the rows keep their order and padding (left zero).
-    for (std::uint32_t row = 0; row < static_cast<std::uint32_t>(picture.Height); ++row) {
-        const std::uint8_t* source = picture.Pixels.data() + row * stride;
-        ConvertRow24(source, picture.Width, file.data() + kHeaderBytes + row * stride);
+    // The rows keep their order and stride; red and blue trade places in every pixel, and the pad
+    // bytes are written as zero whatever the picture holds there.
+    std::uint8_t* pixels = file.data() + kHeaderBytes;
+    std::memcpy(pixels, picture.Pixels.data(), *imageSize);
+    const std::uint32_t width = picture.Width;
+    const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
+    const std::size_t rowBytes = std::size_t{width} * 3;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t* rowStart = pixels + row * stride;
+        SwapRedAndBlue(rowStart, width);
+        std::memset(rowStart + rowBytes, 0, stride - rowBytes);
     }
     return true;
 }

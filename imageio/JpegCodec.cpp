@@ -28,16 +28,28 @@ struct BufferFreer {
 // pixels per byte. A header that declares more than this is not the header of a whole picture.
 constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 64 * 8;
 
-// The library finishes a damaged stream with a warning and returns what it made of it. Only
-// these warnings leave every pixel decoded; any other (data ending early above all) fails the load.
-bool HarmlessWarning(std::string_view message) {
+// Of the warnings with which the library finishes a damaged stream, only these leave every pixel
+// decoded; any other (data ending early above all) fails the load.
+bool HarmlessWarning(tjhandle handle) {
+    if (tjGetErrorCode(handle) != TJERR_WARNING) return false;
+    const std::string_view message = tjGetErrorStr2(handle);
     return message.find("extraneous bytes before marker") != std::string_view::npos ||
            message.find("bad ICC marker") != std::string_view::npos;
 }
 
-bool Decoded(tjhandle handle, int result) {
-    if (result == 0) return true;
-    return tjGetErrorCode(handle) == TJERR_WARNING && HarmlessWarning(tjGetErrorStr2(handle));
+// Decodes into `buffer`, rows bottom row first. The first pass stops at the first warning, so a cut
+// or corrupt file fails without decoding the rest; a file whose only fault is harmless is decoded
+// again, letting that warning pass.
+bool DecodeInto(tjhandle handle, std::span<const std::uint8_t> file, std::uint8_t* buffer, int width, int pitch,
+                int height, int pixelFormat) {
+    const auto decode = [&](int extraFlags) {
+        // The scan limit refuses progressive files with absurd numbers of scans.
+        return tjDecompress2(handle, file.data(), file.size(), buffer, width, pitch, height, pixelFormat,
+                             TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS | extraFlags);
+    };
+    if (decode(TJFLAG_STOPONWARNING) == 0) return true;
+    if (!HarmlessWarning(handle)) return false;
+    return decode(0) == 0 || HarmlessWarning(handle);
 }
 
 // Four-channel files hold inverted CMYK as the usual writers store it (or YCCK, which the library
@@ -52,8 +64,6 @@ void CmykToRgb(const std::vector<std::uint8_t>& cmyk, std::uint32_t width, std::
             for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * in[3] + 127) / 255);
     }
 }
-
-constexpr int kScanLimitFlag = TJFLAG_LIMITSCANS;  // refuses progressive files with absurd scan counts
 
 }  // namespace
 
@@ -72,16 +82,13 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture) {
         return false;
 
     std::vector<std::uint8_t> pixels(*bytes);
-    // The library fills the rows bottom row first with the padded stride; grey files come out as RGB.
-    const int flags = TJFLAG_BOTTOMUP | kScanLimitFlag;
+    // Grey files come out as RGB; four-channel files need converting by hand.
     if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
         std::vector<std::uint8_t> cmyk(std::size_t(width) * std::size_t(height) * 4);
-        if (!Decoded(handle.get(), tjDecompress2(handle.get(), file.data(), file.size(), cmyk.data(), width, width * 4,
-                                                 height, TJPF_CMYK, flags)))
-            return false;
+        if (!DecodeInto(handle.get(), file, cmyk.data(), width, width * 4, height, TJPF_CMYK)) return false;
         CmykToRgb(cmyk, width, height, pixels);
-    } else if (!Decoded(handle.get(), tjDecompress2(handle.get(), file.data(), file.size(), pixels.data(), width,
-                                                    static_cast<int>(Stride24(width)), height, TJPF_RGB, flags))) {
+    } else if (!DecodeInto(handle.get(), file, pixels.data(), width, static_cast<int>(Stride24(width)), height,
+                           TJPF_RGB)) {
         return false;
     }
 
