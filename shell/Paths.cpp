@@ -7,10 +7,15 @@
 namespace quillane {
 namespace fs = std::filesystem;
 
-fs::path ExecutableDir() {
+fs::path ExecutableFile() {
     std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return fs::current_path(error);
+    return fs::read_symlink("/proc/self/exe", error);
+}
+
+fs::path ExecutableDir() {
+    fs::path self = ExecutableFile();
+    std::error_code error;
+    if (self.empty()) return fs::current_path(error);
     return self.parent_path();
 }
 

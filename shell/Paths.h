@@ -4,7 +4,8 @@
 
 namespace quillane {
 
-// The folder of the running executable.
+// The running executable, and its folder.
+std::filesystem::path ExecutableFile();
 std::filesystem::path ExecutableDir();
 
 // Joins a fixed name written Windows-style ("Data\\world.txt", "data/config.txt") to `base`:

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include "shell/platform/Platform.h"
+
+namespace quillane {
+
+class MainWindow;
+
+// The desktop services on Qt. Boxes and dialogs exist before the main window does; once it is
+// made, SetMainWindow gives them their owner and the menu marks and client size their window.
+class QtPlatform : public Platform {
+public:
+    void SetMainWindow(MainWindow* window) { window_ = window; }
+
+    void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
+                                                 const std::string& defaultExtension) override;
+    void SetMenuMark(int commandId, bool marked) override;
+    Size ClientSize() override;
+    Size PrimaryScreenSize() override;
+    void RequestClose() override;
+    void ShowHelpWindow() override;
+
+private:
+    MainWindow* window_ = nullptr;
+    // The save dialog offers the last chosen name again.
+    QString lastSaveName_;
+};
+
+}  // namespace quillane
