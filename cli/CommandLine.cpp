@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "Version.h"
+#include "cli/CheckMaze.h"
+#include "cli/Coords.h"
 
 namespace quillane {
 namespace {
@@ -17,7 +19,10 @@ struct CliCommand {
     int (*run)(const std::vector<std::string>& args);
 };
 
-const std::array<CliCommand, 0> kCommands = {};
+const std::array kCommands = {
+    CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
+    CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
+};
 
 void PrintUsage(std::FILE* out) {
     std::fputs("Usage: quillane                      start the desktop program\n", out);

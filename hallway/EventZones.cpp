@@ -1,9 +1,31 @@
 #include "hallway/EventZones.h"
 
 namespace quillane {
+namespace {
 
-// Placeholder until event zones land.
-void CheckEventZones(WorldFiles&, const Viewer&, KeyState&, Platform&) {}
-void RearmEventZones(WorldFiles&) {}
+constexpr int kFired = -1;
+constexpr int kArmed = 0;
+
+// The keys of walking and looking, released after an event message so that the viewer stands
+// still until one is pressed again.
+constexpr int kMovementKeys[] = {vk::Up, vk::Down, vk::Left, vk::Right, vk::PageUp, vk::PageDown};
+
+}  // namespace
+
+void CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform) {
+    const float x = viewer.ViewerX;
+    const float z = viewer.ViewerZ;
+    for (EVENTS& zone : maze.EventZones) {
+        if (!(zone.X1 < x && x < zone.X2 && zone.Z1 < z && z < zone.Z2) || zone.Fired != kArmed) continue;
+        zone.Fired = kFired;
+        // The box's only button is OK, so its return always releases the keys.
+        platform.MessageBox(BoxOwner::MainWindow, zone.Text, zone.Caption, BoxIcon::None);
+        for (int key : kMovementKeys) keys[key] = false;
+    }
+}
+
+void RearmEventZones(WorldFiles& maze) {
+    for (EVENTS& zone : maze.EventZones) zone.Fired = kArmed;
+}
 
 }  // namespace quillane

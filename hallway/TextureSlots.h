@@ -2,14 +2,23 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <filesystem>
+#include <optional>
+
+#include "hallway/TextureFilters.h"
 
 namespace quillane {
+
+class TGLBMP;
+struct AppState;
 
 // The six texture names of the program: slots 0 to 3 are the wall picture under the four filter
 // choices, slot 4 the ceiling, slot 5 the floor. Owns its texture objects.
 inline constexpr int kTextureSlotCount = 6;
 inline constexpr int kCeilingSlot = 4;
 inline constexpr int kFloorSlot = 5;
+// Slots 0 to 3 hold the wall picture, one slot per filter choice.
+inline constexpr int kWallTextureSlotCount = kFilterCount;
 
 struct TextureSlots {
     std::array<GLuint, kTextureSlotCount> names{};
@@ -19,5 +28,16 @@ struct TextureSlots {
     TextureSlots& operator=(const TextureSlots&) = delete;
     GLuint operator[](int slot) const { return names.at(slot); }
 };
+
+// Makes `picture` the wall texture of slots 0 to 3: four new texture objects, each holding the
+// whole picture with the full mipmap chain that gluBuild2DMipmaps makes of it, under the filter
+// pair of its slot. The chain is computed once and copied to the other slots. A 32-bit picture
+// gives its colour bytes; the fourth byte is dropped. The texture objects replaced are deleted.
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
+
+// Fills all six slots from "Data/wall2.bmp", "Data/ceiling.bmp" and "Data/floor.bmp" (found in the
+// current folder or beside the program) and creates the capture image with the configured JPEG
+// quality. Returns the picture that did not load, if any; the slots are then left unfilled.
+std::optional<std::filesystem::path> LoadSceneTextures(AppState& state);
 
 }  // namespace quillane

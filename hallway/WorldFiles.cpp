@@ -1,8 +1,292 @@
 #include "hallway/WorldFiles.h"
 
-namespace quillane {
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
 
-// Placeholder until the maze loader lands: an empty maze.
-bool LoadWorldFiles(const std::filesystem::path&, WorldFiles&, std::string*) { return true; }
+#include "shell/Paths.h"
+
+namespace quillane {
+namespace fs = std::filesystem;
+namespace {
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "\"%d\" must store a 32-bit integer");
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void SetError(std::string* error, const std::string& failure, const fs::path& path) {
+    if (error) *error = failure + ": " + path.string();
+}
+
+// The whole file, or false with the failure named in `error`.
+bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string* error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        SetError(error, errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno), path);
+        return false;
+    }
+    char buffer[8192];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+    if (std::ferror(file.get())) {
+        SetError(error, std::strerror(errno), path);
+        return false;
+    }
+    return true;
+}
+
+bool IsDataLine(const std::string& line) { return !line.empty() && line.front() != '/'; }
+
+// A maze file held in memory and read line by line, with a rewind for the second pass.
+// A line ends with LF or CR LF.
+class MazeText {
+public:
+    explicit MazeText(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    void Rewind() {
+        pos_ = 0;
+        lineNumber_ = 0;
+    }
+    // The line number of the last line read.
+    int LineNumber() const { return lineNumber_; }
+    // The comment lines that the last ReadDataLine passed over, with their line numbers.
+    const std::vector<std::pair<int, std::string>>& SkippedComments() const { return skippedComments_; }
+
+    // The next line that is neither empty nor begins with "/"; when the file ends first, the
+    // last line read (empty or a comment), and an empty line when nothing was left at all.
+    std::string ReadDataLine() {
+        skippedComments_.clear();
+        std::string line = ReadLine();
+        while (!IsDataLine(line) && !AtEnd()) {
+            if (!line.empty()) skippedComments_.emplace_back(lineNumber_, line);
+            line = ReadLine();
+        }
+        return line;
+    }
+
+private:
+    std::string ReadLine() {
+        if (AtEnd()) return {};
+        std::size_t end = std::min(bytes_.find('\n', pos_), bytes_.size());
+        std::string line = bytes_.substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos_ = end + 1;
+        ++lineNumber_;
+        return line;
+    }
+
+    std::string bytes_;
+    std::size_t pos_ = 0;
+    int lineNumber_ = 0;
+    std::vector<std::pair<int, std::string>> skippedComments_;
+};
+
+// Every data line of the three files is scanned into this one set of floats, and each record
+// takes its fields from it. A line that stops scanning early therefore leaves its later fields
+// with what an earlier line put there (zero when no line did).
+struct ScanTemporaries {
+    float field[5] = {};
+
+    // Scans `line` with "%f" `count` times (4 or 5), as C's sscanf does; how many matched.
+    int Scan(const std::string& line, int count) {
+        int matched = count == 5 ? std::sscanf(line.c_str(), "%f %f %f %f %f", &field[0], &field[1], &field[2],
+                                               &field[3], &field[4])
+                                 : std::sscanf(line.c_str(), "%f %f %f %f", &field[0], &field[1], &field[2], &field[3]);
+        return std::max(matched, 0);
+    }
+};
+
+// Collects notes for one file when a report is wanted.
+class Notes {
+public:
+    Notes(WorldLoadReport* report, fs::path file) : report_(report), file_(std::move(file)) {}
+    void Add(int line, std::string text) {
+        if (report_) report_->notes.push_back({file_, line, std::move(text)});
+    }
+    void ShortLine(int line, int matched, int wanted, const char* fields) {
+        Add(line, "only " + std::to_string(matched) + " of the " + std::to_string(wanted) + " numbers " + fields +
+                      "; the missing ones repeat what an earlier line left");
+    }
+
+private:
+    WorldLoadReport* report_;
+    fs::path file_;
+};
+
+void ReadHeader(MazeText& text, const char* format, const char* keyword, std::int32_t& value, Notes& notes) {
+    std::string line = text.ReadDataLine();
+    if (std::sscanf(line.c_str(), format, &value) == 1) return;
+    if (IsDataLine(line)) {
+        notes.Add(text.LineNumber(), "header '" + line + "' does not read '" + keyword + " <count>'; " + keyword +
+                                         " stays 1");
+    } else {
+        notes.Add(0, std::string("no ") + keyword + " header; " + keyword + " stays 1");
+    }
+}
+
+void LoadWorld(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes) {
+    ReadHeader(text, "NUMFLOORS %d", "NUMFLOORS", maze.NUMFLOORS, notes);
+    ReadHeader(text, "NUMCEILINGS %d", "NUMCEILINGS", maze.NUMCEILINGS, notes);
+
+    // Counting pass. A quad is counted when its first line is not the last thing in the file,
+    // so a lone last line adds no quad, while two or three lines make a quad with zero corners.
+    int count = 0;
+    int cornerLines = 0;
+    int lastCornerLine = 0;
+    auto readCounted = [&] {
+        if (IsDataLine(text.ReadDataLine())) {
+            ++cornerLines;
+            lastCornerLine = text.LineNumber();
+        }
+    };
+    while (!text.AtEnd()) {
+        readCounted();
+        if (text.AtEnd()) break;
+        ++count;
+        for (int i = 0; i < 3; ++i) {
+            if (!text.AtEnd()) readCounted();
+        }
+    }
+
+    maze.World.Count = count;
+    maze.World.Quads.assign(count, QUAD{});
+    text.Rewind();
+    text.ReadDataLine();
+    text.ReadDataLine();
+    for (QUAD& quad : maze.World.Quads) {
+        for (VERTEX& corner : quad.Vertex) {
+            if (text.AtEnd()) continue;  // no line left: the corner stays all zero
+            std::string line = text.ReadDataLine();
+            int matched = scan.Scan(line, 5);
+            if (IsDataLine(line) && matched < 5) notes.ShortLine(text.LineNumber(), matched, 5, "X Y Z U V");
+            const float* f = scan.field;
+            corner = {f[0], f[1], f[2], f[3], f[4]};
+        }
+    }
+    if (cornerLines % 4 != 0) {
+        notes.Add(lastCornerLine, "the last quad is incomplete: " + std::to_string(cornerLines % 4) +
+                                      " of its 4 corner lines (a lone last line is dropped, missing corners are 0)");
+    }
+}
+
+void LoadBounds(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes,
+                std::vector<int>* rectLines) {
+    int count = 0;
+    while (!text.AtEnd()) {
+        text.ReadDataLine();
+        ++count;
+    }
+
+    maze.Bounds.Count = count;
+    maze.Bounds.Rects.assign(count, BoundRect{});
+    text.Rewind();
+    for (BoundRect& rect : maze.Bounds.Rects) {
+        if (text.AtEnd()) {
+            if (rectLines) rectLines->push_back(0);
+            continue;
+        }
+        std::string line = text.ReadDataLine();
+        int matched = scan.Scan(line, 4);
+        if (!IsDataLine(line)) {
+            notes.Add(text.LineNumber(), "the empty or comment lines at the end count as one more rectangle, "
+                                         "which repeats what an earlier line left");
+        } else if (matched < 4) {
+            notes.ShortLine(text.LineNumber(), matched, 4, "X1 Z1 X2 Z2");
+        }
+        const float* f = scan.field;
+        rect = {f[0], f[1], f[2], f[3]};
+        if (rectLines) rectLines->push_back(text.LineNumber());
+    }
+}
+
+// Caption before the first "|", message after it; every "|" is dropped.
+void SplitEventText(const std::string& line, std::string& caption, std::string& message) {
+    std::string* target = &caption;
+    for (char c : line) {
+        if (c == '|') {
+            target = &message;
+        } else {
+            target->push_back(c);
+        }
+    }
+}
+
+void NoteEventText(const MazeText& text, const std::string& line, Notes& notes) {
+    for (const auto& [number, comment] : text.SkippedComments()) {
+        if (comment.find('|') != std::string::npos) {
+            notes.Add(number, "this text line begins with '/', so it is skipped as a comment and the next line "
+                              "becomes the zone's text");
+        }
+    }
+    if (!IsDataLine(line)) {
+        notes.Add(text.LineNumber(), "the zone has no text line; the empty or comment line at the end is its text");
+    } else if (line.find('|') == std::string::npos) {
+        notes.Add(text.LineNumber(), "no '|' in the text line: the whole line is the caption and the message is empty");
+    }
+}
+
+void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes,
+                std::vector<int>* zoneLines) {
+    // A zone line with nothing after it is not counted.
+    while (!text.AtEnd()) {
+        text.ReadDataLine();
+        if (text.AtEnd()) break;
+        ++maze.EventCount;
+        text.ReadDataLine();
+    }
+
+    maze.EventZones.assign(maze.EventCount, EVENTS{});
+    text.Rewind();
+    for (EVENTS& zone : maze.EventZones) {
+        std::string line = text.ReadDataLine();
+        int matched = scan.Scan(line, 4);
+        if (IsDataLine(line) && matched < 4) notes.ShortLine(text.LineNumber(), matched, 4, "X1 Z1 X2 Z2");
+        if (zoneLines) zoneLines->push_back(text.LineNumber());
+        const float* f = scan.field;
+        zone.X1 = f[0];
+        zone.Z1 = f[1];
+        zone.X2 = f[2];
+        zone.Z2 = f[3];
+
+        std::string textLine = text.ReadDataLine();
+        NoteEventText(text, textLine, notes);
+        SplitEventText(textLine, zone.Caption, zone.Text);
+    }
+}
+
+}  // namespace
+
+bool LoadWorldFiles(const fs::path& programDir, WorldFiles& maze, std::string* error, WorldLoadReport* report) {
+    // All three files must be there before anything is loaded.
+    const std::array<const char*, 3> names = {kWorldFileName, kBoundsFileName, kEventsFileName};
+    std::array<fs::path, 3> paths;
+    std::array<std::string, 3> contents;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        paths[i] = JoinFixedName(programDir, names[i]);
+        if (!ReadWholeFile(paths[i], contents[i], error)) return false;
+    }
+
+    if (report) {
+        report->worldFile = paths[0];
+        report->boundsFile = paths[1];
+        report->eventsFile = paths[2];
+    }
+    WorldFiles loaded;
+    ScanTemporaries scan;
+    MazeText world(std::move(contents[0])), bounds(std::move(contents[1])), events(std::move(contents[2]));
+    Notes worldNotes(report, paths[0]), boundsNotes(report, paths[1]), eventsNotes(report, paths[2]);
+    LoadWorld(world, loaded, scan, worldNotes);
+    LoadBounds(bounds, loaded, scan, boundsNotes, report ? &report->rectLines : nullptr);
+    LoadEvents(events, loaded, scan, eventsNotes, report ? &report->zoneLines : nullptr);
+    maze = std::move(loaded);
+    return true;
+}
 
 }  // namespace quillane

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 
+#include "hallway/TextureSlots.h"
+#include "shell/Commands.h"
+
 namespace quillane {
 namespace {
-
-// The command identifier of the Lighting menu's on/off item.
-constexpr int kLightingItem = 1036;
 
 struct StartLight {
     int number;  // GL_LIGHT0 + number
@@ -33,19 +33,13 @@ constexpr std::array<StartLight, 8> kStartLights = {{
     {9, kLower},
 }};
 
-// Stand-in for the scene textures until the hallway pictures are loaded here: empty slots and a
-// capture buffer, so both views draw with whatever the slots hold.
-bool LoadSceneTexturesStandIn(AppState& state, std::string*) {
-    state.textures = std::make_unique<TextureSlots>();
-    state.CaptureImage = std::make_unique<TGLBMP>();
-    state.CaptureImage->SetJpegQuality(state.config.jpgquality);
-    return true;
-}
-
 }  // namespace
 
 bool InitGL(AppState& state, Platform& platform, int width, int height, std::string* error) {
-    if (!LoadSceneTexturesStandIn(state, error)) return false;
+    if (std::optional<std::filesystem::path> missing = LoadSceneTextures(state)) {
+        if (error) *error = "The picture " + missing->string() + " did not load.";
+        return false;
+    }
 
     glEnable(GL_TEXTURE_2D);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -73,7 +67,7 @@ bool InitGL(AppState& state, Platform& platform, int width, int height, std::str
 
     glEnable(GL_LIGHTING);
     state.render.LightingOn = true;
-    platform.SetMenuMark(kLightingItem, true);
+    platform.SetMenuMark(CommandIdOf(Action::ToggleLighting), true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "shell/AppState.h"
+#include "shell/Commands.h"
 
 namespace quillane {
 
@@ -67,12 +68,12 @@ struct LatchedKey {
 
 // In the order they are read after each frame; the walk step comes between L and Q.
 inline constexpr std::array<LatchedKey, 6> kLatchedKeys = {{
-    {vk::Letter('B'), 1030},  // blending on or off
-    {vk::Letter('F'), 1035},  // next texture filter
-    {vk::Letter('L'), 1036},  // lighting on or off
-    {vk::Letter('Q'), 1067},  // quick save for all resolutions
-    {vk::Letter('O'), 1025},  // open a picture
-    {vk::Letter('S'), 1026},  // save the sheet
+    {vk::Letter('B'), CommandIdOf(Action::ToggleBlending)},
+    {vk::Letter('F'), CommandIdOf(Action::NextFilter)},
+    {vk::Letter('L'), CommandIdOf(Action::ToggleLighting)},
+    {vk::Letter('Q'), CommandIdOf(Action::QuickSaveForAll)},
+    {vk::Letter('O'), CommandIdOf(Action::OpenSourceImage)},
+    {vk::Letter('S'), CommandIdOf(Action::SaveWallSheet)},
 }};
 inline constexpr std::size_t kKeysBeforeWalk = 3;
 

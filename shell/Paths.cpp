@@ -7,15 +7,10 @@
 namespace quillane {
 namespace fs = std::filesystem;
 
-fs::path ExecutableFile() {
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error);
-}
-
 fs::path ExecutableDir() {
-    fs::path self = ExecutableFile();
     std::error_code error;
-    if (self.empty()) return fs::current_path(error);
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::current_path(error);
     return self.parent_path();
 }
 

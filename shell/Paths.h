@@ -4,8 +4,7 @@
 
 namespace quillane {
 
-// The running executable, and its folder.
-std::filesystem::path ExecutableFile();
+// The folder of the running executable.
 std::filesystem::path ExecutableDir();
 
 // Joins a fixed name written Windows-style ("Data\\world.txt", "data/config.txt") to `base`:

@@ -1,6 +1,7 @@
 #include "shell/ProgramActions.h"
 
 #include "hallway/EventZones.h"
+#include "shell/Commands.h"
 #include "hallway/Walk.h"
 #include "shell/Views.h"
 
@@ -10,15 +11,7 @@ void ProgramActions::CheckEventZones() {
     quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_);
 }
 
-void ProgramActions::DispatchCommand(int commandId) {
-    // Routing by the command table lands with the menus; until then File, Exit and the views.
-    switch (commandId) {
-        case 1027: platform_.RequestClose(); break;
-        case 1028: ShowWallView(state_, platform_); break;
-        case 1029: ShowHallwayView(state_, platform_); break;
-        default: break;
-    }
-}
+void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(state_, platform_, commandId); }
 
 void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
 

@@ -3,6 +3,7 @@
 #include <cfenv>
 
 #include "hallway/WorldFiles.h"
+#include "shell/Paths.h"
 
 namespace quillane {
 
@@ -21,9 +22,8 @@ bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
     state.maze.NUMCEILINGS = 1;
     state.config.jpgquality = 50;
 
-    // LoadConfig: called here, with the primary screen's size from `platform`, once the
-    // configuration reader lands.
-    (void)platform;
+    const Size screen = platform.PrimaryScreenSize();
+    LoadConfig(state.config, FindRelativeFile("data/config.txt"), {screen.width, screen.height});
     return LoadWorldFiles(state.ProgramDir, state.maze, error);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -22,6 +26,9 @@ struct WallLayout {
     WallRect wallJ;
     bool operator==(const WallLayout&) const = default;
 };
+
+// The flat walls of a layout, in the order they are drawn and derived.
+inline constexpr WallRect WallLayout::*kFlatWalls[] = {&WallLayout::wallE, &WallLayout::wallH, &WallLayout::wallJ};
 
 // The target resolutions of a sheet, held as 1 (640), 2 (800) and 3 (1024).
 enum WallResolutionIndex : int { Res640 = 1, Res800 = 2, Res1024 = 3 };
@@ -45,6 +52,7 @@ struct AppConfig {
     std::array<WallLayout, kWallResolutionCount> layouts{};
     std::int32_t jpgquality = 50;
 
+    bool operator==(const AppConfig&) const = default;
     const WallLayout& Layout(int wallResolution) const { return layouts.at(wallResolution - 1); }
     int ViewportWidth(int wallResolution) const;
     int ViewportHeight(int wallResolution) const;
@@ -56,5 +64,61 @@ inline int AppConfig::ViewportWidth(int wallResolution) const {
 inline int AppConfig::ViewportHeight(int wallResolution) const {
     return wallResolution == Res800 ? viewportheight2 : wallResolution == Res1024 ? viewportheight3 : viewportheight;
 }
+
+// The configuration file, named relative to the current folder.
+inline constexpr std::string_view kConfigFileName = "data/config.txt";
+
+// The size of the primary display, which the value "current" of the screen keys stands for.
+struct DisplaySize {
+    int width = 0;
+    int height = 0;
+};
+
+// Why a line of the file had no effect although it was read.
+enum class IgnoredLineReason {
+    NoEquals,            // the line holds no "="
+    UnknownKey,          // the key names no setting
+    NoSpaceAfterEquals,  // a known key whose value does not start with a space after "="
+    Indented,            // a setting written after a leading space, which is skipped unread
+};
+
+struct IgnoredConfigLine {
+    int lineNumber = 0;  // counted from 1
+    std::string text;
+    IgnoredLineReason reason = IgnoredLineReason::UnknownKey;
+};
+
+// A value that an integer or real key could not convert; reading ended on this line.
+struct ConfigConversionFailure {
+    int lineNumber = 0;
+    std::string text;
+    std::string key;
+    std::string value;
+};
+
+// What reading the file did, for the command that explains a configuration file.
+struct ConfigReport {
+    bool opened = false;
+    // Set when reading ended early; the completion steps did not run then.
+    std::optional<ConfigConversionFailure> stoppedAt;
+    std::vector<IgnoredConfigLine> ignored;
+    bool finished() const { return opened && !stoppedAt; }
+};
+
+enum class ApplyResult { Set, UnknownKey, ConversionFailure };
+
+// Reads `file` into `config` (whose start-up defaults are already set) and, when the whole file
+// was read, completes it with FinishConfig. A file that cannot be opened changes nothing.
+ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay);
+
+// Sets the one field that `key` (lower-cased, ending in "=") names from the value text.
+ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value,
+                           DisplaySize primaryDisplay);
+
+// The floors of the 640 sheet size, then the 800 and 1024 layouts unless the screen is 640 wide.
+void FinishConfig(AppConfig& config);
+
+// The 800 and 1024 layouts from the 640 layout: factors 1.5 and 2, halves rounded to even.
+void DeriveWallLayouts(AppConfig& config);
 
 }  // namespace quillane

@@ -1,9 +1,117 @@
 #include "wallsheet/WallSheet.h"
 
+#include <GL/glu.h>
+
+#include <iterator>
+
 namespace quillane {
 
-// Placeholder until the wall sheet drawing lands: the view shows the clear colour.
-void SetWallProjection(const AppConfig&, int, int, int) {}
-bool DrawWallSheet(const AppConfig&, int, const TextureSlots&, int) { return true; }
+namespace {
+
+// The shape of each resolution's sheet. D turns sheet pixels into scene units on the sheet plane
+// (one unit is D/2 pixels there); spread, drop, length and repeat shape the slanted side walls:
+// how far their near ends swing out and sink, how far towards the viewer they reach, and how
+// often the texture repeats along them.
+struct SheetShape {
+    double D;
+    float spread;
+    float drop;
+    float length;
+    float repeat;
+};
+
+// Indexed by WallResolution - 1.
+constexpr SheetShape kSheetShapes[] = {
+    {170, 300, 3412, 21580, 154.2f},
+    {255, 330, 3418, 21580, 90.6f},
+    {340, 344, 3308, 20960, 64.45f},
+};
+static_assert(std::size(kSheetShapes) == kWallResolutionCount);
+
+bool ValidResolution(int wallResolution) { return wallResolution >= Res640 && wallResolution <= Res1024; }
+
+// Every coordinate reaches OpenGL in single precision.
+void Vertex(double x, double y, double z) {
+    glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+void Translate(double x, double y, double z) {
+    glTranslatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+// The two side walls running from the sheet plane (far end, 4 pixels apart and Jh tall, centred
+// on row wallsy) towards and past the viewer.
+void DrawSlantedWalls(const SheetShape& shape, const WallLayout& layout, int vh) {
+    const double D = shape.D;
+    const double jh = layout.wallJ.height;
+    const double outer = (4.0 + shape.spread) / D;
+    const double inner = 4.0 / D;
+    const double nearTop = (jh - shape.drop) / D;
+    const double nearBottom = (-jh - shape.drop) / D;
+    const double length = shape.length / D;
+
+    glLoadIdentity();
+    Translate(0, 0, -5);
+    Translate(0, (vh - 2 * layout.wallsy) / D, 0);
+    glBegin(GL_QUADS);
+    for (float side : {-1.0f, 1.0f}) {
+        glNormal3f(side, 0, 0);
+        glTexCoord2f(0, 1);
+        Vertex(side * outer, nearTop, length);
+        glTexCoord2f(shape.repeat, 1);
+        Vertex(side * inner, jh / D, 0);
+        glTexCoord2f(shape.repeat, 0);
+        Vertex(side * inner, -jh / D, 0);
+        glTexCoord2f(0, 0);
+        Vertex(side * outer, nearBottom, length);
+    }
+    glEnd();
+}
+
+// A flat front wall covering its rectangle of the sheet, showing the texture once.
+void DrawFlatWall(double D, const WallRect& wall, int vw, int vh) {
+    const double x = wall.x, y = wall.y, w = wall.width, h = wall.height;
+    glLoadIdentity();
+    Translate(0, 0, -5);
+    Translate((2 * x + w - vw) / D, (vh - 2 * y - h) / D, 0);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, -1);
+    glTexCoord2f(0, 1);
+    Vertex(-w / D, h / D, 0);
+    glTexCoord2f(1, 1);
+    Vertex(w / D, h / D, 0);
+    glTexCoord2f(1, 0);
+    Vertex(w / D, -h / D, 0);
+    glTexCoord2f(0, 0);
+    Vertex(-w / D, -h / D, 0);
+    glEnd();
+}
+
+}  // namespace
+
+void SetWallProjection(const AppConfig& config, int wallResolution, int, int) {
+    const int vw = config.ViewportWidth(wallResolution);
+    const int vh = config.ViewportHeight(wallResolution);
+    glViewport(0, 0, vw, vh);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A sheet of no height (no configuration file) draws nothing; keep its projection finite.
+    gluPerspective(45.0, static_cast<double>(vw) / (vh != 0 ? vh : 1), 0.1, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
+    if (!ValidResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
+    const SheetShape& shape = kSheetShapes[wallResolution - 1];
+    const WallLayout& layout = config.Layout(wallResolution);
+    const int vw = config.ViewportWidth(wallResolution);
+    const int vh = config.ViewportHeight(wallResolution);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);
+    DrawSlantedWalls(shape, layout, vh);
+    for (auto wall : kFlatWalls) DrawFlatWall(shape.D, layout.*wall, vw, vh);
+    return true;
+}
 
 }  // namespace quillane

@@ -2,15 +2,18 @@
 
 #include <system_error>
 
-#include "Version.h"
-#include "shell/Paths.h"
+#include "help/VersionRecord.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
 
-fs::path Platform::ExecutablePath() { return ExecutableFile(); }
+fs::path Platform::ExecutablePath() { return RunningExecutable(); }
 
-std::string Platform::VersionString() { return QUILLANE_FILE_VERSION; }
+std::string Platform::VersionString() {
+    const auto record = ReadVersionRecord(ExecutablePath());
+    const auto version = record.find("FileVersion");
+    return version == record.end() ? std::string() : version->second;
+}
 
 bool Platform::FileExists(const fs::path& path) {
     std::error_code error;

@@ -49,10 +49,10 @@ public:
     // The primary display's width and height in pixels.
     virtual Size PrimaryScreenSize() = 0;
 
-    // Asks the main window to close, as its close box does, and returns once the request is
-    // handled: the main loop then ends without running anything else.
+    // Asks the main window to close, as its close box does, and returns once the close has been
+    // handled: the main loop then ends without running anything else or drawing another frame.
     virtual void RequestClose() = 0;
-    // Shows the help window modally; returns when it has been closed.
+    // Shows the help window modally; returns when it has been closed, however that was done.
     virtual void ShowHelpWindow() = 0;
 
     // The running executable, and the file version of its version record.

@@ -48,6 +48,11 @@ void ScriptedPlatform::PumpMessages() {
     if (pass.close) Messages().PostClose();
 }
 
+void ScriptedPlatform::ShowHelpWindow() {
+    ++helpShowings;
+    if (whileHelpShown) whileHelpShown();
+}
+
 bool ScriptedPlatform::IsMarked(int commandId) const {
     auto it = marks.find(commandId);
     return it != marks.end() && it->second;

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,10 +38,14 @@ public:
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
                                                  const std::string& defaultExtension) override;
     void SetMenuMark(int commandId, bool marked) override;
+    // Counted, and the loop's window closes as the real one does.
+    void RequestClose() override {
+        ++closeRequests;
+        Messages().SendClose();
+    }
+    void ShowHelpWindow() override;
     Size ClientSize() override { return clientSize; }
     Size PrimaryScreenSize() override { return screenSize; }
-    void RequestClose() override { Messages().SendClose(); }
-    void ShowHelpWindow() override { ++helpWindowShown; }
 
     // Plays the next pass's script into `keyboard`; with the script used up, the window is closed
     // so that a loop under test always ends.
@@ -58,9 +63,12 @@ public:
     std::vector<std::vector<FileFilter>> openDialogFilters;
     std::vector<std::vector<FileFilter>> saveDialogFilters;
     std::map<int, bool> marks;
+    int closeRequests = 0;
+    int helpShowings = 0;
+    // Runs while the help window is "open", to look at the state a modal help window would see.
+    std::function<void()> whileHelpShown;
     Size clientSize{1024, 768};
     Size screenSize{1280, 1024};
-    int helpWindowShown = 0;
 
     std::deque<PassScript> passes;
     KeyState* keyboard = nullptr;

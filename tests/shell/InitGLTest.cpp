@@ -4,6 +4,7 @@
 #include <set>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/TestPaths.h"
 #include "shell/InitGL.h"
 #include "shell/platform/ScriptedPlatform.h"
 
@@ -18,7 +19,20 @@ Rgba LightValue(int light, GLenum which) {
     return value;
 }
 
-class InitGLTest : public test::GLTest {};
+// Runs in the repository's root, where the scene pictures are.
+class InitGLTest : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(test::SourceDir());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        test::GLTest::TearDown();
+    }
+    std::filesystem::path previous_;
+};
 
 TEST_F(InitGLTest, SetsTexturingShadingAndTheLights) {
     AppState state;

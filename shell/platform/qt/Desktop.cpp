@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "shell/Commands.h"
 #include "shell/InitGL.h"
 #include "shell/MainLoop.h"
 #include "shell/ProgramActions.h"
@@ -13,14 +14,6 @@
 
 namespace quillane {
 namespace {
-
-// Stand-in until the full menu table lands: the items the window itself can already serve.
-MenuBarModel BuildMenuBarStandIn() {
-    return {{
-        {"&File", {{1027, "&Exit", false}}},
-        {"&View Options", {{1028, "&Wall BMP View", false}, {1029, "3D View &Hallway", false}}},
-    }};
-}
 
 // Sets up the OpenGL state on the window's new context. Returns the exit status when the program
 // must end here.
@@ -45,7 +38,7 @@ std::optional<int> SetUpGL(AppState& state, QtPlatform& platform, MainWindow& wi
 
 int WinMain(AppState& state, QtPlatform& platform) {
     state.AppActive = true;
-    MainWindow window(state, BuildMenuBarStandIn());
+    MainWindow window(state, BuildMenuBar(state.config.screen_width));
     platform.SetMainWindow(&window);
     window.ShowAt(state.config.screen_width, state.config.screen_height);
 
@@ -70,6 +63,7 @@ int RunDesktop(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationTitle);
 
     QtPlatform platform;
+    platform.CreateHelpWindow();
     AppState state;
     if (!StartUp(state, platform)) return 1;
     return WinMain(state, platform);

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "help/VersionRecord.h"
+#include "help/qt/HelpWindow.h"
 #include "shell/Startup.h"
 #include "shell/platform/qt/MainWindow.h"
 
@@ -25,6 +27,13 @@ QString FilterText(const std::vector<FileFilter>& filters) {
 }
 
 }  // namespace
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::CreateHelpWindow() {
+    helpWindow_ = std::make_unique<HelpWindow>(QString::fromStdString(VersionLabelText(ExecutablePath())));
+}
 
 void QtPlatform::MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) {
     QWidget* parent = owner == BoxOwner::MainWindow ? window_ : nullptr;
@@ -85,7 +94,7 @@ void QtPlatform::RequestClose() {
 }
 
 void QtPlatform::ShowHelpWindow() {
-    // The help window lands with its own dialog; until then the command shows nothing.
+    if (helpWindow_) helpWindow_->ShowModal();
 }
 
 }  // namespace quillane

@@ -1,16 +1,23 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 #include "shell/platform/Platform.h"
 
 namespace quillane {
 
+class HelpWindow;
 class MainWindow;
 
 // The desktop services on Qt. Boxes and dialogs exist before the main window does; once it is
 // made, SetMainWindow gives them their owner and the menu marks and client size their window.
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    // The help window is made once, hidden, at start-up and shown again on each request.
+    void CreateHelpWindow();
     void SetMainWindow(MainWindow* window) { window_ = window; }
 
     void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
@@ -26,6 +33,7 @@ public:
 
 private:
     MainWindow* window_ = nullptr;
+    std::unique_ptr<HelpWindow> helpWindow_;
     // The save dialog offers the last chosen name again.
     QString lastSaveName_;
 };

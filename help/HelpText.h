@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillane {
+
+// Where users send comments, feature requests and bug reports.
+inline constexpr std::string_view kFeedbackAddress = "quillane-feedback@example.org";
+
+// One page of the help window: its tab caption, whether its text wants a fixed-pitch font
+// (columns that line up), and the text.
+struct HelpPage {
+    std::string_view caption;
+    bool fixedPitch;
+    std::string text;
+};
+
+// The six pages, in tab order.
+std::vector<HelpPage> HelpPages();
+
+// The lines for the engine's config.txt that describe the sheets of one resolution (1, 2, 3 for
+// 640, 800, 1024), headed by a comment line naming it; every line ends with a line break.
+std::string WallCoordinatesBlock(int wallResolution);
+// The three blocks, 640 to 1024, with an empty line between them.
+std::string AllWallCoordinateBlocks();
+
+// The key list: key names padded to a column, a group heading above each group.
+std::string KeysUsedText();
+
+}  // namespace quillane

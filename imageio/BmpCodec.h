@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "imageio/GLBMP.h"
+
+namespace quillane {
+
+// BMP files in memory. TGLBMP::LoadBmp and SaveBmp add the file around these; the fuzz target and
+// the benchmarks call them directly.
+bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture);
+bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+
+// Bit-field helpers of 16- and 32-bit files.
+int LowestSetBit(std::uint32_t mask);   // index of the lowest 1 bit, -1 for 0
+int CountSetBits(std::uint32_t mask);
+// Widens a `bitCount`-bit value to 8 bits by repeating its bits; 0 or 8 and more: unchanged.
+std::uint32_t ExpandBits(std::uint32_t value, int bitCount);
+
+}  // namespace quillane

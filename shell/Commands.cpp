@@ -1,0 +1,70 @@
+#include "shell/Commands.h"
+
+#include "imageio/OpenSourceImage.h"
+#include "imageio/SaveSheets.h"
+#include "shell/RenderSettings.h"
+#include "shell/Views.h"
+
+namespace quillane {
+
+const MenuCommand* FindCommand(int id) {
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.id == id) return &command;
+    }
+    return nullptr;
+}
+
+MenuBarModel BuildMenuBar(int screen_width) {
+    MenuBarModel bar;
+    for (std::string_view caption : kPopupCaptions) bar.popups.push_back({std::string(caption), {}});
+    for (const MenuCommand& command : kMenuCommands) {
+        if (screen_width < command.minScreenWidth) continue;
+        bar.popups[static_cast<int>(command.popup)].items.push_back(
+            {command.id, std::string(command.caption), command.startMark == StartMark::Yes});
+    }
+    return bar;
+}
+
+void MarkGroupChoice(Platform& platform, MarkGroup group, int chosen) {
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.group == group) platform.SetMenuMark(command.id, command.argument == chosen);
+    }
+}
+
+void MarkToggle(Platform& platform, MarkGroup group, bool on) {
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.group == group) platform.SetMenuMark(command.id, on);
+    }
+}
+
+void ShowHelp(AppState& state, Platform& platform) {
+    state.AppActive = false;
+    platform.ShowHelpWindow();
+    state.AppActive = true;
+}
+
+void DispatchCommand(AppState& state, Platform& platform, int id) {
+    const MenuCommand* command = FindCommand(id);
+    if (command == nullptr) return;
+    switch (command->action) {
+        case Action::OpenSourceImage: OpenSourceImage(state, platform); break;
+        case Action::SaveWallSheet: SaveWallSheet(state, platform); break;
+        case Action::Exit: platform.RequestClose(); break;
+        case Action::ShowWallView: ShowWallView(state, platform); break;
+        case Action::ShowHallwayView: ShowHallwayView(state, platform); break;
+        case Action::ToggleBlending: ToggleBlending(state.render, platform); break;
+        case Action::SelectFilter: SelectFilter(state.render, platform, command->argument); break;
+        case Action::NextFilter: NextFilter(state.render, platform); break;
+        case Action::ToggleLighting: ToggleLighting(state.render, platform); break;
+        case Action::SelectLightColour: SelectLightColour(platform, static_cast<Colour>(command->argument)); break;
+        case Action::SelectBackgroundColour:
+            SelectBackgroundColour(platform, static_cast<Colour>(command->argument));
+            break;
+        case Action::SelectWallResolution: SelectWallResolution(state, platform, command->argument); break;
+        case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;
+        case Action::QuickSaveForAll: QuickSaveForAll(state, platform); break;
+        case Action::ShowHelp: ShowHelp(state, platform); break;
+    }
+}
+
+}  // namespace quillane

@@ -1,0 +1,197 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "hallway/TextureFilters.h"
+#include "shell/AppState.h"
+#include "shell/Colours.h"
+#include "shell/MenuModel.h"
+#include "shell/platform/Platform.h"
+
+namespace quillane {
+
+// The popups of the menu bar, left to right.
+enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Resolution, ViewOptions, Help };
+inline constexpr int kPopupCount = 8;
+inline constexpr std::array<std::string_view, kPopupCount> kPopupCaptions = {
+    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "&Resolution", "&View Options", "&Help"};
+static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
+
+// What a menu item does when chosen.
+enum class Action {
+    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView,
+    ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
+    SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
+};
+
+// Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
+enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle };
+
+// The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
+enum class StartMark { No, Yes, SetByInitGL };
+
+struct MenuCommand {
+    int id;
+    MenuPopup popup;
+    std::string_view caption;  // "&" before the mnemonic letter
+    Action action;
+    int argument;  // the colour, filter index or wall resolution the action takes; 0 otherwise
+    MarkGroup group;
+    StartMark startMark;
+    int minScreenWidth;  // the item is offered only when screen_width is at least this
+};
+
+namespace menu_rows {
+constexpr MenuCommand Plain(int id, MenuPopup popup, std::string_view caption, Action action, int minWidth = 0) {
+    return {id, popup, caption, action, 0, MarkGroup::None, StartMark::No, minWidth};
+}
+constexpr MenuCommand Toggle(int id, MenuPopup popup, std::string_view caption, Action action, MarkGroup group,
+                             StartMark mark) {
+    return {id, popup, caption, action, 0, group, mark, 0};
+}
+constexpr MenuCommand BackgroundItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Background, caption, Action::SelectBackgroundColour, static_cast<int>(colour),
+            MarkGroup::Background, mark, 0};
+}
+constexpr MenuCommand LightItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Lighting, caption, Action::SelectLightColour, static_cast<int>(colour),
+            MarkGroup::LightColour, mark, 0};
+}
+constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex filter, StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter,
+            mark, 0};
+}
+constexpr MenuCommand ResolutionItem(int id, std::string_view caption, int wallResolution, int minWidth,
+                                 StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Resolution, caption, Action::SelectWallResolution, wallResolution,
+            MarkGroup::Resolution, mark, minWidth};
+}
+}  // namespace menu_rows
+
+// Every menu item, in menu order: the one source of the menu bar, the command dispatch and the marks.
+inline constexpr std::array<MenuCommand, 44> kMenuCommands = [] {
+    using namespace menu_rows;
+    using enum MenuPopup;
+    using C = quillane::Colour;
+    using F = FilterIndex;
+    constexpr StartMark Marked = StartMark::Yes;
+    return std::array<MenuCommand, 44>{{
+        Plain(1025, File, "&Open", Action::OpenSourceImage),
+        Plain(1026, File, "&Save", Action::SaveWallSheet),
+        Plain(1027, File, "&Exit", Action::Exit),
+
+        BackgroundItem(1042, "&Black", C::Black, Marked),
+        BackgroundItem(1043, "Blue", C::Blue),
+        BackgroundItem(1057, "Dark Blue", C::DarkBlue),
+        BackgroundItem(1058, "Dark Green", C::DarkGreen),
+        BackgroundItem(1059, "Dark Red", C::DarkRed),
+        BackgroundItem(1060, "Gray", C::Gray),
+        BackgroundItem(1044, "&Green", C::Green),
+        BackgroundItem(1062, "&Mustard", C::Mustard),
+        BackgroundItem(1063, "Pink", C::Pink),
+        BackgroundItem(1064, "&Purple", C::Purple),
+        BackgroundItem(1045, "&Red", C::Red),
+        BackgroundItem(1046, "&White", C::White),
+        BackgroundItem(1061, "&Yellow", C::Yellow),
+
+        Toggle(1030, Blending, "&Switch On/Off = B (For Future Features)", Action::ToggleBlending,
+               MarkGroup::BlendingToggle, StartMark::No),
+
+        Plain(1035, Filtering, "&Switch Filter = F", Action::NextFilter),
+        FilterItem(1031, "&Nearest/Nearest", F::NearestNearest, Marked),
+        FilterItem(1032, "Nearest/Linear", F::NearestLinear),
+        FilterItem(1033, "Linear/Nearest", F::LinearNearest),
+        FilterItem(1034, "&Linear/Linear", F::LinearLinear),
+
+        Toggle(1036, Lighting, "&Switch On/Off = L", Action::ToggleLighting, MarkGroup::LightingToggle,
+               StartMark::SetByInitGL),
+        LightItem(1037, "&Black Light", C::Black),
+        LightItem(1038, "Blue Light", C::Blue),
+        LightItem(1065, "Dark Blue Light", C::DarkBlue),
+        LightItem(1050, "Dark Green Light", C::DarkGreen),
+        LightItem(1051, "Dark Red Light", C::DarkRed),
+        LightItem(1052, "Gray Light", C::Gray),
+        LightItem(1039, "&Green Light", C::Green),
+        LightItem(1054, "&Mustard Light", C::Mustard),
+        LightItem(1055, "Pink Light", C::Pink),
+        LightItem(1056, "&Purple Light", C::Purple),
+        LightItem(1040, "&Red Light", C::Red),
+        LightItem(1041, "&White Light", C::White, Marked),
+        LightItem(1053, "&Yellow Light", C::Yellow),
+
+        Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, 1024),
+        ResolutionItem(1047, "Walls For 640 Res", Res640, 0, Marked),
+        ResolutionItem(1048, "Walls For 800 Res", Res800, 800),
+        ResolutionItem(1049, "Walls For 1024 Res", Res1024, 1024),
+        Plain(1066, Resolution, "&Save In All Resolutions", Action::SaveAllResolutions, 1024),
+
+        Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
+        Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+
+        Plain(1068, Help, "&About This Program", Action::ShowHelp),
+    }};
+}();
+
+inline constexpr int kFirstCommandId = 1025;
+inline constexpr int kLastCommandId = 1068;
+
+namespace menu_checks {
+constexpr bool IdsCoverTheRangeOnce() {
+    std::array<int, kMenuCommands.size()> seen{};
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.id < kFirstCommandId || command.id > kLastCommandId) return false;
+        if (seen[command.id - kFirstCommandId]++ != 0) return false;
+    }
+    return true;
+}
+constexpr bool PopupsInOrder() {
+    for (std::size_t i = 1; i < kMenuCommands.size(); ++i) {
+        if (kMenuCommands[i].popup < kMenuCommands[i - 1].popup) return false;
+    }
+    return true;
+}
+// Each colour once among the light items and once among the background items, each filter once.
+constexpr bool GroupCovers(MarkGroup group, int choices) {
+    for (int choice = 0; choice < choices; ++choice) {
+        int rows = 0;
+        for (const MenuCommand& command : kMenuCommands) rows += command.group == group && command.argument == choice;
+        if (rows != 1) return false;
+    }
+    return true;
+}
+}  // namespace menu_checks
+static_assert(kMenuCommands.size() == kLastCommandId - kFirstCommandId + 1);
+static_assert(menu_checks::IdsCoverTheRangeOnce());
+static_assert(menu_checks::PopupsInOrder());
+static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
+
+// The row of a command identifier, or nullptr when no item has it.
+const MenuCommand* FindCommand(int id);
+
+// The identifier of the item that runs `action` with `argument`.
+constexpr int CommandIdOf(Action action, int argument = 0) {
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.action == action && command.argument == argument) return command.id;
+    }
+    return 0;
+}
+
+// The menu bar for a configured screen width: the Resolution popup offers the 800 item from a
+// width of 800 and the 1024 item and the all-resolution saves from 1024.
+MenuBarModel BuildMenuBar(int screen_width);
+
+// Radio behaviour: marks the item of `group` whose argument is `chosen` and clears every other
+// item of the group, each explicitly.
+void MarkGroupChoice(Platform& platform, MarkGroup group, int chosen);
+// Marks or clears the item of a toggle group.
+void MarkToggle(Platform& platform, MarkGroup group, bool on);
+
+// Runs the action of a menu command; an identifier no item has does nothing.
+void DispatchCommand(AppState& state, Platform& platform, int id);
+
+// The help window, modal; the main loop is suspended (AppActive false) while it is open.
+void ShowHelp(AppState& state, Platform& platform);
+
+}  // namespace quillane

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "help/VersionRecord.h"
+#include "help/qt/HelpWindow.h"
+#include "shell/Commands.h"
+#include "shell/platform/ScriptedPlatform.h"
+
+namespace quillane {
+namespace {
+
+// The desktop's way of showing help, with the real window.
+class HelpPlatform : public ScriptedPlatform {
+public:
+    explicit HelpPlatform(HelpWindow& window) : window_(window) {}
+    void ShowHelpWindow() override {
+        ++helpShowings;
+        window_.ShowModal();
+    }
+
+private:
+    HelpWindow& window_;
+};
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    // Opens the help window through the Help menu's command and runs `whileOpen` once it is on
+    // screen; `whileOpen` must close it. Returns whether the command returned.
+    bool OpenFromMenu(const std::function<void()>& whileOpen) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            EXPECT_TRUE(window.isModal());
+            EXPECT_FALSE(state.AppActive) << "the main loop is suspended while help is open";
+            ran = true;
+            whileOpen();
+        });
+        state.AppActive = true;
+        DispatchCommand(state, platform, CommandIdOf(Action::ShowHelp));
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(state.AppActive) << "closing resumes the main loop";
+        return ran;
+    }
+
+    HelpWindow window{QString::fromStdString(VersionLabelText(RunningExecutable()))};
+    HelpPlatform platform{window};
+    AppState state;
+};
+
+TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) {
+    EXPECT_EQ(window.windowTitle(), "Quillane Help (Created By Vellacott)");
+    EXPECT_EQ(window.VersionLabel()->text(), "Version  ") << "this test program carries no version record";
+    EXPECT_EQ(window.ExitButton()->text(), "&Exit This Help Screen");
+    QStringList captions;
+    for (int page = 0; page < window.Pages()->count(); ++page) captions << window.Pages()->tabText(page);
+    EXPECT_EQ(captions, (QStringList{"Version Information", "Wall Coordinates", "Program Requirements",
+                                     "Config Variables", "How Tos", "Keys Used"}));
+    EXPECT_EQ(window.Pages()->currentIndex(), 0);
+    auto* keys = qobject_cast<QPlainTextEdit*>(window.Pages()->widget(5));
+    ASSERT_NE(keys, nullptr);
+    QFontMetrics metrics(keys->font());
+    EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW")) << "the key columns line up";
+    EXPECT_TRUE(keys->font().bold());
+    EXPECT_FALSE(keys->isReadOnly());
+    EXPECT_EQ(keys->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    OpenFromMenu([&] {
+        EXPECT_FALSE(window.isMaximized());
+        EXPECT_EQ(window.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        QTest::mouseClick(window.ExitButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(HelpWindowTest, EveryWayOfClosingResumesAndTheNextShowingKeepsPageSizeAndTyping) {
+    const QRect userGeometry(40, 30, 700, 500);
+    OpenFromMenu([&] {
+        window.Pages()->setCurrentIndex(3);
+        auto* text = qobject_cast<QPlainTextEdit*>(window.Pages()->currentWidget());
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, "my note");
+        window.setGeometry(userGeometry);
+        window.close();  // what the close box and Alt+F4 do
+    });
+    OpenFromMenu([&] {
+        EXPECT_EQ(window.Pages()->currentIndex(), 3);
+        EXPECT_EQ(window.geometry().size(), userGeometry.size());
+        auto* text = qobject_cast<QPlainTextEdit*>(window.Pages()->currentWidget());
+        EXPECT_TRUE(text->toPlainText().endsWith("my note"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    OpenFromMenu([&] { QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier); });  // the button's mnemonic
+    EXPECT_EQ(platform.helpShowings, 3);
+}
+
+}  // namespace
+}  // namespace quillane

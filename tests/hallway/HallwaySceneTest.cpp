@@ -1,0 +1,133 @@
+#include "hallway/HallwayScene.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "fixtures/GLFixture.h"
+#include "fixtures/TestPaths.h"
+#include "hallway/QuadRanges.h"
+#include "hallway/WorldFiles.h"
+
+namespace quillane {
+namespace {
+
+using Rgb = std::array<unsigned char, 3>;
+
+TEST(SplitQuads, KeepsEveryRangeWithinTheQuadsThatExist) {
+    constexpr std::int32_t kHuge = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t floors, ceilings, count;
+        QuadRange expectFloors, expectCeilings, expectWalls;
+    };
+    const Case cases[] = {
+        {2, 3, 10, {0, 2}, {2, 5}, {5, 10}},
+        {1, 1, 0, {0, 0}, {0, 0}, {0, 0}},  // an empty world file
+        {2, 3, 5, {0, 2}, {2, 5}, {5, 5}},  // floors and ceilings, no walls
+        {8, 8, 10, {0, 8}, {8, 10}, {10, 10}},
+        {-2, 3, 10, {0, 0}, {0, 1}, {1, 10}},
+        {3, -2, 10, {0, 3}, {3, 3}, {1, 10}},
+        {-5, -5, 4, {0, 0}, {0, 0}, {0, 4}},
+        {kHuge, kHuge, 4, {0, 4}, {4, 4}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        WorldFiles maze;
+        maze.NUMFLOORS = c.floors;
+        maze.NUMCEILINGS = c.ceilings;
+        maze.World.Count = c.count;
+        maze.World.Quads.resize(c.count);
+        const QuadRanges ranges = SplitQuads(maze);
+        const auto pair = [](QuadRange r) { return std::pair(r.first, r.end); };
+        SCOPED_TRACE(testing::Message() << c.floors << " floors, " << c.ceilings << " ceilings, " << c.count);
+        EXPECT_EQ(pair(ranges.floors), pair(c.expectFloors));
+        EXPECT_EQ(pair(ranges.ceilings), pair(c.expectCeilings));
+        EXPECT_EQ(pair(ranges.walls), pair(c.expectWalls));
+    }
+}
+
+class HallwayFrame : public test::GLTest {
+protected:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+    static constexpr Rgb kFloor = {200, 40, 40};
+    static constexpr Rgb kCeiling = {40, 200, 40};
+    static constexpr Rgb kWall = {40, 40, 200};
+    static constexpr Rgb kOtherWall = {220, 220, 0};
+
+    void SetUp() override {
+        test::GLTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), maze_, &error)) << error;
+        glGenTextures(kTextureSlotCount, slots_.names.data());
+        const Rgb colours[kTextureSlotCount] = {kWall, kWall, kOtherWall, kWall, kCeiling, kFloor};
+        for (int slot = 0; slot < kTextureSlotCount; ++slot) {
+            glBindTexture(GL_TEXTURE_2D, slots_[slot]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, colours[slot].data());
+        }
+        glEnable(GL_TEXTURE_2D);
+        glColor3f(1, 1, 1);
+        glClearColor(0, 0, 0, 1);
+    }
+
+    Rgb Pixel(int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    WorldFiles maze_;
+    TextureSlots slots_;
+};
+
+// From the start, looking up the first corridor: floor below, ceiling above, the far wall of
+// the crossing straight ahead and the corridor's side walls left and right.
+TEST_F(HallwayFrame, ShowsFloorCeilingAndWallsWithTheirSlots) {
+    FrameBuffer target(kWidth, kHeight);
+    ASSERT_TRUE(target.Complete());
+    ResizeHallway(kWidth, kHeight);
+    glDisable(GL_DEPTH_TEST);  // as the blending command leaves it
+    Viewer viewer;
+    DrawHallway(maze_, viewer, slots_, 0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Pixel(kWidth / 2, 2), kFloor);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight - 3), kCeiling);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), kWall);
+    EXPECT_EQ(Pixel(2, kHeight / 2), kWall);
+    EXPECT_EQ(Pixel(kWidth - 3, kHeight / 2), kWall);
+
+    // Another filter choice changes the walls only.
+    DrawHallway(maze_, viewer, slots_, 2);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), kOtherWall);
+    EXPECT_EQ(Pixel(kWidth / 2, 2), kFloor);
+
+    // Looking straight down (Page Down 90 times) fills the frame with floor.
+    viewer.Pitch = 90;
+    DrawHallway(maze_, viewer, slots_, 0);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), kFloor);
+    EXPECT_EQ(Pixel(2, kHeight - 3), kFloor);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(HallwayFrame, AZeroHeightProjectsAsHeightOne) {
+    FrameBuffer target(kWidth, kHeight);
+    ResizeHallway(kWidth, 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[3], 1);
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    // The x scale of a perspective is the y scale divided by the aspect ratio, here width / 1.
+    EXPECT_NEAR(projection[5] / projection[0], static_cast<float>(kWidth), 1e-2);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
+}  // namespace
+}  // namespace quillane

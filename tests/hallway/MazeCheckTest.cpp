@@ -1,0 +1,77 @@
+#include "hallway/MazeCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/MazeFiles.h"
+
+namespace quillane {
+namespace {
+
+struct Expected {
+    const char* file;
+    int line;
+    const char* fragment;
+};
+
+TEST(CheckMaze, WarnsOfWhatWillSurpriseAMazeAuthor) {
+    std::filesystem::path folder = test::WriteMaze(
+        "NUMFLOORS 1\nnumceilings 1\n0 0 0 0 0\n1 0\n1 0 1 1 1\n0 0 1 0 1\n9 9 9 9 9\n",
+        "1 1 2 2\n5 5 1 1\n",
+        "1.2 1.2 1.8 1.8\nReached|fine\n10 10 11 11\nFar away\n3 3 2 2\n/Swapped|zone\nSwapped|zone\n");
+    WorldFiles maze;
+    WorldLoadReport report;
+    std::string error;
+    ASSERT_TRUE(LoadWorldFiles(folder, maze, &error, &report)) << error;
+    const MazeCheck check = CheckMaze(maze, report);
+
+    EXPECT_EQ(check.quads.floors.Size(), 1);
+    EXPECT_EQ(check.quads.ceilings.Size(), 0);
+    EXPECT_EQ(check.quads.walls.Size(), 0);
+    EXPECT_EQ(check.rectangles, 2);
+    EXPECT_EQ(check.zones, 3);
+    const Expected expected[] = {
+        {"world.txt", 2, "does not read 'NUMCEILINGS <count>'"},
+        {"world.txt", 4, "only 2 of the 5 numbers"},
+        {"world.txt", 7, "the last quad is incomplete: 1 of its 4"},
+        {"events.txt", 4, "no '|'"},
+        {"events.txt", 6, "begins with '/'"},
+        {"world.txt", 0, "NUMFLOORS 1 and NUMCEILINGS 1 do not fit the 1 quads"},
+        {"bounds.txt", 2, "rectangle (5, 5)-(1, 1) contains no point"},
+        {"bounds.txt", 0, "the start point (0, 0) lies in no rectangle"},
+        {"events.txt", 3, "no rectangle reaches zone (10, 10)-(11, 11)"},
+        {"events.txt", 5, "zone (3, 3)-(2, 2) contains no point and never fires"},
+    };
+    ASSERT_EQ(check.warnings.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const MazeNote& note = check.warnings[i];
+        EXPECT_EQ(note.file, folder / "Data" / expected[i].file) << note.text;
+        EXPECT_EQ(note.line, expected[i].line) << note.text;
+        EXPECT_NE(note.text.find(expected[i].fragment), std::string::npos) << note.text;
+    }
+}
+
+TEST(CheckMaze, AMazeWithoutRectanglesCannotBeWalked) {
+    std::filesystem::path folder = test::WriteMaze("", "", "");
+    WorldFiles maze;
+    WorldLoadReport report;
+    ASSERT_TRUE(LoadWorldFiles(folder, maze, nullptr, &report));
+    const MazeCheck check = CheckMaze(maze, report);
+    ASSERT_EQ(check.warnings.size(), 4u);
+    EXPECT_EQ(check.warnings[0].text, "no NUMFLOORS header; NUMFLOORS stays 1");
+    EXPECT_EQ(check.warnings[3].text, "no walkable rectangles: the viewer cannot take a step");
+}
+
+TEST(CheckMaze, TheBundledMazeHasNothingToWarnOf) {
+    WorldFiles maze;
+    WorldLoadReport report;
+    std::string error;
+    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), maze, &error, &report)) << error;
+    const MazeCheck check = CheckMaze(maze, report);
+    for (const MazeNote& note : check.warnings) ADD_FAILURE() << note.file << ":" << note.line << ": " << note.text;
+    EXPECT_GT(check.quads.walls.Size(), 0);
+    EXPECT_EQ(check.quads.floors.Size(), check.quads.ceilings.Size());
+    EXPECT_GE(check.zones, 2);
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imageio/BmpCodec.h"
+#include "imageio/PictureSize.h"
+
+// The cases below name only the header fields they care about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace quillane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A BMP file put together field by field, so each case states exactly what its header says.
+struct BmpFile {
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    std::uint16_t bitCount = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t headerSize = 40;
+    std::uint32_t coloursUsed = 0;
+    std::uint32_t imageSize = 0;
+    std::vector<std::uint32_t> masks;    // after the first 40 header bytes
+    std::vector<std::uint32_t> palette;  // 0x00RRGGBB, stored blue, green, red, 0
+    Bytes rows;                          // the pixel data as stored
+};
+
+void Put(Bytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes Build(const BmpFile& f) {
+    Bytes info;
+    Put(info, f.headerSize, 4);
+    Put(info, static_cast<std::uint32_t>(f.width), 4);
+    Put(info, static_cast<std::uint32_t>(f.height), 4);
+    Put(info, 1, 2);
+    Put(info, f.bitCount, 2);
+    Put(info, f.compression, 4);
+    Put(info, f.imageSize, 4);
+    Put(info, 0, 16);  // resolution, colours used placeholder, important colours
+    info[32] = static_cast<std::uint8_t>(f.coloursUsed);
+    info[33] = static_cast<std::uint8_t>(f.coloursUsed >> 8);
+    for (std::uint32_t mask : f.masks) Put(info, mask, 4);
+    if (info.size() < f.headerSize) info.resize(f.headerSize, 0);
+    for (std::uint32_t colour : f.palette) Put(info, colour, 4);
+
+    Bytes file{'B', 'M'};
+    const std::uint32_t offset = 14 + static_cast<std::uint32_t>(info.size());
+    Put(file, offset + static_cast<std::uint32_t>(f.rows.size()), 4);
+    Put(file, 0, 4);
+    Put(file, offset, 4);
+    file.insert(file.end(), info.begin(), info.end());
+    file.insert(file.end(), f.rows.begin(), f.rows.end());
+    return file;
+}
+
+std::vector<std::uint32_t> GreyRamp(int entries) {
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < entries; ++i) palette.push_back(0x010101u * static_cast<std::uint32_t>(i));
+    return palette;
+}
+
+struct DecodeCase {
+    const char* name;
+    BmpFile file;
+    std::optional<Bytes> pixels;  // nothing: the load fails
+    std::int32_t bitsPerPixel = 24;
+};
+
+// Rows are given bottom row first; the expected pixels keep their pad bytes (zero).
+const BmpFile kRgb24{.width = 2, .height = 2, .rows = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}};
+const Bytes kRgb24Pixels{3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0};
+
+BmpFile With(BmpFile file, auto change) {
+    change(file);
+    return file;
+}
+
+const DecodeCase kDecodeCases[] = {
+    {"rgb24", kRgb24, kRgb24Pixels},
+    {"rgb24 top-down", With(kRgb24, [](BmpFile& f) {
+         f.height = -2;
+         f.rows = {7, 8, 9, 10, 11, 12, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0};
+     }), kRgb24Pixels},
+    {"rgb24 108-byte header", With(kRgb24, [](BmpFile& f) { f.headerSize = 108; }), kRgb24Pixels},
+    {"rgb24 124-byte header", With(kRgb24, [](BmpFile& f) { f.headerSize = 124; }), kRgb24Pixels},
+    {"rgb24 ignores a wrong image size", With(kRgb24, [](BmpFile& f) { f.imageSize = 3; }), kRgb24Pixels},
+    {"rgb24 short data", With(kRgb24, [](BmpFile& f) { f.rows.pop_back(); }), std::nullopt},
+    {"pal8 with 0 colours used reads 256 entries",
+     {.width = 2, .height = 1, .bitCount = 8, .palette = GreyRamp(256), .rows = {0, 255, 0, 0}},
+     Bytes{0, 0, 0, 255, 255, 255, 0, 0}},
+    {"pal8 after a 124-byte header",
+     {.width = 1, .height = 1, .bitCount = 8, .headerSize = 124, .coloursUsed = 2,
+      .palette = {0x000000, 0x102030}, .rows = {1, 0, 0, 0}},
+     Bytes{0x10, 0x20, 0x30, 0}},
+    {"pal8 with 300 colours fails",
+     {.width = 1, .height = 1, .bitCount = 8, .coloursUsed = 300, .palette = GreyRamp(300), .rows = {0, 0, 0, 0}},
+     std::nullopt},
+    {"pal8 with a short colour table fails",
+     {.width = 1, .height = 1, .bitCount = 8, .coloursUsed = 4, .palette = GreyRamp(3), .rows = {}}, std::nullopt},
+    {"pal8 image size smaller than the rows fails",
+     {.width = 2, .height = 1, .bitCount = 8, .imageSize = 2, .palette = GreyRamp(256), .rows = {0, 1, 0, 0}},
+     std::nullopt},
+    {"pal4 width 3 takes high nibble first",
+     {.width = 3, .height = 1, .bitCount = 4, .coloursUsed = 4,
+      .palette = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000}, .rows = {0x12, 0x30, 0, 0}},
+     Bytes{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}},
+    {"rgb16 without bit fields is 5-5-5",
+     {.width = 2, .height = 1, .bitCount = 16, .rows = {0x00, 0x7C, 0x10, 0x00}},
+     Bytes{255, 0, 0, 0, 0, 132, 0, 0}},
+    {"rgb16 5-6-5 bit fields",
+     {.width = 2, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F},
+      .rows = {0xFF, 0xFF, 0xE0, 0x07}},
+     Bytes{255, 255, 255, 0, 255, 0, 0, 0}},
+    {"rgb16 blue mask away from bit 0",
+     {.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0x000F, 0x00F0, 0x0F00},
+      .rows = {0x00, 0x0F, 0, 0}},
+     Bytes{0, 0, 255, 0}},
+    {"rgb16 bit fields cut off fails",
+     With(BmpFile{.width = 1, .height = 1, .bitCount = 16, .compression = 3}, [](BmpFile& f) { f.masks = {0xF800}; }),
+     std::nullopt},
+    {"rgb32 is opaque RGB with stride 4 x width",
+     {.width = 1, .height = 2, .bitCount = 32, .rows = {1, 2, 3, 0, 4, 5, 6, 0}},
+     Bytes{3, 2, 1, 255, 6, 5, 4, 255}, 32},
+    {"rgb32 bit fields in an unusual order",
+     {.width = 1, .height = 1, .bitCount = 32, .compression = 3, .masks = {0x0000FF00, 0x00FF0000, 0xFF000000},
+      .rows = {0, 1, 2, 3}},
+     Bytes{1, 2, 3, 255}, 32},
+    {"1-bit fails", {.width = 8, .height = 1, .bitCount = 1, .palette = GreyRamp(2), .rows = {0xF0, 0, 0, 0}},
+     std::nullopt},
+    {"2-bit fails", {.width = 4, .height = 1, .bitCount = 2, .palette = GreyRamp(4), .rows = {0x1B, 0, 0, 0}},
+     std::nullopt},
+    {"RLE fails",
+     {.width = 2, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {2, 1, 0, 1}},
+     std::nullopt},
+    {"core header fails", With(kRgb24, [](BmpFile& f) { f.headerSize = 12; }), std::nullopt},
+    {"header shorter than 40 bytes fails", With(kRgb24, [](BmpFile& f) { f.headerSize = 16; }), std::nullopt},
+    {"zero width fails", With(kRgb24, [](BmpFile& f) { f.width = 0; }), std::nullopt},
+    {"negative width fails", With(kRgb24, [](BmpFile& f) { f.width = -2; }), std::nullopt},
+    {"zero height fails", With(kRgb24, [](BmpFile& f) { f.height = 0; }), std::nullopt},
+    {"huge size in a small file fails", With(kRgb24, [](BmpFile& f) { f.width = f.height = 0x7FFFFFFF; }),
+     std::nullopt},
+};
+
+class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTable, GivesTheExpectedPixelsOrFails) {
+    const DecodeCase& c = GetParam();
+    TGLBMP picture;
+    const Bytes file = Build(c.file);
+    const bool loaded = DecodeBmp(file, picture);
+    ASSERT_EQ(loaded, c.pixels.has_value());
+    if (!loaded) {
+        EXPECT_FALSE(picture.HasPicture());
+        return;
+    }
+    EXPECT_EQ(picture.Width, static_cast<std::uint32_t>(c.file.width));
+    EXPECT_EQ(picture.Height, std::abs(c.file.height));
+    EXPECT_EQ(picture.BitsPerPixel, c.bitsPerPixel);
+    EXPECT_EQ(picture.Pixels, *c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTable, ::testing::ValuesIn(kDecodeCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+TEST(BmpDecode, RejectsAnythingButTheBmSignatureAndTruncatedHeaders) {
+    TGLBMP picture;
+    Bytes file = Build(kRgb24);
+    for (std::size_t length = 0; length < 54; ++length)
+        EXPECT_FALSE(DecodeBmp(std::span(file).first(length), picture)) << length;
+    file[1] = 'A';
+    EXPECT_FALSE(DecodeBmp(file, picture));
+}
+
+TEST(BmpDecode, KeepsSixteenBitMasksInThePalette) {
+    TGLBMP picture;
+    ASSERT_TRUE(DecodeBmp(Build({.width = 1, .height = 1, .bitCount = 16, .rows = {0, 0, 0, 0}}), picture));
+    const Bytes masks(picture.Palette.begin(), picture.Palette.begin() + 12);
+    EXPECT_EQ(masks, (Bytes{0x00, 0x7C, 0, 0, 0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0}));
+}
+
+TEST(BitRoutines, FollowTheirTables) {
+    EXPECT_EQ(LowestSetBit(0), -1);
+    EXPECT_EQ(LowestSetBit(0x7C00), 10);
+    EXPECT_EQ(LowestSetBit(0x80000000u), 31);
+    EXPECT_EQ(CountSetBits(0x07E0), 6);
+    EXPECT_EQ(CountSetBits(0xFFFFFFFFu), 32);
+    struct Expansion {
+        std::uint32_t value;
+        int bits;
+        std::uint32_t result;
+    };
+    const Expansion table[] = {{5, 0, 5},     {300, 8, 300}, {1, 1, 255},   {0x100, 1, 0},  {2, 2, 170},
+                               {5, 3, 182},   {9, 4, 153},   {31, 5, 255},  {16, 5, 132},   {63, 6, 255},
+                               {33, 6, 134},  {64, 7, 129},  {0, 5, 0}};
+    for (const Expansion& e : table) EXPECT_EQ(ExpandBits(e.value, e.bits), e.result) << e.value << "/" << e.bits;
+}
+
+TEST(PictureSize, RefusesDishonestSizesBeforeAllocation) {
+    EXPECT_EQ(PictureBytes(16384, 16384, Stride24(16384)), 49152u * 16384u);
+    EXPECT_FALSE(PictureBytes(16385, 16384, Stride24(16385)));    // more than 2^28 pixels
+    EXPECT_FALSE(PictureBytes(1, 1u << 20, std::uint64_t{1} << 13));  // 2^33 bytes
+    EXPECT_FALSE(PictureBytes(0, 5, 0));
+}
+
+TEST(BmpEncode, WritesEveryHeaderFieldForOnePixel) {
+    TGLBMP picture;
+    picture.Pixels = {10, 20, 30, 99};
+    Bytes file;
+    ASSERT_TRUE(EncodeBmp(picture, file));
+    const Bytes expected{'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                         40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // information header
+                         30, 20, 10, 0};
+    EXPECT_EQ(file, expected);
+}
+
+TEST(BmpEncode, RefusesPicturesItCannotWrite) {
+    TGLBMP picture;
+    Bytes file;
+    EXPECT_FALSE(EncodeBmp(picture, file));  // nothing held
+    picture.Pixels.assign(4, 0);
+    picture.BitsPerPixel = 32;
+    EXPECT_FALSE(EncodeBmp(picture, file));
+    picture.BitsPerPixel = 24;
+    picture.Width = 2;  // the buffer is one row of 4 bytes, a 2 x 1 picture needs 8
+    EXPECT_FALSE(EncodeBmp(picture, file));
+}
+
+TEST(BmpEncode, RoundTripsAnOddWidth) {
+    TGLBMP picture;
+    picture.Width = 641;
+    picture.Height = 3;
+    picture.Pixels.assign(1924 * 3, 0);
+    for (std::size_t row = 0; row < 3; ++row)
+        for (std::size_t i = 0; i < 641 * 3; ++i) picture.Pixels[row * 1924 + i] = static_cast<std::uint8_t>(i * 7 + row);
+    Bytes file;
+    ASSERT_TRUE(EncodeBmp(picture, file));
+    EXPECT_EQ(file.size(), 54u + 1924 * 3);
+    EXPECT_EQ(file[34] | file[35] << 8, 1924 * 3);  // image size
+    TGLBMP back;
+    ASSERT_TRUE(DecodeBmp(file, back));
+    EXPECT_EQ(back.Width, 641u);
+    EXPECT_EQ(back.Height, 3);
+    EXPECT_EQ(back.Pixels, picture.Pixels);
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixtures/GLFixture.h"
+#include "shell/Commands.h"
+#include "shell/RenderSettings.h"
+#include "shell/platform/ScriptedPlatform.h"
+
+namespace quillane {
+namespace {
+
+std::vector<std::string> Captions(const MenuPopupModel& popup) {
+    std::vector<std::string> captions;
+    for (const MenuItemModel& item : popup.items) captions.push_back(item.caption);
+    return captions;
+}
+
+std::set<std::string> MarkedCaptions(const MenuBarModel& bar) {
+    std::set<std::string> marked;
+    for (const MenuPopupModel& popup : bar.popups) {
+        for (const MenuItemModel& item : popup.items) {
+            if (item.startMark) marked.insert(item.caption);
+        }
+    }
+    return marked;
+}
+
+struct WidthCase {
+    int screenWidth;
+    std::vector<std::string> resolutionItems;
+};
+
+TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
+    const std::vector<WidthCase> cases = {
+        {0, {"Walls For 640 Res"}},
+        {640, {"Walls For 640 Res"}},
+        {799, {"Walls For 640 Res"}},
+        {800, {"Walls For 640 Res", "Walls For 800 Res"}},
+        {1023, {"Walls For 640 Res", "Walls For 800 Res"}},
+        {1024,
+         {"&Quick Save For All", "Walls For 640 Res", "Walls For 800 Res", "Walls For 1024 Res",
+          "&Save In All Resolutions"}},
+        {1920,
+         {"&Quick Save For All", "Walls For 640 Res", "Walls For 800 Res", "Walls For 1024 Res",
+          "&Save In All Resolutions"}},
+    };
+    const std::vector<std::string> popups = {"&File",     "&Background", "Bl&ending",     "&Filtering",
+                                             "&Lighting", "&Resolution", "&View Options", "&Help"};
+    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest", "&White Light", "Walls For 640 Res"};
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        MenuBarModel bar = BuildMenuBar(c.screenWidth);
+        std::vector<std::string> popupCaptions;
+        std::size_t itemCount = 0;
+        for (const MenuPopupModel& popup : bar.popups) {
+            popupCaptions.push_back(popup.caption);
+            itemCount += popup.items.size();
+        }
+        EXPECT_EQ(popupCaptions, popups);
+        EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
+        EXPECT_EQ(itemCount, 39 + c.resolutionItems.size());
+        // The lighting item is marked by the GL set-up when it switches lighting on.
+        EXPECT_EQ(MarkedCaptions(bar), startMarks);
+    }
+}
+
+TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
+    MenuBarModel bar = BuildMenuBar(1024);
+    EXPECT_EQ(Captions(bar.popups[0]), (std::vector<std::string>{"&Open", "&Save", "&Exit"}));
+    EXPECT_EQ(Captions(bar.popups[3]), (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest",
+                                                                 "Nearest/Linear", "Linear/Nearest",
+                                                                 "&Linear/Linear"}));
+    EXPECT_EQ(bar.popups[1].items.front().commandId, 1042);
+    EXPECT_EQ(bar.popups[1].items.back().caption, "&Yellow");
+    EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
+    EXPECT_EQ(bar.popups[4].items.size(), 14u);
+    EXPECT_EQ(Captions(bar.popups[6]), (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway"}));
+    EXPECT_EQ(bar.popups[7].items.at(0).commandId, 1068);
+}
+
+// Commands run through the dispatch on a real context, with the menu's start marks in place.
+class MenuCommands : public test::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        for (const MenuPopupModel& popup : BuildMenuBar(1024).popups) {
+            for (const MenuItemModel& item : popup.items) platform.SetMenuMark(item.commandId, item.startMark);
+        }
+    }
+    std::vector<int> MarkedAmong(const std::vector<int>& ids) const {
+        std::vector<int> marked;
+        for (int id : ids) {
+            if (platform.IsMarked(id)) marked.push_back(id);
+        }
+        return marked;
+    }
+
+    AppState state;
+    ScriptedPlatform platform;
+};
+
+const std::vector<int> kBackgroundIds = {1042, 1043, 1057, 1058, 1059, 1060, 1044, 1062, 1063, 1064, 1045, 1046, 1061};
+const std::vector<int> kLightIds = {1037, 1038, 1065, 1050, 1051, 1052, 1039, 1054, 1055, 1056, 1040, 1041, 1053};
+const std::vector<int> kFilterIds = {1031, 1032, 1033, 1034};
+const std::vector<int> kResolutionIds = {1047, 1048, 1049};
+
+TEST_F(MenuCommands, RadioGroupsKeepExactlyOneMark) {
+    DispatchCommand(state, platform, 1059);  // Dark Red
+    DispatchCommand(state, platform, 1042);  // Black
+    EXPECT_EQ(MarkedAmong(kBackgroundIds), std::vector<int>{1042});
+
+    DispatchCommand(state, platform, 1055);  // Pink Light
+    EXPECT_EQ(MarkedAmong(kLightIds), std::vector<int>{1055});
+    EXPECT_EQ(MarkedAmong(kBackgroundIds), std::vector<int>{1042}) << "groups are independent";
+
+    DispatchCommand(state, platform, 1049);
+    DispatchCommand(state, platform, 1048);
+    EXPECT_EQ(MarkedAmong(kResolutionIds), std::vector<int>{1048});
+    EXPECT_EQ(state.WallResolution, Res800);
+}
+
+TEST_F(MenuCommands, SwitchFilterWalksTheFiltersAndFollowsAMenuChoice) {
+    const std::vector<int> expected = {1032, 1033, 1034, 1031};
+    for (int step = 0; step < 4; ++step) {
+        DispatchCommand(state, platform, 1035);
+        EXPECT_EQ(state.render.FilterIndex, (step + 1) % 4);
+        EXPECT_EQ(MarkedAmong(kFilterIds), std::vector<int>{expected[step]});
+    }
+    DispatchCommand(state, platform, 1033);  // Linear/Nearest
+    NextFilter(state.render, platform);      // the F key
+    EXPECT_EQ(state.render.FilterIndex, 3);
+    EXPECT_EQ(MarkedAmong(kFilterIds), std::vector<int>{1034});
+}
+
+TEST_F(MenuCommands, TogglesCarryTheirMarkWhileOn) {
+    state.render.LightingOn = true;
+    platform.SetMenuMark(1036, true);
+    DispatchCommand(state, platform, 1030);
+    EXPECT_TRUE(state.render.BlendingOn);
+    EXPECT_TRUE(platform.IsMarked(1030));
+    DispatchCommand(state, platform, 1030);
+    EXPECT_FALSE(platform.IsMarked(1030));
+    DispatchCommand(state, platform, 1036);
+    EXPECT_FALSE(state.render.LightingOn);
+    EXPECT_FALSE(platform.IsMarked(1036));
+}
+
+TEST_F(MenuCommands, ExitAsksTheWindowToCloseAndHelpSuspendsTheLoop) {
+    DispatchCommand(state, platform, 1027);
+    EXPECT_EQ(platform.closeRequests, 1);
+
+    state.AppActive = true;
+    bool activeWhileShown = true;
+    platform.whileHelpShown = [&] { activeWhileShown = state.AppActive; };
+    DispatchCommand(state, platform, 1068);
+    EXPECT_EQ(platform.helpShowings, 1);
+    EXPECT_FALSE(activeWhileShown);
+    EXPECT_TRUE(state.AppActive);
+}
+
+TEST_F(MenuCommands, ViewCommandsSwitchTheView) {
+    DispatchCommand(state, platform, 1029);
+    EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
+    DispatchCommand(state, platform, 1028);
+    EXPECT_EQ(state.viewMode, ViewMode::WallView);
+}
+
+TEST_F(MenuCommands, UnknownIdentifiersDoNothing) {
+    auto marksBefore = platform.marks;
+    for (int id : {0, 1, 1024, 1069, 65536 + 1042}) DispatchCommand(state, platform, id);
+    EXPECT_EQ(platform.marks, marksBefore);
+    EXPECT_EQ(platform.closeRequests, 0);
+    EXPECT_EQ(platform.helpShowings, 0);
+    EXPECT_EQ(state.render.FilterIndex, 0);
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,153 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "fixtures/GLFixture.h"
+#include "fixtures/TestPaths.h"
+#include "imageio/GLBMP.h"
+#include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallSheet.h"
+
+namespace quillane {
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+constexpr Rgb kWallColour{200, 120, 40};
+constexpr Rgb kClearColour{0, 0, 255};
+
+// A picture of one colour, as the wall texture of all four slots.
+TGLBMP FlatPicture(int width, int height, Rgb colour) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = height;
+    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            std::copy(colour.begin(), colour.end(), picture.Pixels.begin() + row * picture.Stride() + column * 3);
+        }
+    }
+    return picture;
+}
+
+// A sheet read back, addressed as the engine does: columns from the left, rows from the top.
+struct Sheet {
+    TGLBMP image;
+    int width() const { return static_cast<int>(image.Width); }
+    int height() const { return image.Height; }
+    Rgb at(int column, int row) const {
+        const std::uint8_t* p = image.Pixels.data() + (height() - 1 - row) * image.Stride() + column * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool Inside(const WallRect& r, int column, int row) {
+    return column >= r.x && column < r.x + r.width && row >= r.y && row < r.y + r.height;
+}
+
+class WallSheetDrawing : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        LoadConfig(config_, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        BuildWallTextures(slots_, FlatPicture(8, 8, kWallColour));
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glClearColor(kClearColour[0] / 255.0f, kClearColour[1] / 255.0f, kClearColour[2] / 255.0f, 1);
+    }
+
+    Sheet Render(const AppConfig& config, int resolution) {
+        Sheet sheet;
+        EXPECT_TRUE(RenderSheetToImage(config, resolution, slots_, 0, sheet.image));
+        return sheet;
+    }
+
+    AppConfig config_;
+    TextureSlots slots_;
+};
+
+}  // namespace
+
+TEST_F(WallSheetDrawing, FlatWallsCoverExactlyTheirRectangles) {
+    const std::array<int, 2> sizes[] = {{168, 352}, {248, 528}, {336, 704}};
+    for (int resolution = Res640; resolution <= Res1024; ++resolution) {
+        SCOPED_TRACE(resolution);
+        const WallLayout& layout = config_.Layout(resolution);
+        Sheet sheet = Render(config_, resolution);
+        ASSERT_EQ(sheet.width(), sizes[resolution - 1][0]);
+        ASSERT_EQ(sheet.height(), sizes[resolution - 1][1]);
+
+        // The same sheet without flat walls shows what the slanted walls cover.
+        AppConfig slantedOnly = config_;
+        for (auto wall : kFlatWalls) slantedOnly.layouts[resolution - 1].*wall.*(&WallRect::width) = 0;
+        Sheet slanted = Render(slantedOnly, resolution);
+
+        int wrong = 0;
+        for (int row = 0; row < sheet.height(); ++row) {
+            for (int column = 0; column < sheet.width(); ++column) {
+                bool flat = Inside(layout.wallE, column, row) || Inside(layout.wallH, column, row) ||
+                            Inside(layout.wallJ, column, row);
+                Rgb expected = flat ? kWallColour : slanted.at(column, row);
+                if (!flat && expected != kClearColour && expected != kWallColour) ADD_FAILURE() << "mixed colour";
+                if (sheet.at(column, row) != expected && ++wrong <= 5) {
+                    ADD_FAILURE() << "column " << column << " row " << row << (flat ? " inside" : " outside");
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Just outside each far end the wall is Jh tall and centred on wallsy; the four columns between
+// the far ends stay clear from the top down to the flat walls.
+TEST_F(WallSheetDrawing, SlantedWallsEndFourPixelsApartOnTheSlantRow) {
+    for (int resolution = Res640; resolution <= Res1024; ++resolution) {
+        SCOPED_TRACE(resolution);
+        const WallLayout& layout = config_.Layout(resolution);
+        Sheet sheet = Render(config_, resolution);
+        const int middle = sheet.width() / 2;
+        for (int column : {middle - 3, middle + 2}) {
+            int first = -1, last = -1;
+            for (int row = 0; row < layout.wallE.y; ++row) {
+                if (sheet.at(column, row) != kWallColour) continue;
+                if (first < 0) first = row;
+                last = row;
+            }
+            ASSERT_GE(first, 0) << column;
+            EXPECT_NEAR((first + last + 1) / 2.0, layout.wallsy, 1.0) << column;
+            EXPECT_NEAR(last + 1 - first, layout.wallJ.height, 1.5) << column;
+        }
+        for (int column = middle - 2; column < middle + 2; ++column) {
+            for (int row = 0; row < layout.wallH.y; ++row) {
+                ASSERT_EQ(sheet.at(column, row), kClearColour) << column << "," << row;
+            }
+        }
+    }
+}
+
+TEST_F(WallSheetDrawing, LayoutNotDerivedDrawsOnlyTheClearColour) {
+    AppConfig narrow = config_;
+    narrow.screen_width = 640;
+    narrow.layouts[Res800 - 1] = narrow.layouts[Res1024 - 1] = WallLayout{};
+    for (int resolution : {Res800, Res1024}) {
+        Sheet sheet = Render(narrow, resolution);
+        for (int row = 0; row < sheet.height(); ++row) {
+            for (int column = 0; column < sheet.width(); ++column) {
+                ASSERT_EQ(sheet.at(column, row), kClearColour) << resolution << ": " << column << "," << row;
+            }
+        }
+    }
+}
+
+TEST_F(WallSheetDrawing, RefusesWhatCannotBeDrawn) {
+    EXPECT_FALSE(DrawWallSheet(config_, 0, slots_, 0));
+    EXPECT_FALSE(DrawWallSheet(config_, 4, slots_, 0));
+    EXPECT_FALSE(DrawWallSheet(config_, Res640, slots_, 4));
+    TGLBMP image;
+    EXPECT_FALSE(RenderSheetToImage(AppConfig{}, Res640, slots_, 0, image));
+}
+
+}  // namespace quillane

@@ -1,0 +1,263 @@
+#include "wallsheet/Config.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <type_traits>
+#include <variant>
+
+namespace quillane {
+
+namespace {
+
+// What each key sets and how its value text is converted.
+struct IntegerField {
+    std::int32_t& (*of)(AppConfig&);
+};
+// An integer, or "current" in any letter case for that dimension of the primary display.
+struct ScreenField {
+    std::int32_t& (*of)(AppConfig&);
+    int DisplaySize::*dimension;
+};
+struct RealField {
+    double& (*of)(AppConfig&);
+};
+struct TextField {
+    std::string& (*of)(AppConfig&);
+};
+// True only for the exact lower-case value "true".
+struct FlagField {
+    bool& (*of)(AppConfig&);
+};
+using ConfigField = std::variant<IntegerField, ScreenField, RealField, TextField, FlagField>;
+
+struct ConfigKey {
+    std::string_view key;
+    ConfigField field;
+};
+
+WallLayout& Layout640(AppConfig& c) { return c.layouts[Res640 - 1]; }
+
+// Tested in this order; a key matches at most one entry.
+const ConfigKey kConfigKeys[] = {
+    {"screen_width=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_width; }, &DisplaySize::width}},
+    {"screen_height=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_height; }, &DisplaySize::height}},
+    {"viewportwidth=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth; }}},
+    {"viewportheight=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight; }}},
+    {"viewportwidth2=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth2; }}},
+    {"viewportheight2=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight2; }}},
+    {"viewportwidth3=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth3; }}},
+    {"viewportheight3=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight3; }}},
+    {"wallewidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.width; }}},
+    {"walleheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.height; }}},
+    {"wallhwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.width; }}},
+    {"wallhheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.height; }}},
+    {"walljwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.width; }}},
+    {"walljheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.height; }}},
+    {"walley=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.y; }}},
+    {"wallhy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.y; }}},
+    {"walljy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.y; }}},
+    {"wallsy=", RealField{[](AppConfig& c) -> double& { return Layout640(c).wallsy; }}},
+    {"wallex=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.x; }}},
+    {"wallhx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.x; }}},
+    {"walljx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.x; }}},
+    {"jpgquality=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.jpgquality; }}},
+    {"quicksaveprefix=", TextField{[](AppConfig& c) -> std::string& { return c.quicksaveprefix; }}},
+    {"quicksaveext=", TextField{[](AppConfig& c) -> std::string& { return c.quicksaveext; }}},
+    {"quicksaveusesfilename=", FlagField{[](AppConfig& c) -> bool& { return c.quicksaveusesfilename; }}},
+};
+
+const ConfigKey* FindKey(std::string_view key) {
+    for (const ConfigKey& entry : kConfigKeys) {
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view WithoutSign(std::string_view text) {
+    return !text.empty() && (text.front() == '+' || text.front() == '-') ? text.substr(1) : text;
+}
+
+// A decimal integer with an optional sign, within 32 bits.
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+    std::string_view digits = WithoutSign(text);
+    if (digits.empty() || !IsDigit(digits.front())) return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1);
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A finite decimal number with an optional sign, fraction and exponent.
+std::optional<double> ParseReal(std::string_view text) {
+    std::string_view body = WithoutSign(text);
+    // Rules out the words "inf" and "nan", which the conversion below would take.
+    if (body.empty() || !(IsDigit(body.front()) || body.front() == '.')) return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerCase[i]) return false;
+    }
+    return true;
+}
+
+struct KeyValue {
+    std::string key;
+    std::string value;
+};
+
+// The key takes every non-space character up to and including the first "=", and the character
+// right after that "=" unless it is a space; the value takes the other non-space characters.
+// So "wallex=52" gives the key "wallex=5", which matches nothing.
+KeyValue SplitLine(std::string_view line) {
+    KeyValue split;
+    int counter = 0;
+    for (char c : line) {
+        if (counter < 3) {
+            if (c == '=') counter = 1;
+            if (c != ' ') split.key += c;
+        } else if (c != ' ') {
+            split.value += c;
+        }
+        if (counter > 0) ++counter;
+    }
+    for (char& c : split.key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return split;
+}
+
+bool IsSkipped(std::string_view line) {
+    return line.empty() || line.front() == '/' || line.front() == ' ' || line.front() == '\0';
+}
+
+IgnoredLineReason WhyIgnored(std::string_view key) {
+    std::size_t equals = key.find('=');
+    if (equals == std::string_view::npos) return IgnoredLineReason::NoEquals;
+    if (equals + 1 < key.size() && FindKey(key.substr(0, equals + 1)) != nullptr) {
+        return IgnoredLineReason::NoSpaceAfterEquals;
+    }
+    return IgnoredLineReason::UnknownKey;
+}
+
+// Multiplies and rounds to the nearest integer, a half to the even neighbour (the default
+// rounding mode). Values beyond 32 bits saturate rather than wrap.
+std::int32_t ScaleRounded(std::int32_t value, double factor) {
+    double scaled = std::nearbyint(value * factor);
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(scaled < lowest ? lowest : scaled > highest ? highest : scaled);
+}
+
+constexpr std::int32_t WallRect::*kRectFields[] = {&WallRect::x, &WallRect::y, &WallRect::width, &WallRect::height};
+
+struct DerivedLayout {
+    int wallResolution;
+    double factor;
+};
+constexpr DerivedLayout kDerivedLayouts[] = {{Res800, 1.5}, {Res1024, 2.0}};
+
+}  // namespace
+
+ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value,
+                           DisplaySize primaryDisplay) {
+    const ConfigKey* entry = FindKey(key);
+    if (entry == nullptr) return ApplyResult::UnknownKey;
+    auto setInteger = [&](std::int32_t& field) {
+        std::optional<std::int32_t> number = ParseInteger(value);
+        if (!number) return ApplyResult::ConversionFailure;
+        field = *number;
+        return ApplyResult::Set;
+    };
+    return std::visit(
+        [&](const auto& field) {
+            using Field = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, IntegerField>) {
+                return setInteger(field.of(config));
+            } else if constexpr (std::is_same_v<Field, ScreenField>) {
+                if (!EqualsIgnoringCase(value, "current")) return setInteger(field.of(config));
+                field.of(config) = primaryDisplay.*field.dimension;
+                return ApplyResult::Set;
+            } else if constexpr (std::is_same_v<Field, RealField>) {
+                std::optional<double> number = ParseReal(value);
+                if (!number) return ApplyResult::ConversionFailure;
+                field.of(config) = *number;
+                return ApplyResult::Set;
+            } else if constexpr (std::is_same_v<Field, TextField>) {
+                field.of(config) = std::string(value);
+                return ApplyResult::Set;
+            } else {
+                field.of(config) = value == "true";
+                return ApplyResult::Set;
+            }
+        },
+        entry->field);
+}
+
+ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay) {
+    ConfigReport report;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return report;
+    report.opened = true;
+    config.screen_width = 640;
+    config.screen_height = 480;
+
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        // Lines end in LF or CR LF, as files written on either platform do.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (IsSkipped(line)) {
+            if (!line.empty() && line.front() == ' ' && line.find('=') != std::string::npos) {
+                report.ignored.push_back({lineNumber, line, IgnoredLineReason::Indented});
+            }
+            continue;
+        }
+        KeyValue split = SplitLine(line);
+        switch (ApplyConfigKey(config, split.key, split.value, primaryDisplay)) {
+            case ApplyResult::Set:
+                break;
+            case ApplyResult::UnknownKey:
+                report.ignored.push_back({lineNumber, line, WhyIgnored(split.key)});
+                break;
+            case ApplyResult::ConversionFailure:
+                report.stoppedAt = ConfigConversionFailure{lineNumber, line, split.key, split.value};
+                return report;
+        }
+    }
+    FinishConfig(config);
+    return report;
+}
+
+void FinishConfig(AppConfig& config) {
+    if (config.viewportwidth < 100) config.viewportwidth = 302;
+    if (config.viewportheight < 100) config.viewportheight = 214;
+    if (config.screen_width != 640) DeriveWallLayouts(config);
+}
+
+void DeriveWallLayouts(AppConfig& config) {
+    const WallLayout& source = config.layouts[Res640 - 1];
+    for (const DerivedLayout& derived : kDerivedLayouts) {
+        WallLayout& target = config.layouts[derived.wallResolution - 1];
+        target.wallsy = std::nearbyint(source.wallsy * derived.factor);
+        for (auto rectField : kRectFields) {
+            for (auto wall : kFlatWalls) {
+                target.*wall.*rectField = ScaleRounded(source.*wall.*rectField, derived.factor);
+            }
+        }
+    }
+}
+
+}  // namespace quillane
