@@ -44,6 +44,9 @@ public:
         Messages().SendClose();
     }
     void ShowHelpWindow() override;
+    std::filesystem::path ExecutablePath() override {
+        return executablePath.empty() ? Platform::ExecutablePath() : executablePath;
+    }
     Size ClientSize() override { return clientSize; }
     Size PrimaryScreenSize() override { return screenSize; }
 
@@ -67,6 +70,8 @@ public:
     int helpShowings = 0;
     // Runs while the help window is "open", to look at the state a modal help window would see.
     std::function<void()> whileHelpShown;
+    // Where the program pretends to run from; empty for the test program itself.
+    std::filesystem::path executablePath;
     Size clientSize{1024, 768};
     Size screenSize{1280, 1024};
 
