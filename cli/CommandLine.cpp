@@ -6,7 +6,9 @@
 
 #include "Version.h"
 #include "cli/CheckMaze.h"
+#include "cli/ConfigCommand.h"
 #include "cli/Coords.h"
+#include "cli/Render.h"
 
 namespace quillane {
 namespace {
@@ -20,6 +22,9 @@ struct CliCommand {
 };
 
 const std::array kCommands = {
+    CliCommand{"render", "render [OPTIONS] PICTURE...  write the wall sheets of pictures (see render --help)",
+               RunRender},
+    CliCommand{"config", "config [FILE]  show what the program understands of a configuration file", RunConfig},
     CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "imageio/ByteReader.h"
 #include "imageio/FileIO.h"
@@ -88,15 +89,25 @@ inline void StorePaletteEntry(const std::uint8_t* palette, unsigned index, std::
     out[2] = entry[0];
 }
 
-void ConvertRow4(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
+// The two palette converters return the highest index they met.
+unsigned ConvertRow4(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
+    unsigned highest = 0;
     for (std::uint32_t x = 0; x < width; ++x, out += 3) {
         const std::uint8_t pair = source[x / 2];
-        StorePaletteEntry(palette, x % 2 == 0 ? pair >> 4 : pair & 0x0F, out);
+        const unsigned index = x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+        highest = std::max(highest, index);
+        StorePaletteEntry(palette, index, out);
     }
+    return highest;
 }
 
-void ConvertRow8(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) StorePaletteEntry(palette, source[x], out);
+unsigned ConvertRow8(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
+    unsigned highest = 0;
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+        highest = std::max<unsigned>(highest, source[x]);
+        StorePaletteEntry(palette, source[x], out);
+    }
+    return highest;
 }
 
 void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
@@ -108,12 +119,14 @@ void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedF
     }
 }
 
+// Blue, green, red to red, green, blue and back: the same swap.
+void SwapRedAndBlue(std::uint8_t* row, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, row += 3) std::swap(row[0], row[2]);
+}
+
 void ConvertRow24(const std::uint8_t* source, std::uint32_t width, std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, source += 3, out += 3) {
-        out[0] = source[2];
-        out[1] = source[1];
-        out[2] = source[0];
-    }
+    std::memcpy(out, source, std::size_t{width} * 3);
+    SwapRedAndBlue(out, width);
 }
 
 // The fourth byte of a 32-bit file is not taken: pictures from BMP files are opaque.
@@ -170,7 +183,7 @@ std::uint32_t ExpandBits(std::uint32_t value, int bitCount) {
 
 bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     picture.Pixels = {};
-    picture.Palette.fill(0);  // entries the file does not give read as black, not as an older file's
+    picture.Palette.fill(0);  // no colours or masks of an earlier file linger
     ByteReader reader(file);
 
     std::uint16_t magic = 0;
@@ -199,8 +212,9 @@ bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     if (bitCount == 16 || bitFields) StoreMasks(masks, picture.Palette);
 
     // The colour table follows the whole information header.
+    std::uint32_t entries = 0;
     if (bitCount < 16) {
-        const std::uint32_t entries = header.coloursUsed != 0 ? header.coloursUsed : 1u << bitCount;
+        entries = header.coloursUsed != 0 ? header.coloursUsed : 1u << bitCount;
         std::span<const std::uint8_t> table;
         if (entries > kPaletteEntries || !reader.Seek(kFileHeaderBytes + std::uint64_t{header.size}) ||
             !reader.Take(entries * kPaletteEntryBytes, table))
@@ -225,13 +239,14 @@ bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
 
     std::vector<std::uint8_t> pixels(*outputBytes);
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
+    unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
         const std::uint8_t* source = block.data() + row * sourceStride;
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = pixels.data() + (topDown ? height - 1 - row : row) * outputStride;
         switch (bitCount) {
-            case 4: ConvertRow4(source, width, picture.Palette.data(), out); break;
-            case 8: ConvertRow8(source, width, picture.Palette.data(), out); break;
+            case 4: highestIndex = std::max(highestIndex, ConvertRow4(source, width, picture.Palette.data(), out)); break;
+            case 8: highestIndex = std::max(highestIndex, ConvertRow8(source, width, picture.Palette.data(), out)); break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
             case 32:
@@ -239,6 +254,9 @@ bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
                 break;
         }
     }
+
+    // A pixel that names a colour the table does not hold has no colour: the file is broken.
+    if (bitCount < 16 && highestIndex >= entries) return false;
 
     picture.Width = width;
     picture.Height = static_cast<std::int32_t>(height);
@@ -256,7 +274,7 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
         picture.Pixels.size() < *imageSize)
         return false;
 
-    file.assign(kHeaderBytes + std::size_t{*imageSize}, 0);
+    file.resize(kHeaderBytes + std::size_t{*imageSize});
     std::uint8_t* header = file.data();
     PutLE16(header + 0, kMagic);
     PutLE32(header + 2, *imageSize + kHeaderBytes);
@@ -275,10 +293,17 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
     PutLE32(header + 46, 0);  // colours used
     PutLE32(header + 50, 0);  // important colours
 
-    // Red and blue trade places; the rows keep their order and padding (left zero).
-    for (std::uint32_t row = 0; row < static_cast<std::uint32_t>(picture.Height); ++row) {
-        const std::uint8_t* source = picture.Pixels.data() + row * stride;
-        ConvertRow24(source, picture.Width, file.data() + kHeaderBytes + row * stride);
+    // The rows keep their order and stride; red and blue trade places in every pixel, and the pad
+    // bytes are written as zero whatever the picture holds there.
+    std::uint8_t* pixels = file.data() + kHeaderBytes;
+    std::memcpy(pixels, picture.Pixels.data(), *imageSize);
+    const std::uint32_t width = picture.Width;
+    const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
+    const std::size_t rowBytes = std::size_t{width} * 3;
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t* rowStart = pixels + row * stride;
+        SwapRedAndBlue(rowStart, width);
+        std::memset(rowStart + rowBytes, 0, stride - rowBytes);
     }
     return true;
 }

@@ -59,7 +59,13 @@ bool AtomicFile::Open() {
     const bool targetExists = ::stat(target_.c_str(), &existing) == 0;
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = folder / ("." + target_.filename().string() + "." + std::to_string(random()) + ".tmp");
+        // Hidden, beside the target: ".sheet.bmp.<random>.tmp".
+        std::string name = ".";
+        name += target_.filename().string();
+        name += '.';
+        name += std::to_string(random());
+        name += ".tmp";
+        fs::path candidate = folder / name;
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;

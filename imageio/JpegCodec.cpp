@@ -1,8 +1,135 @@
-#include "imageio/GLBMP.h"
+#include "imageio/JpegCodec.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "imageio/ByteReader.h"
+#include "imageio/FileIO.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 
-bool TGLBMP::LoadJpeg(const std::string&) { return false; }
-bool TGLBMP::SaveJpeg(const std::string&) { return false; }
+namespace {
+
+struct HandleCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+struct BufferFreer {
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
+// Huffman-coded data spends at least a bit on every 8 x 8 block of its first scan; arithmetic
+// coding can spend less on flat pictures, so a file may declare up to eight times that many
+// pixels per byte. A header that declares more than this is not the header of a whole picture.
+constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 64 * 8;
+
+// Of the warnings with which the library finishes a damaged stream, only these leave every pixel
+// decoded; any other (data ending early above all) fails the load.
+bool HarmlessWarning(tjhandle handle) {
+    if (tjGetErrorCode(handle) != TJERR_WARNING) return false;
+    const std::string_view message = tjGetErrorStr2(handle);
+    return message.find("extraneous bytes before marker") != std::string_view::npos ||
+           message.find("bad ICC marker") != std::string_view::npos;
+}
+
+// Decodes into `buffer`, rows bottom row first. The first pass stops at the first warning, so a cut
+// or corrupt file fails without decoding the rest; a file whose only fault is harmless is decoded
+// again, letting that warning pass.
+bool DecodeInto(tjhandle handle, std::span<const std::uint8_t> file, std::uint8_t* buffer, int width, int pitch,
+                int height, int pixelFormat) {
+    const auto decode = [&](int extraFlags) {
+        // The scan limit refuses progressive files with absurd numbers of scans.
+        return tjDecompress2(handle, file.data(), file.size(), buffer, width, pitch, height, pixelFormat,
+                             TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS | extraFlags);
+    };
+    if (decode(TJFLAG_STOPONWARNING) == 0) return true;
+    if (!HarmlessWarning(handle)) return false;
+    return decode(0) == 0 || HarmlessWarning(handle);
+}
+
+// Four-channel files hold inverted CMYK as the usual writers store it (or YCCK, which the library
+// turns into that): each colour is its ink's complement scaled by the black channel's complement.
+void CmykToRgb(const std::vector<std::uint8_t>& cmyk, std::uint32_t width, std::uint32_t height,
+               std::vector<std::uint8_t>& rgb) {
+    const std::size_t stride = Stride24(width);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        const std::uint8_t* in = cmyk.data() + std::size_t{row} * width * 4;
+        std::uint8_t* out = rgb.data() + row * stride;
+        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 3)
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * in[3] + 127) / 255);
+    }
+}
+
+}  // namespace
+
+bool DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture) {
+    picture.Pixels = {};
+    const Handle handle(tjInitDecompress());
+    if (!handle || file.empty()) return false;
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    if (tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling, &colourSpace) != 0)
+        return false;
+    if (width <= 0 || height <= 0) return false;
+    const auto bytes = PictureBytes(width, height, Stride24(width));
+    std::uint64_t mostPixels = 0;
+    if (!bytes || (CheckedMultiply(file.size(), kMaxPixelsPerFileByte, mostPixels) &&
+                   std::uint64_t(width) * std::uint64_t(height) > mostPixels))
+        return false;
+
+    std::vector<std::uint8_t> pixels(*bytes);
+    // Grey files come out as RGB; four-channel files need converting by hand.
+    if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
+        std::vector<std::uint8_t> cmyk(std::size_t(width) * std::size_t(height) * 4);
+        if (!DecodeInto(handle.get(), file, cmyk.data(), width, width * 4, height, TJPF_CMYK)) return false;
+        CmykToRgb(cmyk, width, height, pixels);
+    } else if (!DecodeInto(handle.get(), file, pixels.data(), width, static_cast<int>(Stride24(width)), height,
+                           TJPF_RGB)) {
+        return false;
+    }
+
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = height;
+    picture.BitsPerPixel = 24;
+    picture.Pixels = std::move(pixels);
+    return true;
+}
+
+bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
+    if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
+    const auto bytes = PictureBytes(picture.Width, static_cast<std::uint32_t>(picture.Height), picture.Stride());
+    // JPEG sides are 16-bit numbers.
+    if (!bytes || picture.Pixels.size() < *bytes || picture.Width > 65535 || picture.Height > 65535) return false;
+    const Handle handle(tjInitCompress());
+    if (!handle) return false;
+
+    // Quality 0 is written as 1, the lowest the encoder takes. Baseline YCbCr with chroma halved
+    // both ways (2 x 2 subsampling).
+    const int quality = std::max(picture.JpegQuality, 1);
+    unsigned char* output = nullptr;
+    unsigned long outputBytes = 0;
+    const int result =
+        tjCompress2(handle.get(), picture.Pixels.data(), static_cast<int>(picture.Width),
+                    static_cast<int>(picture.Stride()), picture.Height, TJPF_RGB, &output, &outputBytes, TJSAMP_420,
+                    std::min(quality, 100), TJFLAG_BOTTOMUP);
+    const std::unique_ptr<unsigned char, BufferFreer> owned(output);
+    if (result != 0) return false;
+    file.assign(output, output + outputBytes);
+    return true;
+}
+
+bool TGLBMP::LoadJpeg(const std::string& fileName) {
+    std::vector<std::uint8_t> file;
+    return ReadFileBytes(fileName, file) && DecodeJpeg(file, *this);
+}
+
+bool TGLBMP::SaveJpeg(const std::string& fileName) {
+    std::vector<std::uint8_t> file;
+    return EncodeJpeg(*this, file) && WriteFileAtomically(fileName, file);
+}
 
 }  // namespace quillane

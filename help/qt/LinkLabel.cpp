@@ -26,13 +26,11 @@ void LinkLabel::ShowColour(const QColor& colour) {
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
     ShowColour(Qt::red);
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent* event) {
-    hovered_ = false;
     ShowColour(Qt::blue);
     QLabel::leaveEvent(event);
 }
@@ -45,7 +43,7 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QLabel::mouseReleaseEvent(event);
     bool over = rect().contains(event->position().toPoint());
-    ShowColour(over || hovered_ ? Qt::red : Qt::blue);
+    ShowColour(over ? Qt::red : Qt::blue);
     if (over) QDesktopServices::openUrl(url_);
 }
 

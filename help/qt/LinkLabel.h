@@ -24,7 +24,6 @@ private:
     void ShowColour(const QColor& colour);
 
     QUrl url_;
-    bool hovered_ = false;
 };
 
 }  // namespace quillane

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 
 #include "help/VersionRecord.h"
 #include "help/qt/HelpWindow.h"
+#include "help/qt/LinkLabel.h"
 #include "shell/Commands.h"
 #include "shell/platform/ScriptedPlatform.h"
 
@@ -79,6 +83,27 @@ TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) 
         EXPECT_EQ(window.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
         QTest::mouseClick(window.ExitButton(), Qt::LeftButton);
     });
+}
+
+TEST_F(HelpWindowTest, MailLinkCopiesItsAddressFromItsContextMenu) {
+    auto* link = window.findChild<LinkLabel*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "Any Comments/Feature Requests/Bug Reports Can Be Sent To quillane-feedback@example.org");
+    EXPECT_EQ(link->url(), QUrl("mailto:quillane-feedback@example.org"));
+
+    QGuiApplication::clipboard()->clear();
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) offered << action->text();
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), link->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(link, &request);
+    EXPECT_EQ(offered, QStringList{"Copy Link Location"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "mailto:quillane-feedback@example.org");
 }
 
 TEST_F(HelpWindowTest, EveryWayOfClosingResumesAndTheNextShowingKeepsPageSizeAndTyping) {

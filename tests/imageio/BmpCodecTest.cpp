@@ -43,9 +43,10 @@ Bytes Build(const BmpFile& f) {
     Put(info, f.bitCount, 2);
     Put(info, f.compression, 4);
     Put(info, f.imageSize, 4);
-    Put(info, 0, 16);  // resolution, colours used placeholder, important colours
-    info[32] = static_cast<std::uint8_t>(f.coloursUsed);
-    info[33] = static_cast<std::uint8_t>(f.coloursUsed >> 8);
+    Put(info, 0, 4);  // horizontal resolution
+    Put(info, 0, 4);  // vertical resolution
+    Put(info, f.coloursUsed, 4);
+    Put(info, 0, 4);  // important colours
     for (std::uint32_t mask : f.masks) Put(info, mask, 4);
     if (info.size() < f.headerSize) info.resize(f.headerSize, 0);
     for (std::uint32_t colour : f.palette) Put(info, colour, 4);
@@ -106,6 +107,9 @@ const DecodeCase kDecodeCases[] = {
      {.width = 1, .height = 1, .bitCount = 8, .coloursUsed = 4, .palette = GreyRamp(3), .rows = {}}, std::nullopt},
     {"pal8 image size smaller than the rows fails",
      {.width = 2, .height = 1, .bitCount = 8, .imageSize = 2, .palette = GreyRamp(256), .rows = {0, 1, 0, 0}},
+     std::nullopt},
+    {"pal8 index beyond the colour table fails",
+     {.width = 1, .height = 1, .bitCount = 8, .coloursUsed = 2, .palette = GreyRamp(2), .rows = {2, 0, 0, 0}},
      std::nullopt},
     {"pal4 width 3 takes high nibble first",
      {.width = 3, .height = 1, .bitCount = 4, .coloursUsed = 4,

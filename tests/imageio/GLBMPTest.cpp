@@ -51,6 +51,19 @@ TGLBMP Gradient(std::uint32_t width, std::int32_t height) {
     return picture;
 }
 
+// Red rising across, green rising up, blue flat: survives lossy coding within a few levels.
+TGLBMP Smooth(std::uint32_t width, std::int32_t height) {
+    TGLBMP picture = Gradient(width, height);
+    for (std::int32_t row = 0; row < height; ++row)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* pixel = picture.Pixels.data() + row * picture.Stride() + 3 * x;
+            pixel[0] = static_cast<std::uint8_t>(x * 255 / width);
+            pixel[1] = static_cast<std::uint8_t>(row * 255 / height);
+            pixel[2] = 128;
+        }
+    return picture;
+}
+
 TEST(ImageFormats, AreChosenByTheExactExtension) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Gradient(3, 2);
@@ -126,7 +139,7 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
 
     TGLBMP picture = Gradient(300, 200);
     {
-        FileSizeLimit limit(4096);
+        FileSizeLimit limit(100);
         EXPECT_FALSE(picture.SaveImage(target.string()));
     }
     EXPECT_EQ(ReadAll(target), old);
@@ -145,9 +158,85 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(back.Height, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp"), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png", ".jpg"), [](const auto& info) {
     return std::string(info.param + 1);
 });
+
+TEST(PngWriter, RoundTripsRowAndChannelOrder) {
+    const fs::path file = test::MakeTempDir() / "odd.png";
+    const TGLBMP picture = Gradient(641, 3);
+    ASSERT_TRUE(TGLBMP(picture).SaveImage(file.string()));
+    const Bytes bytes = ReadAll(file);
+    // 8-bit RGB, not interlaced, and no gamma chunk.
+    const Bytes header(bytes.begin() + 16, bytes.begin() + 29);
+    EXPECT_EQ(header, (Bytes{0, 0, 2, 129, 0, 0, 0, 3, 8, 2, 0, 0, 0}));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("gAMA"), std::string::npos);
+
+    TGLBMP back;
+    ASSERT_TRUE(back.LoadImage(file.string()));
+    EXPECT_EQ(back.BitsPerPixel, 24);
+    EXPECT_EQ(back.Width, 641u);
+    EXPECT_EQ(back.Height, 3);
+    EXPECT_EQ(back.Pixels, picture.Pixels);
+}
+
+// Positions of a JPEG file's markers: the byte after each 0xFF that starts a segment.
+std::size_t FindMarker(const Bytes& file, std::uint8_t marker) {
+    for (std::size_t i = 2; i + 1 < file.size(); i += 2 + (file[i + 2] << 8 | file[i + 3])) {
+        if (file[i] != 0xFF) return std::string::npos;
+        if (file[i + 1] == marker) return i + 1;
+    }
+    return std::string::npos;
+}
+
+TEST(JpegWriter, WritesBaselineYCbCrWithChromaHalvedBothWays) {
+    const fs::path dir = test::MakeTempDir();
+    TGLBMP picture = Smooth(64, 48);
+    ASSERT_TRUE(picture.SaveImage((dir / "q75.jpg").string()));
+    const Bytes file = ReadAll(dir / "q75.jpg");
+    const std::size_t frame = FindMarker(file, 0xC0);  // baseline frame header
+    ASSERT_NE(frame, std::string::npos);
+    // Precision 8, height 48, width 64, three components: Y sampled 2 x 2, Cb and Cr 1 x 1.
+    const Bytes expected{8, 0, 48, 0, 64, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+    EXPECT_EQ(Bytes(file.begin() + frame + 3, file.begin() + frame + 18), expected);
+
+    TGLBMP back;
+    ASSERT_TRUE(back.LoadImage((dir / "q75.jpg").string()));
+    ASSERT_EQ(back.Width, 64u);
+    ASSERT_EQ(back.Height, 48);
+    // Rows keep their order: green rises with the row, red with the column.
+    for (int row : {0, 47})
+        for (std::uint32_t x : {0u, 63u})
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t at = row * picture.Stride() + 3 * x + c;
+                EXPECT_NEAR(back.Pixels[at], picture.Pixels[at], 10) << row << "," << x << "," << c;
+            }
+}
+
+TEST(JpegWriter, QualityZeroIsWrittenAsOne) {
+    const fs::path dir = test::MakeTempDir();
+    TGLBMP picture = Gradient(64, 48);
+    Bytes sizes[3];
+    const int qualities[3] = {0, 1, 100};
+    for (int i = 0; i < 3; ++i) {
+        picture.SetJpegQuality(qualities[i]);
+        const fs::path file = dir / ("q" + std::to_string(qualities[i]) + ".jpg");
+        ASSERT_TRUE(picture.SaveImage(file.string()));
+        sizes[i] = ReadAll(file);
+    }
+    EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_GT(sizes[2].size(), sizes[1].size());
+}
+
+TEST(Writers, RefuseAPictureWithoutTwentyFourBits) {
+    const fs::path dir = test::MakeTempDir();
+    TGLBMP picture;
+    for (const char* name : {"empty.bmp", "empty.png", "empty.jpg"}) EXPECT_FALSE(picture.SaveImage((dir / name).string()));
+    ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite/basn6a08.png").string()));
+    ASSERT_EQ(picture.BitsPerPixel, 32);
+    for (const char* name : {"alpha.bmp", "alpha.png", "alpha.jpg"}) EXPECT_FALSE(picture.SaveImage((dir / name).string()));
+    EXPECT_TRUE(FilesIn(dir).empty());
+}
 
 using SaveScreen = test::GLTest;
 

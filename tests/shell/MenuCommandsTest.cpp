@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,18 @@ TEST_F(MenuCommands, ViewCommandsSwitchTheView) {
     EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
     DispatchCommand(state, platform, 1028);
     EXPECT_EQ(state.viewMode, ViewMode::WallView);
+}
+
+TEST_F(MenuCommands, ResolutionSetsTheWallProjectionWhateverTheView) {
+    state.config.viewportwidth3 = 336;
+    state.config.viewportheight3 = 704;
+    state.viewMode = ViewMode::HallwayView;
+    DispatchCommand(state, platform, 1049);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 336, 704}));
+    EXPECT_EQ(state.WallResolution, Res1024);
+    EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
 }
 
 TEST_F(MenuCommands, UnknownIdentifiersDoNothing) {

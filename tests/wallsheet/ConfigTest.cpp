@@ -5,6 +5,7 @@
 
 #include "fixtures/TestPaths.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/EngineLayout.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -202,27 +203,17 @@ TEST(LoadConfig, BundledFileGivesTheEngineLayout) {
     EXPECT_EQ(config.quicksaveext, "bmp");
     EXPECT_FALSE(config.quicksaveusesfilename);
 
-    struct EngineSheet {
-        int width, height;
-        double wallsy;
-        std::array<int, 4> e3, h3, j3;
-    };
-    const EngineSheet engine[] = {
-        {168, 352, 110, {52, 215, 164, 349}, {2, 215, 50, 273}, {2, 275, 18, 294}},
-        {248, 528, 165, {78, 322, 246, 523}, {3, 322, 75, 409}, {3, 412, 27, 440}},
-        {336, 704, 220, {104, 430, 328, 698}, {4, 430, 100, 546}, {4, 550, 36, 588}},
-    };
-    auto corners = [](const WallRect& r) { return std::array<int, 4>{r.x, r.y, r.x + r.width, r.y + r.height}; };
+    auto rect = [](const WallRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
     for (int resolution = Res640; resolution <= Res1024; ++resolution) {
         SCOPED_TRACE(resolution);
-        const EngineSheet& sheet = engine[resolution - 1];
+        const EngineSheetFormat& engine = EngineFormat(resolution);
         const WallLayout& layout = config.Layout(resolution);
-        EXPECT_EQ(config.ViewportWidth(resolution), sheet.width);
-        EXPECT_EQ(config.ViewportHeight(resolution), sheet.height);
-        EXPECT_EQ(layout.wallsy, sheet.wallsy);
-        EXPECT_EQ(corners(layout.wallE), sheet.e3);
-        EXPECT_EQ(corners(layout.wallH), sheet.h3);
-        EXPECT_EQ(corners(layout.wallJ), sheet.j3);
+        EXPECT_EQ(config.ViewportWidth(resolution), engine.width);
+        EXPECT_EQ(config.ViewportHeight(resolution), engine.height);
+        EXPECT_EQ(layout.wallsy, 110 * (resolution == Res640 ? 1 : resolution == Res800 ? 1.5 : 2));
+        EXPECT_EQ(rect(layout.wallE), engine.rects[static_cast<int>(EnginePiece::E3)]);
+        EXPECT_EQ(rect(layout.wallH), engine.rects[static_cast<int>(EnginePiece::H3)]);
+        EXPECT_EQ(rect(layout.wallJ), engine.rects[static_cast<int>(EnginePiece::J3)]);
     }
 }
 

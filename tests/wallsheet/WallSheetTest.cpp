@@ -7,6 +7,7 @@
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
+#include "wallsheet/EngineLayout.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallSheet.h"
 
@@ -72,13 +73,12 @@ protected:
 }  // namespace
 
 TEST_F(WallSheetDrawing, FlatWallsCoverExactlyTheirRectangles) {
-    const std::array<int, 2> sizes[] = {{168, 352}, {248, 528}, {336, 704}};
     for (int resolution = Res640; resolution <= Res1024; ++resolution) {
         SCOPED_TRACE(resolution);
         const WallLayout& layout = config_.Layout(resolution);
         Sheet sheet = Render(config_, resolution);
-        ASSERT_EQ(sheet.width(), sizes[resolution - 1][0]);
-        ASSERT_EQ(sheet.height(), sizes[resolution - 1][1]);
+        ASSERT_EQ(sheet.width(), EngineFormat(resolution).width);
+        ASSERT_EQ(sheet.height(), EngineFormat(resolution).height);
 
         // The same sheet without flat walls shows what the slanted walls cover.
         AppConfig slantedOnly = config_;
@@ -101,15 +101,20 @@ TEST_F(WallSheetDrawing, FlatWallsCoverExactlyTheirRectangles) {
     }
 }
 
-// Just outside each far end the wall is Jh tall and centred on wallsy; the four columns between
-// the far ends stay clear from the top down to the flat walls.
+// The far ends lie on the inner edges of the engine's I3 and K3 pieces, 4 pixels apart around the
+// middle column: just outside them each wall is Jh tall and centred on wallsy, and the columns
+// between them stay clear from the top down to the flat walls.
 TEST_F(WallSheetDrawing, SlantedWallsEndFourPixelsApartOnTheSlantRow) {
     for (int resolution = Res640; resolution <= Res1024; ++resolution) {
         SCOPED_TRACE(resolution);
         const WallLayout& layout = config_.Layout(resolution);
+        const EngineSheetFormat& engine = EngineFormat(resolution);
+        const int leftEnd = engine.rects[static_cast<int>(EnginePiece::I3)].right;
+        const int rightEnd = engine.rects[static_cast<int>(EnginePiece::K3)].left;
         Sheet sheet = Render(config_, resolution);
-        const int middle = sheet.width() / 2;
-        for (int column : {middle - 3, middle + 2}) {
+        ASSERT_EQ(leftEnd, sheet.width() / 2 - 2);
+        ASSERT_EQ(rightEnd, sheet.width() / 2 + 2);
+        for (int column : {leftEnd - 1, rightEnd}) {
             int first = -1, last = -1;
             for (int row = 0; row < layout.wallE.y; ++row) {
                 if (sheet.at(column, row) != kWallColour) continue;
@@ -120,7 +125,7 @@ TEST_F(WallSheetDrawing, SlantedWallsEndFourPixelsApartOnTheSlantRow) {
             EXPECT_NEAR((first + last + 1) / 2.0, layout.wallsy, 1.0) << column;
             EXPECT_NEAR(last + 1 - first, layout.wallJ.height, 1.5) << column;
         }
-        for (int column = middle - 2; column < middle + 2; ++column) {
+        for (int column = leftEnd; column < rightEnd; ++column) {
             for (int row = 0; row < layout.wallH.y; ++row) {
                 ASSERT_EQ(sheet.at(column, row), kClearColour) << column << "," << row;
             }

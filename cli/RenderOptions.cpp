@@ -1,0 +1,274 @@
+#include "cli/RenderOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "hallway/TextureFilters.h"
+#include "wallsheet/Config.h"
+
+namespace quillane {
+
+namespace {
+
+// What an option does with its value (ignored by flags); an error text when the value is bad.
+using ApplyOption = std::optional<std::string> (*)(RenderOptions&, std::string_view value);
+
+struct RenderOption {
+    char shortName;  // 0 when the option has only a long name
+    std::string_view longName;
+    std::string_view valueName;  // empty for a flag
+    std::string_view description;
+    ApplyOption apply;
+    std::string (*choices)();  // the accepted values, for the help text; may be null
+};
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInRange(std::string_view text, int lowest, int highest) {
+    std::optional<int> value = ParseWholeNumber(text);
+    if (!value || *value < lowest || *value > highest) return std::nullopt;
+    return value;
+}
+
+constexpr std::string_view kFormats[] = {"bmp", "jpg", "png"};
+
+std::string Joined(auto&& names, std::string_view separator) {
+    std::string text;
+    for (std::string_view name : names) {
+        if (!text.empty()) text += separator;
+        text += name;
+    }
+    return text;
+}
+
+std::string ColourNames() {
+    std::vector<std::string_view> names;
+    for (const ColourEntry& colour : kColours) names.push_back(colour.name);
+    return Joined(names, ", ");
+}
+
+std::optional<Colour> ColourNamed(std::string_view name) {
+    for (int index = 0; index < kColourCount; ++index) {
+        if (kColours[index].name == name) return Colour(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> OnOff(std::string_view text) {
+    if (text == "on") return true;
+    if (text == "off") return false;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetResolutions(RenderOptions& options, std::string_view list) {
+    std::vector<int> chosen;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const auto width = std::find(kResolutionWidths.begin(), kResolutionWidths.end(), ParseWholeNumber(item));
+        if (width == kResolutionWidths.end()) {
+            return "unknown resolution '" + std::string(item) + "' (expected 640, 800 or 1024)";
+        }
+        chosen.push_back(static_cast<int>(width - kResolutionWidths.begin()) + Res640);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    options.resolutions = chosen;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetColour(Colour& target, std::string_view name) {
+    std::optional<Colour> colour = ColourNamed(name);
+    if (!colour) return "unknown colour '" + std::string(name) + "' (expected one of " + ColourNames() + ")";
+    target = *colour;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetSwitch(bool& target, std::string_view text) {
+    std::optional<bool> on = OnOff(text);
+    if (!on) return "expected on or off, not '" + std::string(text) + "'";
+    target = *on;
+    return std::nullopt;
+}
+
+const RenderOption kRenderOptions[] = {
+    {'o', "out", "DIR", "folder for the sheets, created if missing (default: the current folder)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return "the folder name is empty";
+         o.outDir = std::filesystem::path(v);
+         return std::nullopt;
+     },
+     nullptr},
+    {'f', "format", "FORMAT", "file format of the sheets (default: png)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (std::find(std::begin(kFormats), std::end(kFormats), v) == std::end(kFormats)) {
+             return "unknown format '" + std::string(v) + "' (expected bmp, jpg or png)";
+         }
+         o.format = std::string(v);
+         return std::nullopt;
+     },
+     [] { return Joined(kFormats, ", "); }},
+    {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
+     nullptr},
+    {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return "the configuration file name is empty";
+         o.configFile = std::filesystem::path(v);
+         return std::nullopt;
+     },
+     nullptr},
+    {0, "filter", "N", "texture filter 0 to 3: Nearest/Nearest, Nearest/Linear, Linear/Nearest, Linear/Linear "
+                       "(default: 0)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         std::optional<int> index = ParseInRange(v, 0, kFilterCount - 1);
+         if (!index) return "the filter is a number from 0 to 3, not '" + std::string(v) + "'";
+         o.settings.filterIndex = *index;
+         return std::nullopt;
+     },
+     nullptr},
+    {0, "background", "NAME", "background colour (default: black)",
+     [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.background, v); }, ColourNames},
+    {0, "light", "NAME", "light colour (default: white)",
+     [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.light, v); }, ColourNames},
+    {0, "lighting", "on|off", "lighting (default: on)",
+     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.lighting, v); }, nullptr},
+    {0, "blending", "on|off", "additive blending (default: off)",
+     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.blending, v); }, nullptr},
+    {0, "quality", "N", "JPEG quality 0 to 100 (default: jpgquality of the configuration)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         std::optional<int> quality = ParseInRange(v, 0, 100);
+         if (!quality) return "the quality is a number from 0 to 100, not '" + std::string(v) + "'";
+         o.jpegQuality = *quality;
+         return std::nullopt;
+     },
+     nullptr},
+    {'j', "jobs", "N", "pictures rendered in parallel (default: the number of cores)",
+     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+         std::optional<int> jobs = ParseInRange(v, 1, 1024);
+         if (!jobs) return "the number of jobs is a number from 1 to 1024, not '" + std::string(v) + "'";
+         o.jobs = *jobs;
+         return std::nullopt;
+     },
+     nullptr},
+    {0, "metadata", "", "write the layout of each sheet beside it as JSON (brick_640.json)",
+     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+         o.metadata = true;
+         return std::nullopt;
+     },
+     nullptr},
+    {0, "watch", "", "keep running and render a picture again whenever its file changes",
+     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+         o.watch = true;
+         return std::nullopt;
+     },
+     nullptr},
+    {'v', "verbose", "", "one line for every sheet written",
+     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+         o.verbosity = Verbosity::Verbose;
+         return std::nullopt;
+     },
+     nullptr},
+    {'q', "quiet", "", "print nothing but errors",
+     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+         o.verbosity = Verbosity::Quiet;
+         return std::nullopt;
+     },
+     nullptr},
+    {'h', "help", "", "show this help",
+     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+         o.help = true;
+         return std::nullopt;
+     },
+     nullptr},
+};
+
+const RenderOption* FindLong(std::string_view name) {
+    for (const RenderOption& option : kRenderOptions) {
+        if (option.longName == name) return &option;
+    }
+    return nullptr;
+}
+
+const RenderOption* FindShort(char name) {
+    for (const RenderOption& option : kRenderOptions) {
+        if (option.shortName != 0 && option.shortName == name) return &option;
+    }
+    return nullptr;
+}
+
+std::string OptionName(const RenderOption& option) { return "--" + std::string(option.longName); }
+
+}  // namespace
+
+ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args) {
+    RenderOptions options;
+    auto fail = [](std::string error) { return ParsedRenderArguments{std::nullopt, std::move(error)}; };
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.pictures.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name, --name=value, --name value, -x, -xvalue, -x value.
+        const RenderOption* option = nullptr;
+        std::optional<std::string> attached;
+        if (arg[1] == '-') {
+            const std::size_t equals = arg.find('=');
+            option = FindLong(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
+            if (equals != std::string::npos) attached = arg.substr(equals + 1);
+        } else {
+            option = FindShort(arg[1]);
+            if (arg.size() > 2) attached = arg.substr(2);
+        }
+        if (option == nullptr) return fail("unknown option '" + arg + "'");
+        std::string value;
+        if (option->valueName.empty()) {
+            if (attached) return fail(OptionName(*option) + " takes no value");
+        } else if (attached) {
+            value = *attached;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return fail(OptionName(*option) + " needs a value");
+        }
+        if (std::optional<std::string> error = option->apply(options, value)) {
+            return fail(OptionName(*option) + ": " + *error);
+        }
+    }
+    if (options.resolutions.empty()) options.resolutions = {Res640, Res800, Res1024};
+    if (!options.help && options.pictures.empty()) return fail("no picture given");
+    return {std::move(options), {}};
+}
+
+std::string RenderHelpText() {
+    std::string text = std::string(kRenderUsage) +
+                       "\nWrites the wall sheets of every PICTURE (BMP, JPEG or PNG) without a display:\n"
+                       "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
+    for (const RenderOption& option : kRenderOptions) {
+        std::string names = option.shortName != 0 ? std::string("-") + option.shortName + ", " : "    ";
+        names += OptionName(option);
+        if (!option.valueName.empty()) names += " " + std::string(option.valueName);
+        text += "  " + names;
+        text += std::string(names.size() < 24 ? 24 - names.size() : 1, ' ');
+        text += option.description;
+        if (option.choices) text += "\n" + std::string(26, ' ') + "one of " + option.choices();
+        text += "\n";
+    }
+    text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";
+    return text;
+}
+
+}  // namespace quillane

@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/Colours.h"
+
+namespace quillane {
+
+enum class Verbosity { Quiet, Normal, Verbose };
+
+// The render settings of the menus, as a sheet is drawn with them. The defaults are the
+// desktop program's settings at start-up.
+struct SheetSettings {
+    int filterIndex = 0;
+    Colour background = Colour::Black;
+    Colour light = Colour::White;
+    bool lighting = true;
+    bool blending = false;
+};
+
+// Everything `quillane render` was asked to do.
+struct RenderOptions {
+    std::filesystem::path outDir = ".";
+    std::string format = "png";  // the sheets' file-name extension, without the dot
+    std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
+    std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
+    SheetSettings settings;
+    std::optional<int> jpegQuality;  // the configuration's jpgquality when absent
+    Verbosity verbosity = Verbosity::Normal;
+    int jobs = 0;  // 0: one per core
+    bool metadata = false;
+    bool watch = false;
+    bool help = false;
+    std::vector<std::filesystem::path> pictures;
+};
+
+// The arguments after "render", or the reason they are not a valid command line.
+struct ParsedRenderArguments {
+    std::optional<RenderOptions> options;
+    std::string error;
+};
+ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args);
+
+inline constexpr std::string_view kRenderUsage = "Usage: quillane render [OPTIONS] PICTURE...";
+
+// The option list of `quillane render --help`.
+std::string RenderHelpText();
+
+}  // namespace quillane

@@ -1,0 +1,61 @@
+#include "cli/SheetRenderer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "shell/InitialGLState.h"
+#include "shell/RenderSettings.h"
+#include "wallsheet/SheetCapture.h"
+
+namespace quillane {
+
+namespace {
+constexpr SheetSettings kStartSettings;
+}  // namespace
+
+void ApplySheetSettings(const SheetSettings& settings) {
+    if (settings.background != kStartSettings.background) ApplyBackgroundColour(settings.background);
+    if (settings.light != kStartSettings.light) ApplyLightColour(settings.light);
+    if (settings.lighting != kStartSettings.lighting) ApplyLighting(settings.lighting);
+    if (settings.blending != kStartSettings.blending) ApplyBlending(settings.blending);
+}
+
+std::unique_ptr<SheetRenderer> SheetRenderer::Create(const SheetSettings& settings, int jpegQuality,
+                                                     std::string* error) {
+    std::unique_ptr<EglContext> context = EglContext::Create(error);
+    if (!context) return nullptr;
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(context), settings.filterIndex));
+    // The placeholder projection's aspect is that of the smallest window the desktop opens.
+    ApplyInitialGLState(640, 480);
+    ApplySheetSettings(settings);
+    renderer->capture_.SetJpegQuality(jpegQuality);
+    return renderer;
+}
+
+std::optional<std::string> SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
+    TGLBMP image;
+    if (!image.LoadImage(picture.string())) return PictureLoadProblem(picture);
+    BuildWallTextures(slots_, image);
+    return std::nullopt;
+}
+
+bool SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
+}
+
+std::string PictureLoadProblem(const std::filesystem::path& picture) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(picture, error);
+    if (error) return error.message();
+    if (std::filesystem::is_directory(status)) return "is a folder";
+    const std::string extension = picture.extension().string();
+    if (extension != ".bmp" && extension != ".jpg" && extension != ".png") {
+        return "not a picture name (the name must end in .bmp, .jpg or .png)";
+    }
+    std::ifstream in(picture, std::ios::binary);
+    if (!in) return std::strerror(errno);
+    return "not a readable " + extension.substr(1) + " picture";
+}
+
+}  // namespace quillane

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/RenderOptions.h"
+#include "gl/EglContext.h"
+#include "hallway/TextureSlots.h"
+#include "imageio/GLBMP.h"
+#include "wallsheet/Config.h"
+
+namespace quillane {
+
+// Draws wall sheets on an off-screen context of its own, so each thread of a batch has one.
+// The context starts from the desktop program's initial state with the render settings applied,
+// and the sheets go through the same drawing and capture as the desktop program's saves.
+class SheetRenderer {
+public:
+    // Creates the context, current on the calling thread, which must also be the thread that uses
+    // and destroys the renderer. Nothing when no off-screen context can be had (`error` says why).
+    static std::unique_ptr<SheetRenderer> Create(const SheetSettings& settings, int jpegQuality, std::string* error);
+
+    // Makes the picture the wall texture; the reason when it cannot be loaded.
+    std::optional<std::string> LoadPicture(const std::filesystem::path& picture);
+
+    // Draws the sheet of `wallResolution` with the current picture and writes it; the format
+    // follows the extension. An existing file is replaced only by a complete one.
+    bool WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
+
+private:
+    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex)
+        : context_(std::move(context)), filterIndex_(filterIndex) {}
+
+    // Declared first so that it outlives the textures it holds.
+    std::unique_ptr<EglContext> context_;
+    TextureSlots slots_;
+    TGLBMP capture_;
+    int filterIndex_;
+};
+
+// Applies the render settings to the current context as the menu commands would from start-up:
+// the colours first, then lighting, then blending, so that blending on always leaves depth testing
+// off. Settings at their start-up value are left alone.
+void ApplySheetSettings(const SheetSettings& settings);
+
+// Why a picture file cannot be loaded, judged before decoding it and after a failed decode.
+std::string PictureLoadProblem(const std::filesystem::path& picture);
+
+}  // namespace quillane

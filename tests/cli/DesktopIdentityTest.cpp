@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "fixtures/GLFixture.h"
+#include "imageio/FileIO.h"
+#include "imageio/OpenSourceImage.h"
+#include "imageio/SaveSheets.h"
+#include "shell/InitialGLState.h"
+#include "shell/RenderSettings.h"
+#include "shell/platform/ScriptedPlatform.h"
+#include "tests/cli/CliRun.h"
+
+namespace quillane {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const fs::path& file) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes(file.string(), bytes)) << file;
+    return bytes;
+}
+
+struct SettingsCase {
+    std::string name;
+    std::string renderOptions;
+    // The same settings chosen in the desktop program's menus after start-up.
+    std::function<void(AppState&, Platform&)> chooseInMenus;
+};
+
+// The desktop program started in the repository's folder (where it finds its pictures and
+// configuration), with the start-up the window runs: the scene textures, then the initial GL state.
+class DesktopAndCommandLine : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        previousFolder_ = fs::current_path();
+        fs::current_path(test::SourceDir());
+        LoadConfig(state_.config, "data/config.txt", {1280, 1024});
+        ASSERT_EQ(LoadSceneTextures(state_), std::nullopt);
+        ApplyInitialGLState(1024, 768);
+        state_.render.LightingOn = true;
+    }
+    void TearDown() override {
+        fs::current_path(previousFolder_);
+        test::GLTest::TearDown();
+    }
+    fs::path previousFolder_;
+    AppState state_;
+    ScriptedPlatform platform_;
+};
+
+// An odd-sized picture of random pixels: scaling, filtering and every colour show in the sheets.
+fs::path RoughPicture() {
+    static const fs::path file = [] {
+        const fs::path written = test::MakeTempDir() / "rough.bmp";
+        TGLBMP picture;
+        picture.Width = 37;
+        picture.Height = 23;
+        picture.Pixels.resize(picture.Stride() * 23);
+        std::mt19937 random(7);
+        for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
+        picture.SaveImage(written.string());
+        return written;
+    }();
+    return file;
+}
+
+class SameSheets : public DesktopAndCommandLine, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SameSheets, RenderWritesTheSheetsTheDesktopProgramSaves) {
+    const SettingsCase& c = GetParam();
+    const fs::path desktop = test::MakeTempDir();
+    const fs::path batch = test::MakeTempDir();
+    platform_.openAnswers.push_back(RoughPicture().string());
+    OpenSourceImage(state_, platform_);
+    c.chooseInMenus(state_, platform_);
+    for (const char* resolution : {"640", "800", "1024"}) {
+        platform_.saveAnswers.push_back((desktop / (std::string(resolution) + ".png")).string());
+    }
+    SaveAllResolutions(state_, platform_);
+
+    test::CliRun run = test::RunQuillaneIn(test::SourceDir(), "render -q -o " + test::Quoted(batch) + " " +
+                                                                  c.renderOptions + " " + test::Quoted(RoughPicture()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* resolution : {"640", "800", "1024"}) {
+        const std::vector<std::uint8_t> saved = Bytes(desktop / (std::string(resolution) + ".png"));
+        EXPECT_FALSE(saved.empty()) << resolution;
+        EXPECT_EQ(saved, Bytes(batch / ("rough_" + std::string(resolution) + ".png"))) << resolution;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SameSheets,
+    ::testing::Values(SettingsCase{"StartUp", "", [](AppState&, Platform&) {}},
+                      SettingsCase{"ColoursFilterBlending", "--filter 2 --background dark-blue --light mustard --blending on",
+                                   [](AppState& state, Platform& platform) {
+                                       SelectBackgroundColour(platform, Colour::DarkBlue);
+                                       SelectLightColour(platform, Colour::Mustard);
+                                       NextFilter(state.render, platform);
+                                       NextFilter(state.render, platform);
+                                       ToggleBlending(state.render, platform);
+                                   }},
+                      SettingsCase{"UnlitBlueLight", "--filter 3 --lighting off --light blue --background gray",
+                                   [](AppState& state, Platform& platform) {
+                                       SelectFilter(state.render, platform, 3);
+                                       ToggleLighting(state.render, platform);
+                                       SelectLightColour(platform, Colour::Blue);
+                                       SelectBackgroundColour(platform, Colour::Gray);
+                                   }}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixtures/TestPaths.h"
+#include "imageio/GLBMP.h"
+
+// Loads every file of the public corpora: each loads or fails as its kind says, and the ones with
+// an independent reference give its pixels exactly.
+namespace quillane {
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> Files(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == extension) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::array<int, 3> Rgb(const TGLBMP& picture, std::uint32_t x, std::uint32_t row) {
+    const std::uint8_t* p = picture.Pixels.data() + row * picture.Stride() + x * (picture.BitsPerPixel / 8);
+    return {p[0], p[1], p[2]};
+}
+
+// The first `channels` bytes of every pixel, bottom row first, hashed with 64-bit FNV-1a.
+std::uint64_t PixelHash(const TGLBMP& picture, int channels) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const int pixelBytes = picture.BitsPerPixel / 8;
+    for (std::int32_t row = 0; row < picture.Height; ++row)
+        for (std::uint32_t x = 0; x < picture.Width; ++x)
+            for (int c = 0; c < channels; ++c)
+                hash = (hash ^ picture.Pixels[row * picture.Stride() + x * pixelBytes + c]) * 0x100000001b3u;
+    return hash;
+}
+
+// Lines of a fixture table, comments left out.
+std::vector<std::vector<std::string>> ReadTable(const std::string& name) {
+    std::ifstream in(test::SourceDir() / "tests/fixtures/imageio" / name);
+    std::vector<std::vector<std::string>> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        lines.emplace_back(std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>());
+    }
+    return lines;
+}
+
+struct PngFacts {
+    int bitDepth;
+    int colourType;
+    bool transparency;
+};
+
+PngFacts ReadFacts(const fs::path& file) {
+    const auto bytes = ReadAll(file);
+    return {bytes[24], bytes[25], std::string(bytes.begin(), bytes.end()).find("tRNS") != std::string::npos};
+}
+
+TEST(PngSuite, SixteenBitAndCorruptFilesFailAndTheRestLoad) {
+    const auto files = Files(test::TestDataDir() / "pngsuite", ".png");
+    ASSERT_GT(files.size(), 170u);
+    for (const fs::path& file : files) {
+        TGLBMP picture;
+        const bool loaded = picture.LoadImage(file.string());
+        const std::string name = file.filename().string();
+        if (name[0] == 'x') {
+            EXPECT_FALSE(loaded) << name;
+            continue;
+        }
+        const PngFacts facts = ReadFacts(file);
+        if (facts.bitDepth == 16) {
+            EXPECT_FALSE(loaded) << name;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << name;
+        const bool alpha = facts.transparency || facts.colourType == 4 || facts.colourType == 6;
+        EXPECT_EQ(picture.BitsPerPixel, alpha ? 32 : 24) << name;
+        EXPECT_EQ(picture.Pixels.size(), picture.Stride() * picture.Height) << name;
+    }
+}
+
+TEST(PngSuite, FilesWithoutGammaGiveTheReferencePixels) {
+    const auto table = ReadTable("pngsuite-pixels.txt");
+    EXPECT_EQ(table.size(), 17u);
+    for (const auto& line : table) {
+        const std::string& name = line.at(0);
+        TGLBMP picture;
+        ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite" / name).string())) << name;
+        EXPECT_EQ(picture.Width, std::stoul(line.at(1))) << name;
+        EXPECT_EQ(picture.Height, std::stoi(line.at(2))) << name;
+        EXPECT_EQ(picture.BitsPerPixel, std::stoi(line.at(3))) << name;
+        EXPECT_EQ(PixelHash(picture, picture.BitsPerPixel / 8), std::stoull(line.at(4), nullptr, 16)) << name;
+    }
+}
+
+TEST(PngSuite, SmallGreySamplesAreScaledToFullRange) {
+    // 1-bit black and white: every sample is 0 or 255, and both occur.
+    TGLBMP picture;
+    ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite/basn0g01.png").string()));
+    std::map<int, int> counts;
+    for (std::uint32_t row = 0; row < 32; ++row)
+        for (std::uint32_t x = 0; x < 32; ++x) ++counts[Rgb(picture, x, row)[0]];
+    EXPECT_EQ(counts.size(), 2u);
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[255], 0);
+}
+
+// The good BMP Suite files beside their reference renderings; no reference: the file must fail
+// (1-bit, run-length compressed, or the old core header).
+const std::map<std::string, std::string> kBmpSuiteGood = {
+    {"pal1.bmp", ""},          {"pal1bg.bmp", ""},          {"pal1wb.bmp", ""},
+    {"pal4.bmp", "pal4.png"},  {"pal4rle.bmp", ""},         {"pal8-0.bmp", "pal8.png"},
+    {"pal8.bmp", "pal8.png"},  {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
+    {"pal8os2.bmp", ""},       {"pal8rle.bmp", ""},         {"pal8topdown.bmp", "pal8.png"},
+    {"pal8v4.bmp", "pal8.png"}, {"pal8v5.bmp", "pal8.png"}, {"pal8w124.bmp", "pal8w124.png"},
+    {"pal8w125.bmp", "pal8w125.png"}, {"pal8w126.bmp", "pal8w126.png"},
+    {"rgb16-565.bmp", "rgb16-565.png"}, {"rgb16-565pal.bmp", "rgb16-565.png"},
+    {"rgb16.bmp", "rgb16.png"}, {"rgb24.bmp", "rgb24.png"}, {"rgb24pal.bmp", "rgb24.png"},
+    {"rgb32.bmp", "rgb24.png"}, {"rgb32bf.bmp", "rgb24.png"},
+};
+
+TEST(BmpSuite, GoodFilesInSupportedBitCountsLoadOthersFail) {
+    const fs::path suite = test::TestDataDir() / "bmpsuite";
+    const auto files = Files(suite / "g", ".bmp");
+    ASSERT_EQ(files.size(), kBmpSuiteGood.size());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const std::string& reference = kBmpSuiteGood.at(name);
+        TGLBMP picture;
+        const bool loaded = picture.LoadImage(file.string());
+        ASSERT_EQ(loaded, !reference.empty()) << name;
+        if (!loaded) continue;
+        // The suite's renderings round some palette colours and 5- or 6-bit channels one level
+        // away from the file's own values, so they are matched within one level.
+        TGLBMP rendering;
+        ASSERT_TRUE(rendering.LoadImage((suite / "html" / reference).string())) << reference;
+        ASSERT_EQ(picture.Width, rendering.Width) << name;
+        ASSERT_EQ(picture.Height, rendering.Height) << name;
+        int furthest = 0;
+        for (std::int32_t row = 0; row < picture.Height; ++row)
+            for (std::uint32_t x = 0; x < picture.Width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));
+        EXPECT_LE(furthest, 1) << name;
+    }
+}
+
+TEST(BmpSuite, GoodFilesGiveExactlyTheReferencePixels) {
+    const auto table = ReadTable("bmpsuite-pixels.txt");
+    EXPECT_EQ(table.size(), 17u);
+    for (const auto& line : table) {
+        const std::string& name = line.at(0);
+        TGLBMP picture;
+        ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "bmpsuite/g" / name).string())) << name;
+        EXPECT_EQ(picture.Width, std::stoul(line.at(1))) << name;
+        EXPECT_EQ(picture.Height, std::stoi(line.at(2))) << name;
+        EXPECT_EQ(PixelHash(picture, 3), std::stoull(line.at(3), nullptr, 16)) << name;
+    }
+}
+
+TEST(BmpSuite, BadFilesFailAndQuestionableOnesDoNotCrash) {
+    const fs::path suite = test::TestDataDir() / "bmpsuite";
+    for (const fs::path& file : Files(suite / "b", ".bmp")) {
+        TGLBMP picture;
+        EXPECT_FALSE(picture.LoadImage(file.string())) << file.filename();
+        EXPECT_FALSE(picture.HasPicture());
+    }
+    for (const fs::path& file : Files(suite / "q", ".bmp")) {
+        TGLBMP picture;
+        if (picture.LoadImage(file.string())) {
+            EXPECT_EQ(picture.Pixels.size(), picture.Stride() * picture.Height) << file.filename();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
+    const fs::path folder = test::TestDataDir() / "jpeg";
+    enum Outcome { kMatchesReference, kLoads, kFails };
+    const std::map<std::string, Outcome> outcomes = {
+        {"jpg-size-33x33.jpg", kMatchesReference}, {"jpg-progressive.jpg", kMatchesReference},
+        {"jpg-gray.jpg", kMatchesReference},       {"jpg-cmyk-1.jpg", kMatchesReference},
+        {"restarts.jpg", kMatchesReference},       {"mjpeg.jpg", kMatchesReference},
+        {"non-interleaved-mcu.jpg", kMatchesReference}, {"extraneous-data.jpg", kMatchesReference},
+        {"pil_sample_cmyk.jpg", kLoads},           {"truncated_jpeg.jpg", kFails},
+        {"missing-sos.jpg", kFails},               {"null_height.jpg", kFails}};
+    // Another decoder's rendering differs by a few levels where inverse transforms and chroma
+    // upsampling round differently.
+    constexpr int kTolerance = 3;
+    const auto files = Files(folder, ".jpg");
+    ASSERT_EQ(files.size(), outcomes.size());
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const Outcome outcome = outcomes.at(name);
+        TGLBMP picture;
+        const bool loaded = picture.LoadImage(file.string());
+        ASSERT_EQ(loaded, outcome != kFails) << name;
+        if (outcome != kMatchesReference) continue;
+        EXPECT_EQ(picture.BitsPerPixel, 24);
+        TGLBMP rendering;
+        ASSERT_TRUE(rendering.LoadImage(fs::path(file).replace_extension(".png").string())) << name;
+        ASSERT_EQ(picture.Width, rendering.Width) << name;
+        ASSERT_EQ(picture.Height, rendering.Height) << name;
+        int furthest = 0;
+        for (std::int32_t row = 0; row < picture.Height; ++row)
+            for (std::uint32_t x = 0; x < picture.Width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));
+        EXPECT_LE(furthest, kTolerance) << name;
+    }
+}
+
+}  // namespace
+}  // namespace quillane
