@@ -30,9 +30,11 @@ struct TextureSlots {
 };
 
 // Makes `picture` the wall texture of slots 0 to 3: four new texture objects, each holding the
-// whole picture with the full mipmap chain that gluBuild2DMipmaps makes of it, under the filter
-// pair of its slot. The chain is computed once and copied to the other slots. A 32-bit picture
-// gives its colour bytes; the fourth byte is dropped. The texture objects replaced are deleted.
+// whole picture with exactly the mipmap chain that gluBuild2DMipmaps makes of it, under the filter
+// pair of its slot. The chain is computed once per picture: for sides that are powers of two it is
+// computed here and the four objects share one storage (texture views); otherwise
+// gluBuild2DMipmaps builds slot 0 and its levels are copied to the others. A 32-bit picture gives
+// its colour bytes; the fourth byte is dropped. The texture objects replaced are deleted.
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
 
 // Fills all six slots from "Data/wall2.bmp", "Data/ceiling.bmp" and "Data/floor.bmp" (found in the

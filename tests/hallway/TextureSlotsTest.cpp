@@ -8,6 +8,7 @@
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
+#include "hallway/MipmapChain.h"
 #include "hallway/TextureSlots.h"
 #include "imageio/GLBMP.h"
 #include "shell/AppState.h"
@@ -84,14 +85,16 @@ using WallTextures = test::GLTest;
 // Each of the four slots holds exactly what a call of gluBuild2DMipmaps of its own would make,
 // with its slot's filters; a 32-bit picture gives the texture of its colour bytes.
 TEST_F(WallTextures, EverySlotEqualsItsOwnMipmapBuild) {
-    const TGLBMP pictures[] = {NoisePicture(300, 200, 24), NoisePicture(64, 32, 24), NoisePicture(37, 5, 32)};
+    // Sides that are powers of two share one computed chain; other sides are scaled by
+    // gluBuild2DMipmaps and copied.
+    const TGLBMP pictures[] = {NoisePicture(64, 32, 24), NoisePicture(16, 256, 32), NoisePicture(8, 1, 24),
+                               NoisePicture(1, 1, 24),   NoisePicture(300, 200, 24), NoisePicture(37, 5, 32)};
     for (const TGLBMP& picture : pictures) {
-        SCOPED_TRACE(picture.Width);
+        SCOPED_TRACE(std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
         TextureSlots slots;
         BuildWallTextures(slots, picture);
         GLuint reference = ReferenceTexture(picture.BitsPerPixel == 32 ? WithoutFourthByte(picture) : picture);
         auto expected = Levels(reference);
-        ASSERT_GT(expected.size(), 1u);
         for (int slot = 0; slot < kWallTextureSlotCount; ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_TRUE(Levels(slots[slot]) == expected);
@@ -100,6 +103,9 @@ TEST_F(WallTextures, EverySlotEqualsItsOwnMipmapBuild) {
             GLint internalFormat = 0;
             glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
             EXPECT_TRUE(internalFormat == 3 || internalFormat == GL_RGB || internalFormat == GL_RGB8);
+            // Both ways of building are covered: shared storage for power-of-two sides.
+            const bool powerOfTwo = IsPowerOfTwo(picture.Width) && IsPowerOfTwo(picture.Height);
+            EXPECT_EQ(Parameter(slots[slot], GL_TEXTURE_IMMUTABLE_FORMAT) != 0, powerOfTwo);
         }
         glDeleteTextures(1, &reference);
     }

@@ -1,0 +1,133 @@
+// Drawing and capturing sheets off-screen, and opening a large picture up to the four wall slots
+// compared with the least that any open must do: one decode and one mipmap build.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "gl/EglContext.h"
+#include "gl/FrameBuffer.h"
+#include "hallway/TextureSlots.h"
+#include "imageio/GLBMP.h"
+#include "wallsheet/Config.h"
+#include "wallsheet/SheetCapture.h"
+
+namespace quillane {
+namespace {
+
+EglContext& Context() {
+    static std::unique_ptr<EglContext> context = EglContext::Create();
+    if (!context) std::abort();
+    return *context;
+}
+
+// A wall-like picture: smooth bands with some grain, so the JPEG is of a realistic size.
+TGLBMP WallPicture(int width, int height) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = height;
+    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
+    std::mt19937 random(3);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            std::uint8_t* p = picture.Pixels.data() + row * picture.Stride() + column * 3;
+            const int grain = static_cast<int>(random() % 24);
+            p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);
+            p[1] = static_cast<std::uint8_t>(90 + (column / 128 % 2) * 30 + grain);
+            p[2] = static_cast<std::uint8_t>(60 + grain);
+        }
+    }
+    return picture;
+}
+
+// Draws one quad with a texture, so the implementation finishes whatever it defers to first use.
+void DrawWith(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
+const std::string& LargeJpeg() {
+    static const std::string file = [] {
+        std::string name = (std::filesystem::temp_directory_path() / "quillane-bench-4096.jpg").string();
+        TGLBMP picture = WallPicture(4096, 4096);
+        picture.SetJpegQuality(90);
+        if (!picture.SaveImage(name)) std::abort();
+        return name;
+    }();
+    return file;
+}
+
+void DrawAndCaptureSheet(benchmark::State& state) {
+    Context();
+    AppConfig config;
+    LoadConfig(config, std::filesystem::path(QUILLANE_SOURCE_DIR) / "data" / "config.txt", {1024, 768});
+    TextureSlots slots;
+    BuildWallTextures(slots, WallPicture(512, 512));
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    const int resolution = static_cast<int>(state.range(0));
+    TGLBMP image;
+    for (auto _ : state) {
+        if (!RenderSheetToImage(config, resolution, slots, 3, image)) state.SkipWithError("render failed");
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+    state.SetLabel(std::to_string(config.ViewportWidth(resolution)) + "x" +
+                   std::to_string(config.ViewportHeight(resolution)));
+}
+BENCHMARK(DrawAndCaptureSheet)->Arg(Res640)->Arg(Res800)->Arg(Res1024)->Unit(benchmark::kMillisecond);
+
+// What the open command does after its dialog: decode, then the four slots ready to draw.
+void OpenJpegToFourSlots(benchmark::State& state) {
+    Context();
+    const std::string& file = LargeJpeg();
+    FrameBuffer target(4, 4);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_TEXTURE_2D);
+    TextureSlots slots;
+    for (auto _ : state) {
+        TGLBMP picture;
+        if (!picture.LoadImage(file)) state.SkipWithError("load failed");
+        BuildWallTextures(slots, picture);
+        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) DrawWith(slots[slot]);
+        glFinish();
+    }
+}
+BENCHMARK(OpenJpegToFourSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: one decode and one mipmap build of the same picture into one texture.
+void DecodeAndOneMipmapBuild(benchmark::State& state) {
+    Context();
+    const std::string& file = LargeJpeg();
+    FrameBuffer target(4, 4);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_TEXTURE_2D);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    for (auto _ : state) {
+        TGLBMP picture;
+        if (!picture.LoadImage(file)) state.SkipWithError("load failed");
+        glBindTexture(GL_TEXTURE_2D, texture);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), picture.Height, GL_RGB,
+                          GL_UNSIGNED_BYTE, picture.Pixels.data());
+        DrawWith(texture);
+        glFinish();
+    }
+    glDeleteTextures(1, &texture);
+}
+BENCHMARK(DecodeAndOneMipmapBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quillane
