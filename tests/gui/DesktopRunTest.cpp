@@ -92,11 +92,13 @@ TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {
     EXPECT_GE(geometry.width, 640);
     EXPECT_GE(geometry.height, 480);
 
-    // Held for some passes, as a person presses it.
-    const std::string press =
-        "xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape sleep 0.3 keyup Escape";
+    // Held until the program ends: a press and release that both arrive while start-up is still
+    // busy fall into one drain, and the loop would see the key up.
+    const std::string press = "xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape";
     ASSERT_EQ(std::system(press.c_str()), 0);
-    EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+    const std::optional<int> status = program.Wait(20s);
+    std::system("xdotool keyup Escape");
+    EXPECT_EQ(status, std::optional<int>(0));
 }
 
 TEST_F(DesktopRunTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
