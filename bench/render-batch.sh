@@ -18,7 +18,7 @@ pictures=$build/bench-pictures
 if [ "$(ls "$pictures"/*.png 2>/dev/null | wc -l)" != 50 ]; then
   mkdir -p "$pictures"
   for i in $(seq -w 1 50); do
-    convert -seed "$i" -size 512x512 plasma:fractal "$pictures/wall$i.png"
+    convert -seed "$i" -size 512x512 plasma:fractal -depth 8 "$pictures/wall$i.png"
   done
 fi
 
