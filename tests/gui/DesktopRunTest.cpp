@@ -108,5 +108,15 @@ TEST_F(DesktopRunTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
     EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
 }
 
+TEST_F(DesktopRunTest, FileExitFromTheMenuBarEndsTheProgramWithStatusZero) {
+    const X11Session::WindowId window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    // Alt+F opens the File menu by its mnemonic, E chooses "&Exit".
+    const std::string choose =
+        "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f e";
+    ASSERT_EQ(std::system(choose.c_str()), 0);
+    EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+}
+
 }  // namespace
 }  // namespace quillane
