@@ -162,11 +162,11 @@ FileStamp StampOf(const fs::path& file) {
 
 // Renders a picture again once its file has changed and then held still for one look, so a
 // picture is not read while a paint program is still writing it. Runs until interrupted.
-bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, std::vector<char> succeeded, int workers,
-           BatchReport& report) {
+// `rendered` holds the files' stamps from before the first pass, so a picture saved during that
+// pass is rendered again.
+bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, std::vector<FileStamp> rendered,
+           std::vector<char> succeeded, int workers, BatchReport& report) {
     InterruptHandler interrupts;
-    std::vector<FileStamp> rendered(jobs.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i) rendered[i] = StampOf(jobs[i].picture);
     std::vector<FileStamp> lastSeen = rendered;
     report.Note("watching " + std::to_string(jobs.size()) + (jobs.size() == 1 ? " picture" : " pictures") +
                 " for changes; press Ctrl+C to stop");
@@ -264,9 +264,11 @@ int RunRender(const std::vector<std::string>& args) {
     if (batch.resolutions.empty() || jobs.empty()) return 1;
 
     const int workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<FileStamp> stamps;
+    for (const PictureJob& job : jobs) stamps.push_back(StampOf(job.picture));
     std::vector<char> succeeded = RenderPass(batch, jobs, workers, report);
     if (options.watch) {
-        allWritten = Watch(batch, jobs, succeeded, workers, report) && allWritten;
+        allWritten = Watch(batch, jobs, std::move(stamps), succeeded, workers, report) && allWritten;
     } else {
         allWritten = std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) && allWritten;
     }

@@ -170,7 +170,7 @@ bool EncodePng(const TGLBMP& picture, std::FILE* stream) {
 }
 
 bool TGLBMP::LoadPng(const std::string& fileName) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+    const ReadStream stream(std::fopen(fileName.c_str(), "rb"));
     struct stat info {};
     if (stream == nullptr || ::fstat(::fileno(stream.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     return DecodePng(stream.get(), static_cast<std::uint64_t>(info.st_size), *this);

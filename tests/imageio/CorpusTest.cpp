@@ -107,6 +107,24 @@ TEST(PngSuite, FilesWithoutGammaGiveTheReferencePixels) {
     }
 }
 
+TEST(PngSuite, InterlacedFilesGiveThePixelsOfTheirPlainTwins) {
+    // PngSuite stores each picture once interlaced ("i" after the group letters) and once plain ("n").
+    int pairs = 0;
+    for (const fs::path& file : Files(test::TestDataDir() / "pngsuite", ".png")) {
+        std::string name = file.filename().string();
+        if (name.size() != 12 || name[3] != 'i' || name[0] == 'x') continue;
+        name[3] = 'n';
+        if (!fs::exists(file.parent_path() / name)) continue;
+        TGLBMP interlaced, plain;
+        const bool loaded = interlaced.LoadImage(file.string());
+        ASSERT_EQ(loaded, plain.LoadImage((file.parent_path() / name).string())) << name;
+        if (!loaded) continue;  // 16-bit
+        EXPECT_EQ(interlaced.Pixels, plain.Pixels) << name;
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 20);
+}
+
 TEST(PngSuite, SmallGreySamplesAreScaledToFullRange) {
     // 1-bit black and white: every sample is 0 or 255, and both occur.
     TGLBMP picture;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Benchmarks of `quillane render` on 50 pictures of 512 x 512 (not run by ./test):
+#  (a) bench_RenderBatch: the three PNG sheets of every picture, drawn off-screen, in sheets per
+#      second, beside the floor of the same work without drawing (decode 50, encode 150 sheets);
+#  (b) hyperfine: the whole command against a plain ImageMagick script that builds each 640 sheet
+#      by perspective-distorting the picture into the five quads (bench/imagemagick-640.sh).
+# Usage: bench/render-batch.sh [hyperfine options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
+  -DQUILLANE_BENCH=ON >/dev/null
+cmake --build "$build" --target quillane bench_RenderBatch
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pictures=$build/bench-pictures
+if [ "$(ls "$pictures"/*.png 2>/dev/null | wc -l)" != 50 ]; then
+  mkdir -p "$pictures"
+  for i in $(seq -w 1 50); do
+    convert -seed "$i" -size 512x512 plasma:fractal "$pictures/wall$i.png"
+  done
+fi
+
+echo "== (a) drawing vs the codec floor, one thread"
+QUILLANE_BENCH_PICTURES=$pictures "$build/bench/bench_RenderBatch" --benchmark_min_time=1
+
+echo "== (b) the whole command vs an ImageMagick script, 640 sheets"
+exe=$build/quillane
+hyperfine --warmup 1 --runs 3 "$@" \
+  -n imagemagick "bench/imagemagick-640.sh '$work/im' $pictures/*.png" \
+  -n "quillane render -r 640 -j 1" "$exe render -q -r 640 -j 1 -o '$work/q1' $pictures/*.png" \
+  -n "quillane render -r 640" "$exe render -q -r 640 -o '$work/q' $pictures/*.png" \
+  -n "quillane render (all three)" "$exe render -q -o '$work/q3' $pictures/*.png"
