@@ -18,7 +18,7 @@ pictures=$build/bench-pictures
 if [ "$(ls "$pictures"/*.png 2>/dev/null | wc -l)" != 50 ]; then
   mkdir -p "$pictures"
   for i in $(seq -w 1 50); do
-    convert -seed "$i" -size 512x512 plasma:fractal "$pictures/wall$i.png"
+    convert -seed "$i" -size 512x512 plasma:fractal -depth 8 "$pictures/wall$i.png"
   done
 fi
 
@@ -27,8 +27,15 @@ QUILLANE_BENCH_PICTURES=$pictures "$build/bench/bench_RenderBatch" --benchmark_m
 
 echo "== (b) the whole command vs an ImageMagick script, 640 sheets"
 exe=$build/quillane
+all=("$pictures"/*.png)
+# The script as written plainly: ImageMagick's default (area-resampling) distort takes ~10 s of CPU
+# per picture, so it runs once on the first five pictures only.
+hyperfine --runs 1 "$@" \
+  -n "imagemagick, 5 pictures" "bench/imagemagick-640.sh '$work/im5' ${all[*]:0:5}" \
+  -n "quillane render -r 640 -j 1, 5 pictures" "$exe render -q -r 640 -j 1 -o '$work/q5' ${all[*]:0:5}"
+# The script tuned with point sampling, on all fifty.
 hyperfine --warmup 1 --runs 3 "$@" \
-  -n imagemagick "bench/imagemagick-640.sh '$work/im' $pictures/*.png" \
-  -n "quillane render -r 640 -j 1" "$exe render -q -r 640 -j 1 -o '$work/q1' $pictures/*.png" \
-  -n "quillane render -r 640" "$exe render -q -r 640 -o '$work/q' $pictures/*.png" \
-  -n "quillane render (all three)" "$exe render -q -o '$work/q3' $pictures/*.png"
+  -n "imagemagick -filter point" "IM_DISTORT_OPTIONS='-filter point' bench/imagemagick-640.sh '$work/im' ${all[*]}" \
+  -n "quillane render -r 640 -j 1" "$exe render -q -r 640 -j 1 -o '$work/q1' ${all[*]}" \
+  -n "quillane render -r 640" "$exe render -q -r 640 -o '$work/q' ${all[*]}" \
+  -n "quillane render (all three)" "$exe render -q -o '$work/q3' ${all[*]}"

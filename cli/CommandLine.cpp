@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -29,12 +30,23 @@ const std::array kCommands = {
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
 };
 
+// Each usage line is the synopsis, two spaces and what the command does; the descriptions are
+// lined up in one column.
 void PrintUsage(std::FILE* out) {
-    std::fputs("Usage: quillane                      start the desktop program\n", out);
+    std::size_t column = 0;
+    for (const CliCommand& command : kCommands) column = std::max(column, command.usage.find("  "));
+    auto line = [&](std::string_view lead, std::string_view synopsis, std::string_view description) {
+        std::fprintf(out, "%.*squillane %-*.*s  %.*s\n", static_cast<int>(lead.size()), lead.data(),
+                     static_cast<int>(column), static_cast<int>(synopsis.size()), synopsis.data(),
+                     static_cast<int>(description.size()), description.data());
+    };
+    line("Usage: ", "", "start the desktop program");
     for (const CliCommand& command : kCommands) {
-        std::fprintf(out, "       quillane %.*s\n", static_cast<int>(command.usage.size()), command.usage.data());
+        const std::size_t split = std::min(command.usage.find("  "), command.usage.size());
+        const std::string_view rest = command.usage.substr(split);
+        line("       ", command.usage.substr(0, split), rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
     }
-    std::fputs("       quillane --help | --version\n", out);
+    line("       ", "--help | --version", "this list, or the program's version");
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ const RenderOption kRenderOptions[] = {
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.lighting, v); }, nullptr},
     {0, "blending", "on|off", "additive blending (default: off)",
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.blending, v); }, nullptr},
-    {0, "quality", "N", "JPEG quality 0 to 100 (default: jpgquality of the configuration)",
+    {0, "quality", "N", "quality of JPEG sheets, 0 to 100 (default: jpgquality of the configuration)",
      [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
          std::optional<int> quality = ParseInRange(v, 0, 100);
          if (!quality) return "the quality is a number from 0 to 100, not '" + std::string(v) + "'";
