@@ -16,10 +16,10 @@ constexpr const char* kUsage = "usage: quillane check-maze [FOLDER]\n"
                                "Checks FOLDER/Data/world.txt, bounds.txt and events.txt (by default the\n"
                                "program's own maze).\n";
 
-// The folder whose Data holds the maze: beside the executable, else the current folder.
+// The folder whose Data holds the maze: the program's data folder, else the current folder.
 fs::path DefaultMazeFolder() {
     std::error_code error;
-    const fs::path programDir = ExecutableDir();
+    const fs::path programDir = ProgramDataDir();
     if (fs::exists(JoinFixedName(programDir, kWorldFileName), error)) return programDir;
     return fs::current_path(error);
 }

@@ -21,15 +21,19 @@ const std::vector<FileFilter> kOpenFilters = {
 
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(kOpenFilters);
-    if (!chosen) return;
+    if (chosen) OpenSourceImageFile(state, platform, *chosen);
+}
+
+bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
     TGLBMP picture;
-    if (!picture.LoadImage(*chosen)) {
+    if (!picture.LoadImage(path)) {
         platform.ShowMessage("Image Did Not Load");
-        return;
+        return false;
     }
-    if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(*chosen);
+    if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, picture);
+    return true;
 }
 
 }  // namespace quillane

@@ -29,8 +29,8 @@ constexpr const char* kSaveDefaultExtension = ".bmp";
 constexpr std::string_view kQuickSaveFolders[] = {"Data\\640", "Data\\800", "Data\\1024"};
 static_assert(std::size(kQuickSaveFolders) == kWallResolutionCount);
 
-fs::path QuickSaveFolder(const AppState& state, int wallResolution) {
-    return JoinFixedName(state.ProgramDir, kQuickSaveFolders[wallResolution - 1]);
+fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
+    return JoinFixedName(root, kQuickSaveFolders[wallResolution - 1]);
 }
 
 bool CanDraw(const AppState& state) { return state.textures && state.CaptureImage; }
@@ -78,12 +78,13 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
 }
 
 void QuickSaveForAll(AppState& state, Platform&) {
+    const fs::path root = QuickSaveRoot(state.ProgramDir);
     for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
         // One level only: without a Data folder beside the program nothing is made.
         std::error_code ignored;
-        fs::create_directory(QuickSaveFolder(state, wallResolution), ignored);
+        fs::create_directory(QuickSaveFolder(root, wallResolution), ignored);
     }
-    const fs::path folder640 = QuickSaveFolder(state, Res640);
+    const fs::path folder640 = QuickSaveFolder(root, Res640);
     std::optional<std::string> name =
         ChooseQuickSaveName(state.config, state.LoadedImageName, [&](const std::string& candidate) {
             std::error_code error;
@@ -91,7 +92,7 @@ void QuickSaveForAll(AppState& state, Platform&) {
         });
     if (!name) return;
     for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
-        SaveSheetOf(state, wallResolution, (QuickSaveFolder(state, wallResolution) / *name).string());
+        SaveSheetOf(state, wallResolution, (QuickSaveFolder(root, wallResolution) / *name).string());
     }
 }
 

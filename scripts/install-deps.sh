@@ -8,7 +8,7 @@ packages=(
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libturbojpeg0-dev
   libgtest-dev libbenchmark-dev hyperfine
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils libx11-dev imagemagick
   clang libclang-rt-14-dev
 )
 missing=()

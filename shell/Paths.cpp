@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -56,13 +59,52 @@ fs::path JoinFixedName(const fs::path& base, std::string_view fixedName) {
     return result;
 }
 
+namespace {
+
+constexpr std::string_view kDataFolder = "Data";
+
+bool HasDataFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(JoinFixedName(folder, kDataFolder), error);
+}
+
+// The per-user data folder of the XDG base directory rules.
+fs::path UserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share";
+    return {};
+}
+
+}  // namespace
+
+fs::path ProgramDataDir(const fs::path& executableDir) {
+    if (HasDataFolder(executableDir)) return executableDir;
+    // Where `cmake --install` puts the data, relative to the installed executable.
+    const fs::path installed = (executableDir / QUILLANE_DATA_FROM_BINDIR).lexically_normal();
+    if (HasDataFolder(installed)) return installed;
+    return executableDir;
+}
+
+fs::path ProgramDataDir() { return ProgramDataDir(ExecutableDir()); }
+
 fs::path FindRelativeFile(std::string_view fixedName) {
     std::error_code error;
     fs::path here = JoinFixedName(fs::path(), fixedName);
     if (fs::exists(here, error)) return here;
-    fs::path besideExecutable = JoinFixedName(ExecutableDir(), fixedName);
-    if (fs::exists(besideExecutable, error)) return besideExecutable;
+    fs::path bundled = JoinFixedName(ProgramDataDir(), fixedName);
+    if (fs::exists(bundled, error)) return bundled;
     return here;
+}
+
+fs::path QuickSaveRoot(const fs::path& programDataDir) {
+    const fs::path data = JoinFixedName(programDataDir, kDataFolder);
+    if (!HasDataFolder(programDataDir) || access(data.c_str(), W_OK | X_OK) == 0) return programDataDir;
+    const fs::path user = UserDataDir();
+    if (user.empty()) return programDataDir;
+    const fs::path root = user / "quillane";
+    std::error_code ignored;
+    fs::create_directories(root / kDataFolder, ignored);
+    return root;
 }
 
 }  // namespace quillane

@@ -1,20 +1,40 @@
 #include "shell/Views.h"
 
+#include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
 
-// Placeholder until the window's view handling lands (it also re-arms the event zones).
-void ShowWallView(AppState& state, Platform&) {
+void ResizeView(AppState& state, int width, int height) {
+    if (state.viewMode == ViewMode::WallView) {
+        SetWallProjection(state.config, state.WallResolution, width, height);
+    } else {
+        ResizeHallway(width, height);
+    }
+}
+
+void DrawView(AppState& state, Platform& platform) {
+    if (state.viewMode == ViewMode::WallView) {
+        if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
+            platform.ShowMessage("ERROR In creating GL Screen");
+        }
+    } else {
+        DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
+    }
+}
+
+void ShowWallView(AppState& state, Platform& platform) {
+    RearmEventZones(state.maze);
     state.viewMode = ViewMode::WallView;
-    SetWallProjection(state.config, state.WallResolution, 0, 0);
+    const Size client = platform.ClientSize();
+    ResizeView(state, client.width, client.height);
 }
 
 void ShowHallwayView(AppState& state, Platform& platform) {
     state.viewMode = ViewMode::HallwayView;
-    Size client = platform.ClientSize();
-    ResizeHallway(client.width, client.height);
+    const Size client = platform.ClientSize();
+    ResizeView(state, client.width, client.height);
 }
 
 }  // namespace quillane

@@ -4,7 +4,15 @@
 
 namespace quillane {
 
-// The two View Options commands: switch the scene the main window shows and set up its projection.
+// Gives a client size to the projection set-up of the current view. The wall view keeps its
+// configured sheet size whatever the window's size.
+void ResizeView(AppState& state, int width, int height);
+
+// Draws one frame of the current view into the back buffer.
+void DrawView(AppState& state, Platform& platform);
+
+// The two View Options commands. Showing the wall view arms every event zone again; neither
+// moves the hallway viewer.
 void ShowWallView(AppState& state, Platform& platform);
 void ShowHallwayView(AppState& state, Platform& platform);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,15 +44,23 @@ public:
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;
 
-    // Asks the main window to close, as its close box does, and returns once the close has been
-    // handled: the main loop then ends without drawing another frame.
-    virtual void RequestClose() = 0;
+    // The main window's client area (below the menu bar) in pixels.
+    virtual Size ClientSize() = 0;
+    // The primary display's width and height in pixels.
+    virtual Size PrimaryScreenSize() = 0;
 
+    // Asks the main window to close, as its close box does, and returns once the close has been
+    // handled: the main loop then ends without running anything else or drawing another frame.
+    virtual void RequestClose() = 0;
     // Shows the help window modally; returns when it has been closed, however that was done.
     virtual void ShowHelpWindow() = 0;
 
-    virtual Size ClientSize() = 0;
-    virtual Size PrimaryScreenSize() = 0;
+    // The running executable, and the file version of its version record.
+    virtual std::filesystem::path ExecutablePath();
+    virtual std::string VersionString();
+    virtual bool FileExists(const std::filesystem::path& path);
+    // Creates one folder level; false when it does not exist afterwards.
+    virtual bool CreateFolder(const std::filesystem::path& path);
 };
 
 }  // namespace quillane

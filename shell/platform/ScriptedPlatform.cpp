@@ -33,6 +33,21 @@ std::optional<std::string> ScriptedPlatform::SavePictureDialog(const std::vector
 
 void ScriptedPlatform::SetMenuMark(int commandId, bool marked) { marks[commandId] = marked; }
 
+void ScriptedPlatform::PumpMessages() {
+    if (passes.empty()) {
+        scriptUsedUp = true;
+        Messages().PostClose();
+        return;
+    }
+    PassScript pass = passes.front();
+    passes.pop_front();
+    if (keyboard) {
+        for (const KeyEvent& key : pass.keys) ApplyKeyEvent(*keyboard, key);
+    }
+    for (int command : pass.commands) Messages().PostCommand(command);
+    if (pass.close) Messages().PostClose();
+}
+
 void ScriptedPlatform::ShowHelpWindow() {
     ++helpShowings;
     if (whileHelpShown) whileHelpShown();

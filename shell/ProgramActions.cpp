@@ -1,0 +1,22 @@
+#include "shell/ProgramActions.h"
+
+#include "hallway/EventZones.h"
+#include "shell/Commands.h"
+#include "hallway/Walk.h"
+#include "shell/Views.h"
+
+namespace quillane {
+
+void ProgramActions::CheckEventZones() {
+    quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_);
+}
+
+void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(state_, platform_, commandId); }
+
+void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
+
+void ProgramActions::UpdateWalk() {
+    quillane::UpdateWalk(state_.viewer, state_.keys, state_.maze.Bounds, platform_);
+}
+
+}  // namespace quillane

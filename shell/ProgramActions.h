@@ -1,0 +1,23 @@
+#pragma once
+#include "shell/AppState.h"
+#include "shell/MainLoop.h"
+#include "shell/platform/Platform.h"
+
+namespace quillane {
+
+// The main loop's work bound to the program's commands, views, walking and event zones.
+class ProgramActions : public PassActions {
+public:
+    ProgramActions(AppState& state, Platform& platform) : state_(state), platform_(platform) {}
+
+    void CheckEventZones() override;
+    void DispatchCommand(int commandId) override;
+    void DrawView() override;
+    void UpdateWalk() override;
+
+private:
+    AppState& state_;
+    Platform& platform_;
+};
+
+}  // namespace quillane

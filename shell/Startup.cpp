@@ -1,0 +1,38 @@
+#include "shell/Startup.h"
+
+#include <cfenv>
+
+#include "hallway/WorldFiles.h"
+#include "shell/Paths.h"
+
+namespace quillane {
+
+void MaskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }
+
+bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
+    state.maze.EventCount = 0;
+    state.LoadedImageName = "wall1";
+    state.config.quicksaveusesfilename = false;
+    state.viewer.BobHeight = 0;
+    state.viewer.BobPhase = 0;
+    state.viewer.Pitch = 0;
+    state.WallResolution = Res640;
+    state.viewMode = ViewMode::WallView;
+    state.maze.NUMFLOORS = 1;
+    state.maze.NUMCEILINGS = 1;
+    state.config.jpgquality = 50;
+
+    const Size screen = platform.PrimaryScreenSize();
+    LoadConfig(state.config, FindRelativeFile("data/config.txt"), {screen.width, screen.height});
+    return LoadWorldFiles(state.ProgramDir, state.maze, error);
+}
+
+bool StartUp(AppState& state, Platform& platform) {
+    state.ProgramDir = platform.ExecutablePath().parent_path() / "";
+    std::string error;
+    if (ApplyDefaults(state, platform, &error)) return true;
+    platform.MessageBox(BoxOwner::None, error, "Application Error", BoxIcon::Error);
+    return false;
+}
+
+}  // namespace quillane

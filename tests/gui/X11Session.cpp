@@ -1,0 +1,81 @@
+#include "gui/X11Session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace quillane::test {
+namespace {
+
+long ProcessOf(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data) {
+        if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
+Window FindByTitle(Display* display, Window under, const std::string& title, long pid) {
+    char* name = nullptr;
+    if (XFetchName(display, under, &name) && name) {
+        const bool found = title == name && ProcessOf(display, under) == pid;
+        XFree(name);
+        if (found) return under;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = FindByTitle(display, children[i], title, pid);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {}
+
+X11Session::~X11Session() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+X11Session::WindowId X11Session::FindMappedWindow(const std::string& title, long pid) {
+    Display* display = static_cast<Display*>(display_);
+    const Window window = FindByTitle(display, DefaultRootWindow(display), title, pid);
+    XWindowAttributes attributes{};
+    if (!window || !XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return 0;
+    return window;
+}
+
+X11Session::Geometry X11Session::GeometryOf(WindowId window) {
+    Display* display = static_cast<Display*>(display_);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+void X11Session::SendCloseRequest(WindowId window) {
+    Display* display = static_cast<Display*>(display_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace quillane::test

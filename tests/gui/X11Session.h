@@ -1,0 +1,33 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+namespace quillane::test {
+
+// A connection to the X display for tests that drive the running program, kept apart so that
+// Xlib's macros stay out of the tests.
+class X11Session {
+public:
+    using WindowId = unsigned long;
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    X11Session();
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+    // A mapped window of process `pid` with this exact title, or 0. Tests may run side by side
+    // on one display, so the title alone does not tell their windows apart.
+    WindowId FindMappedWindow(const std::string& title, long pid);
+    Geometry GeometryOf(WindowId window);
+    // What the window manager sends for the close box or Alt+F4.
+    void SendCloseRequest(WindowId window);
+
+private:
+    void* display_;
+};
+
+}  // namespace quillane::test

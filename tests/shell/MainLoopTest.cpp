@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/MainLoop.h"
+#include "shell/platform/ScriptedPlatform.h"
+
+namespace quillane {
+namespace {
+
+KeyEvent Press(char key) { return {vk::Letter(key), true}; }
+KeyEvent Release(char key) { return {vk::Letter(key), false}; }
+KeyEvent PressEscape() { return {vk::Escape, true}; }
+KeyEvent Repeat(char key, bool down) { return {vk::Letter(key), down, false, true}; }
+KeyEvent WithAlt(KeyEvent event) {
+    event.withAlt = true;
+    return event;
+}
+
+// Records the pass's work in order: "zones", "draw", "walk" and each command's identifier.
+class RecordedActions : public PassActions {
+public:
+    explicit RecordedActions(Platform& platform) : platform_(platform) {}
+    void CheckEventZones() override { log.push_back("zones"); }
+    void DispatchCommand(int commandId) override {
+        log.push_back(std::to_string(commandId));
+        if (commandId == 1027) platform_.RequestClose();  // File, Exit
+    }
+    void DrawView() override { log.push_back("draw"); }
+    void UpdateWalk() override { log.push_back("walk"); }
+    std::vector<std::string> log;
+
+private:
+    Platform& platform_;
+};
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    MainLoopTest() {
+        platform.keyboard = &state.keys;
+        state.AppActive = true;
+    }
+    LoopEnd Run(std::vector<ScriptedPlatform::PassScript> passes) {
+        platform.passes.assign(passes.begin(), passes.end());
+        return loop.Run();
+    }
+    using Log = std::vector<std::string>;
+
+    AppState state;
+    ScriptedPlatform platform;
+    RecordedActions actions{platform};
+    MainLoop loop{state, platform, actions};
+};
+
+TEST_F(MainLoopTest, AHeldKeyActsOncePerPressWhateverTheRepeat) {
+    EXPECT_EQ(Run({
+                  {.keys = {Press('B')}},
+                  {.keys = {Repeat('B', false), Repeat('B', true)}},
+                  {},
+                  {.keys = {Release('B')}},
+                  {.keys = {Press('B')}},
+                  {.keys = {PressEscape()}},
+              }),
+              LoopEnd::Escape);
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "draw", "draw", "draw", "1030", "draw"}));
+    EXPECT_EQ(platform.swaps, 6);
+    EXPECT_FALSE(platform.closeHandled);
+}
+
+TEST_F(MainLoopTest, KeysActInTheirOrderAfterTheFrameAndAMenuCommandRunsFirst) {
+    state.viewMode = ViewMode::HallwayView;
+    EXPECT_EQ(Run({{.keys = {Press('S'), Press('O'), Press('Q'), Press('L'), Press('F'), Press('B')},
+                   .commands = {1042}}}),
+              LoopEnd::Closed);
+    EXPECT_EQ(actions.log,
+              (Log{"zones", "1042", "draw", "1030", "1035", "1036", "walk", "1067", "1025", "1026", "zones"}));
+}
+
+TEST_F(MainLoopTest, EscapeEndsTheLoopAfterThePassInWhichTheOtherKeysStillAct) {
+    state.viewMode = ViewMode::HallwayView;
+    EXPECT_EQ(Run({{.keys = {PressEscape(), Press('B'), Press('S')}}, {.keys = {Press('F')}}}), LoopEnd::Escape);
+    EXPECT_EQ(actions.log, (Log{"zones", "draw", "1030", "walk", "1026"}));
+    EXPECT_EQ(platform.passes.size(), 1u);
+}
+
+TEST_F(MainLoopTest, KeysPressedWithAltNeverEnterTheKeyStateButReleasesAlwaysClear) {
+    EXPECT_EQ(Run({{.keys = {WithAlt(Press('B')), WithAlt(PressEscape())}},
+                   {.keys = {Press('B')}},
+                   {.keys = {WithAlt(Release('B'))}},
+                   {.keys = {Press('B')}}}), LoopEnd::Closed);
+    EXPECT_EQ(actions.log, (Log{"draw", "draw", "1030", "draw", "draw", "1030"}));
+    EXPECT_TRUE(platform.scriptUsedUp);
+}
+
+TEST_F(MainLoopTest, ACloseRequestEndsTheLoopAtOnce) {
+    // From the window: what arrived before it runs, nothing after it, and no frame is drawn.
+    EXPECT_EQ(Run({{.commands = {1042}, .close = true}, {.commands = {1043}}}), LoopEnd::Closed);
+    EXPECT_EQ(actions.log, (Log{"1042"}));
+    EXPECT_TRUE(platform.closeHandled);
+    EXPECT_EQ(platform.swaps, 0);
+}
+
+TEST_F(MainLoopTest, FileExitClosesBeforeTheCommandsStillWaiting) {
+    EXPECT_EQ(Run({{.keys = {Press('B')}}, {.commands = {1027, 1043}}}), LoopEnd::Closed);
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "1027"}));
+    EXPECT_FALSE(platform.scriptUsedUp);
+    EXPECT_TRUE(platform.closeHandled);
+}
+
+}  // namespace
+}  // namespace quillane
