@@ -28,7 +28,7 @@ bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
 }
 
 bool StartUp(AppState& state, Platform& platform) {
-    state.ProgramDir = platform.ExecutablePath().parent_path() / "";
+    state.ProgramDir = ProgramDataDir(platform.ExecutablePath().parent_path()) / "";
     std::string error;
     if (ApplyDefaults(state, platform, &error)) return true;
     platform.MessageBox(BoxOwner::None, error, "Application Error", BoxIcon::Error);
