@@ -253,19 +253,25 @@ ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args)
     return {std::move(options), {}};
 }
 
+// Where the descriptions of the help text start, after the option names.
+constexpr std::size_t kDescriptionColumn = 24;
+
 std::string RenderHelpText() {
     std::string text = std::string(kRenderUsage) +
                        "\nWrites the wall sheets of every PICTURE (BMP, JPEG or PNG) without a display:\n"
                        "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
     for (const RenderOption& option : kRenderOptions) {
-        std::string names = option.shortName != 0 ? std::string("-") + option.shortName + ", " : "    ";
-        names += OptionName(option);
-        if (!option.valueName.empty()) names += " " + std::string(option.valueName);
-        text += "  " + names;
-        text += std::string(names.size() < 24 ? 24 - names.size() : 1, ' ');
-        text += option.description;
-        if (option.choices) text += "\n" + std::string(26, ' ') + "one of " + option.choices();
-        text += "\n";
+        std::string names(4, ' ');
+        if (option.shortName != 0) {
+            names[0] = '-';
+            names[1] = option.shortName;
+            names[2] = ',';
+        }
+        names.append(OptionName(option));
+        if (!option.valueName.empty()) names.append(" ").append(option.valueName);
+        names.resize(std::max<std::size_t>(names.size() + 1, kDescriptionColumn), ' ');
+        text.append("  ").append(names).append(option.description).append("\n");
+        if (option.choices) text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
     }
     text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";
     return text;

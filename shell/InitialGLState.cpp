@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 namespace quillane {
 
 namespace {
@@ -30,7 +32,7 @@ void ApplyInitialGLState(int width, int height) {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kPlaceholderFieldOfView, height != 0 ? static_cast<double>(width) / height : 1.0, 0.1, 100.0);
+    gluPerspective(kPlaceholderFieldOfView, static_cast<double>(width) / std::max(height, 1), 0.1, 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 

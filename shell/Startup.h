@@ -17,7 +17,8 @@ void MaskFloatingPointExceptions();
 // Returns false with `error` naming the failure when a maze file cannot be read.
 bool ApplyDefaults(AppState& state, Platform& platform, std::string* error);
 
-// Everything before the window: the program folder, then ApplyDefaults. A failure is reported in
+// Everything before the window: the program's folder (where its bundled data is), then
+// ApplyDefaults. A failure is reported in
 // an "Application Error" box and ends start-up; the program then exits with status 1.
 bool StartUp(AppState& state, Platform& platform);
 

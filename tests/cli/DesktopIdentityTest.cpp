@@ -7,7 +7,7 @@
 #include "imageio/FileIO.h"
 #include "imageio/OpenSourceImage.h"
 #include "imageio/SaveSheets.h"
-#include "shell/InitialGLState.h"
+#include "shell/InitGL.h"
 #include "shell/RenderSettings.h"
 #include "shell/platform/ScriptedPlatform.h"
 #include "tests/cli/CliRun.h"
@@ -31,7 +31,7 @@ struct SettingsCase {
 };
 
 // The desktop program started in the repository's folder (where it finds its pictures and
-// configuration), with the start-up the window runs: the scene textures, then the initial GL state.
+// configuration), with the start-up the window runs.
 class DesktopAndCommandLine : public test::GLTest {
 protected:
     void SetUp() override {
@@ -39,9 +39,8 @@ protected:
         previousFolder_ = fs::current_path();
         fs::current_path(test::SourceDir());
         LoadConfig(state_.config, "data/config.txt", {1280, 1024});
-        ASSERT_EQ(LoadSceneTextures(state_), std::nullopt);
-        ApplyInitialGLState(1024, 768);
-        state_.render.LightingOn = true;
+        std::string error;
+        ASSERT_TRUE(InitGL(state_, platform_, 1024, 768, &error)) << error;
     }
     void TearDown() override {
         fs::current_path(previousFolder_);

@@ -25,11 +25,13 @@ constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
 // The program started in a folder of its own, killed if a test leaves it running.
 class RunningProgram {
 public:
-    explicit RunningProgram(const fs::path& folder) {
+    // `environment` is one extra NAME=value setting, or empty.
+    explicit RunningProgram(const fs::path& folder, std::string environment = {}) {
         const std::string program = test::ExecutablePath().string();
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0) _exit(127);
+            if (!environment.empty()) putenv(environment.data());
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -66,26 +68,36 @@ class DesktopRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x11.Connected()) GTEST_SKIP() << "no X display";
+        program.emplace(test::MakeTempDir(), ProgramEnvironment());
     }
 
-    // The main window once it is shown, or 0 when it never appears.
-    X11Session::WindowId WaitForMainWindow() {
+    // A window of the program once it is shown, or 0 when it never appears.
+    X11Session::WindowId WaitForWindow(const std::string& title) {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            if (X11Session::WindowId window = x11.FindMappedWindow(kTitle, program.Pid())) return window;
-            if (program.Wait(100ms)) return 0;
+            if (X11Session::WindowId window = x11.FindMappedWindow(title, program->Pid())) return window;
+            if (program->Wait(100ms)) return 0;
         }
         return 0;
     }
+    X11Session::WindowId WaitForMainWindow() { return WaitForWindow(kTitle); }
 
     X11Session x11;
-    RunningProgram program{test::MakeTempDir()};
+    std::optional<RunningProgram> program;
+
+private:
+    virtual std::string ProgramEnvironment() const { return {}; }
+};
+
+// The window system offers no OpenGL at all.
+class DesktopWithoutOpenGLTest : public DesktopRunTest {
+    std::string ProgramEnvironment() const override { return "QT_XCB_GL_INTEGRATION=none"; }
 };
 
 TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
 
-    // At the top-left corner, and never smaller than 640 x 480 (here without a configuration file).
+    // At the top-left corner, and never smaller than 640 x 480.
     const X11Session::Geometry geometry = x11.GeometryOf(window);
     EXPECT_EQ(geometry.x, 0);
     EXPECT_EQ(geometry.y, 0);
@@ -96,7 +108,7 @@ TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {
     // busy fall into one drain, and the loop would see the key up.
     const std::string press = "xdotool windowfocus --sync " + std::to_string(window) + " keydown Escape";
     ASSERT_EQ(std::system(press.c_str()), 0);
-    const std::optional<int> status = program.Wait(20s);
+    const std::optional<int> status = program->Wait(20s);
     std::system("xdotool keyup Escape");
     EXPECT_EQ(status, std::optional<int>(0));
 }
@@ -105,7 +117,25 @@ TEST_F(DesktopRunTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
     x11.SendCloseRequest(window);
-    EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
+TEST_F(DesktopRunTest, FileExitFromTheMenuBarEndsTheProgramWithStatusZero) {
+    const X11Session::WindowId window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    // Alt+F opens the File menu by its mnemonic, E chooses "&Exit".
+    const std::string choose =
+        "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f e";
+    ASSERT_EQ(std::system(choose.c_str()), 0);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
+TEST_F(DesktopWithoutOpenGLTest, AContextThatCannotBeMadeIsReportedAndTheProgramEnds) {
+    const X11Session::WindowId box = WaitForWindow("Error");
+    ASSERT_NE(box, 0u) << "no error box appeared";
+    const std::string ok = "xdotool windowfocus --sync " + std::to_string(box) + " key Return";
+    ASSERT_EQ(std::system(ok.c_str()), 0);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
 }  // namespace

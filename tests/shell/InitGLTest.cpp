@@ -87,3 +87,18 @@ TEST_F(InitGLTest, SetsTexturingShadingAndTheLights) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(InitGLTest, AHallwayPictureThatDoesNotLoadIsNamed) {
+    std::filesystem::current_path(test::MakeTempDir());
+    AppState state;
+    ScriptedPlatform platform;
+    std::string error;
+    EXPECT_FALSE(InitGL(state, platform, 640, 480, &error));
+    EXPECT_NE(error.find("wall2.bmp"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace quillane
