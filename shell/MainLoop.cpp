@@ -3,12 +3,16 @@
 namespace quillane {
 
 void MessageQueue::PostCommand(int commandId) {
-    messages_.push_back({WindowMessage::Kind::Command, commandId});
+    messages_.push_back({WindowMessage::Kind::Command, commandId, {}});
 }
 
-void MessageQueue::PostClose() { messages_.push_back({WindowMessage::Kind::Close, 0}); }
+void MessageQueue::PostOpenFile(const std::string& path) {
+    messages_.push_back({WindowMessage::Kind::OpenFile, 0, path});
+}
 
-void MessageQueue::SendClose() { messages_.push_front({WindowMessage::Kind::Close, 0}); }
+void MessageQueue::PostClose() { messages_.push_back({WindowMessage::Kind::Close, 0, {}}); }
+
+void MessageQueue::SendClose() { messages_.push_front({WindowMessage::Kind::Close, 0, {}}); }
 
 std::optional<WindowMessage> MessageQueue::Take() {
     if (messages_.empty()) return std::nullopt;
@@ -31,7 +35,11 @@ LoopEnd MainLoop::RunPass() {
             window_.CloseHandling();
             return LoopEnd::Closed;
         }
-        actions_.DispatchCommand(message->commandId);
+        if (message->kind == WindowMessage::Kind::OpenFile) {
+            actions_.OpenFile(message->path);
+        } else {
+            actions_.DispatchCommand(message->commandId);
+        }
     }
 
     actions_.DrawView();

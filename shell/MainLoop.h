@@ -2,24 +2,27 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "shell/AppState.h"
 #include "shell/Commands.h"
 
 namespace quillane {
 
-// What the window hands to the main loop besides key changes: a chosen menu command or a close
-// request.
+// What the window hands to the main loop besides key changes: a chosen menu command, a picture
+// file dropped on the window, or a close request.
 struct WindowMessage {
-    enum class Kind { Command, Close };
+    enum class Kind { Command, OpenFile, Close };
     Kind kind = Kind::Command;
     int commandId = 0;
+    std::string path;
 };
 
 // The window's messages in the order they arrived.
 class MessageQueue {
 public:
     void PostCommand(int commandId);
+    void PostOpenFile(const std::string& path);
     // A close request from the window (its close box, Alt+F4): taken after what arrived before it.
     void PostClose();
     // A close request made by a running command (File, Exit): taken before anything still waiting,
@@ -56,6 +59,8 @@ public:
     virtual ~PassActions() = default;
     virtual void CheckEventZones() = 0;
     virtual void DispatchCommand(int commandId) = 0;
+    // Opens a picture file that was dropped on the window, as the Open command opens a chosen one.
+    virtual void OpenFile(const std::string& path) = 0;
     virtual void DrawView() = 0;
     virtual void UpdateWalk() = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/ProgramActions.h"
 
 #include "hallway/EventZones.h"
+#include "imageio/OpenSourceImage.h"
 #include "shell/Commands.h"
 #include "hallway/Walk.h"
 #include "shell/Views.h"
@@ -12,6 +13,8 @@ void ProgramActions::CheckEventZones() {
 }
 
 void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(state_, platform_, commandId); }
+
+void ProgramActions::OpenFile(const std::string& path) { OpenSourceImageFile(state_, platform_, path); }
 
 void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
 

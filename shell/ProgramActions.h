@@ -12,6 +12,7 @@ public:
 
     void CheckEventZones() override;
     void DispatchCommand(int commandId) override;
+    void OpenFile(const std::string& path) override;
     void DrawView() override;
     void UpdateWalk() override;
 

@@ -45,6 +45,7 @@ void ScriptedPlatform::PumpMessages() {
         for (const KeyEvent& key : pass.keys) ApplyKeyEvent(*keyboard, key);
     }
     for (int command : pass.commands) Messages().PostCommand(command);
+    for (const std::string& path : pass.drops) Messages().PostOpenFile(path);
     if (pass.close) Messages().PostClose();
 }
 

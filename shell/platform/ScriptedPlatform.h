@@ -18,10 +18,11 @@ namespace quillane {
 class ScriptedPlatform : public Platform, public LoopWindow {
 public:
     // What the user does before one pass's drain: key changes (applied at once, as the window's
-    // key handling does), menu commands, and a close request, in that order.
+    // key handling does), menu commands, dropped files, and a close request, in that order.
     struct PassScript {
         std::vector<KeyEvent> keys{};
         std::vector<int> commands{};
+        std::vector<std::string> drops{};  // files dropped on the window
         bool close = false;
     };
 

@@ -27,6 +27,7 @@ public:
         log.push_back(std::to_string(commandId));
         if (commandId == 1027) platform_.RequestClose();  // File, Exit
     }
+    void OpenFile(const std::string& path) override { log.push_back("open " + path); }
     void DrawView() override { log.push_back("draw"); }
     void UpdateWalk() override { log.push_back("walk"); }
     std::vector<std::string> log;
@@ -75,6 +76,12 @@ TEST_F(MainLoopTest, KeysActInTheirOrderAfterTheFrameAndAMenuCommandRunsFirst) {
               LoopEnd::Closed);
     EXPECT_EQ(actions.log,
               (Log{"zones", "1042", "draw", "1030", "1035", "1036", "walk", "1067", "1025", "1026", "zones"}));
+}
+
+TEST_F(MainLoopTest, ADroppedFileOpensInTheDrainInItsTurn) {
+    EXPECT_EQ(Run({{.commands = {1042}, .drops = {"/walls/a.png", "/walls/b.png"}}, {.commands = {1043}}}),
+              LoopEnd::Closed);
+    EXPECT_EQ(actions.log, (Log{"1042", "open /walls/a.png", "open /walls/b.png", "draw", "1043", "draw"}));
 }
 
 TEST_F(MainLoopTest, EscapeEndsTheLoopAfterThePassInWhichTheOtherKeysStillAct) {

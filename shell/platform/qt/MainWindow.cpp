@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenuBar>
 #include <algorithm>
 
@@ -15,6 +18,16 @@ namespace {
 
 constexpr int kSmallestWidth = 640;
 constexpr int kSmallestHeight = 480;
+
+// The first local file of a drag, or an empty text. Whether it is a picture the loader decides, as
+// for a name typed into the open dialog.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return url.toLocalFile();
+    }
+    return {};
+}
 
 QSurfaceFormat WantedFormat() {
     QSurfaceFormat format;
@@ -33,6 +46,7 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus) : state_(stat
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
 
     surface_->setSurfaceType(QSurface::OpenGLSurface);
     surface_->setFormat(WantedFormat());
@@ -173,6 +187,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The window stays until the loop has taken the request and the program ends.
     event->ignore();
     Messages().PostClose();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    // Opened by the main loop in its drain, like a menu command, with the GL context current.
+    Messages().PostOpenFile(file.toStdString());
+    activateWindow();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -19,8 +19,9 @@ namespace quillane {
 
 inline constexpr const char* kMainWindowTitle = "Quillane Created By Vellacott For Vormhallow";
 
-// The main window: the menu bar over the OpenGL surface. It keeps KeyState, queues menu commands
-// and close requests for the main loop, and owns the one OpenGL context of the run.
+// The main window: the menu bar over the OpenGL surface. It keeps KeyState, queues menu commands,
+// dropped picture files and close requests for the main loop, and owns the one OpenGL context of
+// the run.
 class MainWindow : public QMainWindow, public LoopWindow {
 public:
     MainWindow(AppState& state, const MenuBarModel& menus);
@@ -50,6 +51,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,9 +1,12 @@
 #include "shell/platform/qt/QtPlatform.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "help/VersionRecord.h"
@@ -27,6 +30,15 @@ QString FilterText(const std::vector<FileFilter>& filters) {
 }
 
 }  // namespace
+
+QString QtPlatform::StartFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
+}
+
+void QtPlatform::RememberFolderOf(const QString& file) { lastFolder_ = QFileInfo(file).absolutePath(); }
 
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
@@ -52,11 +64,15 @@ void QtPlatform::ShowMessage(const std::string& text) {
 std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileFilter>& filters) {
     QFileDialog dialog(window_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A typed name need not exist: the loader then reports that the picture did not load.
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(FilterText(filters));
+    dialog.setDirectory(StartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    const QString chosen = dialog.selectedFiles().front();
+    RememberFolderOf(chosen);
+    return chosen.toStdString();
 }
 
 std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileFilter>& filters,
@@ -70,9 +86,12 @@ std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileF
     QString suffix = QString::fromStdString(defaultExtension);
     if (suffix.startsWith('.')) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
-    if (!lastSaveName_.isEmpty()) dialog.selectFile(lastSaveName_);
+    // The last name is offered in the folder used last, which may be the open dialog's since.
+    dialog.setDirectory(StartFolder());
+    if (!lastSaveName_.isEmpty()) dialog.selectFile(QFileInfo(lastSaveName_).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     lastSaveName_ = dialog.selectedFiles().front();
+    RememberFolderOf(lastSaveName_);
     return lastSaveName_.toStdString();
 }
 

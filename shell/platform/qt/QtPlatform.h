@@ -34,8 +34,14 @@ public:
 private:
     MainWindow* window_ = nullptr;
     std::unique_ptr<HelpWindow> helpWindow_;
+    // The folder both picture dialogs start in.
+    QString StartFolder() const;
+    void RememberFolderOf(const QString& file);
+
     // The save dialog offers the last chosen name again.
     QString lastSaveName_;
+    // The folder of the last picture opened or saved through a dialog.
+    QString lastFolder_;
 };
 
 }  // namespace quillane
