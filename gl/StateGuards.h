@@ -3,27 +3,39 @@
 
 namespace quillane {
 
-// Sets the pixel unpack state for an upload (alignment; no row length or skips) and restores the
-// state before it when it goes away. The read-back counterpart is ScopedPackState.
-class ScopedUnpackState {
+// The pixel store parameters of one direction: read-back (pack) or upload (unpack).
+struct PackParameters {
+    static constexpr GLenum names[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
+                                        GL_PACK_SKIP_PIXELS};
+};
+struct UnpackParameters {
+    static constexpr GLenum names[4] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
+                                        GL_UNPACK_SKIP_PIXELS};
+};
+
+// Sets the pixel store state of one direction for a transfer (alignment; no row length or skips)
+// and restores the state before it when it goes away.
+template <typename Parameters>
+class ScopedPixelStore {
 public:
-    explicit ScopedUnpackState(GLint alignment) {
-        for (int i = 0; i < kCount; ++i) glGetIntegerv(kNames[i], &saved_[i]);
+    explicit ScopedPixelStore(GLint alignment) {
+        for (int i = 0; i < kCount; ++i) glGetIntegerv(Parameters::names[i], &saved_[i]);
         const GLint wanted[kCount] = {alignment, 0, 0, 0};
-        for (int i = 0; i < kCount; ++i) glPixelStorei(kNames[i], wanted[i]);
+        for (int i = 0; i < kCount; ++i) glPixelStorei(Parameters::names[i], wanted[i]);
     }
-    ~ScopedUnpackState() {
-        for (int i = 0; i < kCount; ++i) glPixelStorei(kNames[i], saved_[i]);
+    ~ScopedPixelStore() {
+        for (int i = 0; i < kCount; ++i) glPixelStorei(Parameters::names[i], saved_[i]);
     }
-    ScopedUnpackState(const ScopedUnpackState&) = delete;
-    ScopedUnpackState& operator=(const ScopedUnpackState&) = delete;
+    ScopedPixelStore(const ScopedPixelStore&) = delete;
+    ScopedPixelStore& operator=(const ScopedPixelStore&) = delete;
 
 private:
     static constexpr int kCount = 4;
-    static constexpr GLenum kNames[kCount] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
-                                              GL_UNPACK_SKIP_PIXELS};
     GLint saved_[kCount] = {};
 };
+
+using ScopedPackState = ScopedPixelStore<PackParameters>;
+using ScopedUnpackState = ScopedPixelStore<UnpackParameters>;
 
 // Keeps the viewport and the projection matrix of the moment across a scope that changes them.
 // The model-view matrix is the current matrix again afterwards.

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "gl/PackState.h"
 #include "gl/StateGuards.h"
 #include "hallway/MipmapChain.h"
 #include "imageio/GLBMP.h"

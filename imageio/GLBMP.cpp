@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gl/PackState.h"
+#include "gl/StateGuards.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -62,7 +62,7 @@ bool TGLBMP::SaveImage(const std::string& fileName) {
     return false;
 }
 
-bool TGLBMP::SaveScreen(const std::string& fileName) {
+bool TGLBMP::CaptureScreen() {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const GLint width = viewport[2];
@@ -90,7 +90,12 @@ bool TGLBMP::SaveScreen(const std::string& fileName) {
     Width = static_cast<std::uint32_t>(width);
     Height = height;
     BitsPerPixel = 24;
-    const bool saved = captured && SaveImage(fileName);
+    if (!captured) Pixels = {};
+    return captured;
+}
+
+bool TGLBMP::SaveScreen(const std::string& fileName) {
+    const bool saved = CaptureScreen() && SaveImage(fileName);
     Pixels = {};
     return saved;
 }

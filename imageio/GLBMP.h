@@ -19,6 +19,9 @@ public:
     bool SaveImage(const std::string& fileName);
     // Reads the current viewport of the current context's read buffer and writes it.
     bool SaveScreen(const std::string& fileName);
+    // Reads the current viewport of the current read buffer into the picture (24 bits), without
+    // writing it anywhere. False, holding no picture, when the viewport is empty or the read fails.
+    bool CaptureScreen();
     void SetJpegQuality(int value);
 
     // Bytes per row of the held picture's layout.

@@ -1,7 +1,6 @@
 #include "wallsheet/SheetCapture.h"
 
 #include "gl/FrameBuffer.h"
-#include "gl/PackState.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -31,22 +30,7 @@ bool RenderSheetToFile(const AppConfig& config, int wallResolution, const Textur
 
 bool RenderSheetToImage(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex,
                         TGLBMP& image) {
-    return WithSheetDrawn(config, wallResolution, slots, filterIndex, [&] {
-        CaptureViewport(image);
-        return true;
-    });
-}
-
-void CaptureViewport(TGLBMP& image) {
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    image.Width = static_cast<std::uint32_t>(viewport[2]);
-    image.Height = viewport[3];
-    image.BitsPerPixel = 24;
-    image.Pixels.assign(image.Stride() * static_cast<std::size_t>(image.Height), 0);
-    // Rows padded to 4 bytes, bottom row first: the picture's own layout.
-    ScopedPackState pack(4);
-    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, image.Pixels.data());
+    return WithSheetDrawn(config, wallResolution, slots, filterIndex, [&] { return image.CaptureScreen(); });
 }
 
 }  // namespace quillane

@@ -19,7 +19,4 @@ bool RenderSheetToFile(const AppConfig& config, int wallResolution, const Textur
 bool RenderSheetToImage(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex,
                         TGLBMP& image);
 
-// Reads the current viewport of the bound read buffer into `image` as a 24-bit picture.
-void CaptureViewport(TGLBMP& image);
-
 }  // namespace quillane
