@@ -1,6 +1,7 @@
 // Decoding and encoding a 1024 x 1024 picture in each format through the picture buffer's codecs,
 // each beside the same work done with no layer of ours: a memcpy-and-swap pass for BMP, libpng and
-// TurboJPEG called directly for PNG and JPEG. Pairs are named Ours/... and Raw/....
+// TurboJPEG called directly for PNG and JPEG. Pairs are named Ours_... and Raw_...; on a busy
+// machine compare them with --benchmark_enable_random_interleaving=true --benchmark_repetitions=9.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <turbojpeg.h>

@@ -46,7 +46,14 @@ bool ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes
     return true;
 }
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {}
+AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+    // Saving over a symbolic link updates the file it points to and keeps the link.
+    std::error_code error;
+    if (fs::is_symlink(target_, error)) {
+        fs::path resolved = fs::weakly_canonical(target_, error);
+        if (!error) target_ = std::move(resolved);
+    }
+}
 
 AtomicFile::~AtomicFile() { Discard(); }
 

@@ -22,7 +22,8 @@ bool ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes
 // A file that appears whole or not at all. The bytes go to a new temporary file in the target's
 // folder, which replaces the target only in Commit, after every byte has been written and flushed
 // to disk. Until then an existing target stays as it was; an uncommitted temporary file is removed
-// when the object goes away.
+// when the object goes away. A target that is a symbolic link is followed: the file it names is
+// replaced, the link stays.
 class AtomicFile {
 public:
     explicit AtomicFile(std::filesystem::path target);

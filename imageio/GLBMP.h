@@ -30,7 +30,7 @@ public:
     std::int32_t BitsPerPixel = 24;
     std::vector<std::uint8_t> Pixels;
     // Scratch space of the BMP reader: the colour table (blue, green, red, reserved), or the
-    // three channel masks of a 16-bit file as little-endian words.
+    // three channel masks of a 16-bit or bit-field 32-bit file as little-endian words.
     std::array<std::uint8_t, 256 * 4> Palette{};
     std::int32_t JpegQuality = 75;
 

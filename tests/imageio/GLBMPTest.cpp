@@ -89,6 +89,17 @@ TEST(ImageFormats, AreChosenByTheExactExtension) {
     EXPECT_EQ(FilesIn(dir), before);
 }
 
+TEST(ImageFormats, SavingOverALinkReplacesTheFileItNames) {
+    const fs::path dir = test::MakeTempDir();
+    fs::create_directory(dir / "real");
+    WriteAll(dir / "real" / "sheet.bmp", {'o', 'l', 'd'});
+    fs::create_symlink("real/sheet.bmp", dir / "link.bmp");
+    ASSERT_TRUE(Gradient(2, 2).SaveImage((dir / "link.bmp").string()));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
+    EXPECT_EQ(ReadAll(dir / "real" / "sheet.bmp").size(), 54u + 16);
+    EXPECT_EQ(FilesIn(dir / "real"), std::vector<fs::path>{dir / "real" / "sheet.bmp"});
+}
+
 TEST(ImageFormats, AReadOnlyFileLoads) {
     const fs::path dir = test::MakeTempDir();
     const fs::path file = dir / "locked.bmp";
