@@ -32,21 +32,14 @@ struct SettingsCase {
 
 // The desktop program started in the repository's folder (where it finds its pictures and
 // configuration), with the start-up the window runs.
-class DesktopAndCommandLine : public test::GLTest {
+class DesktopAndCommandLine : public test::GLTestInSourceDir {
 protected:
     void SetUp() override {
-        test::GLTest::SetUp();
-        previousFolder_ = fs::current_path();
-        fs::current_path(test::SourceDir());
+        test::GLTestInSourceDir::SetUp();
         LoadConfig(state_.config, "data/config.txt", {1280, 1024});
         std::string error;
         ASSERT_TRUE(InitGL(state_, platform_, 1024, 768, &error)) << error;
     }
-    void TearDown() override {
-        fs::current_path(previousFolder_);
-        test::GLTest::TearDown();
-    }
-    fs::path previousFolder_;
     AppState state_;
     ScriptedPlatform platform_;
 };

@@ -20,19 +20,7 @@ Rgba LightValue(int light, GLenum which) {
 }
 
 // Runs in the repository's root, where the scene pictures are.
-class InitGLTest : public test::GLTest {
-protected:
-    void SetUp() override {
-        test::GLTest::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(test::SourceDir());
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        test::GLTest::TearDown();
-    }
-    std::filesystem::path previous_;
-};
+using InitGLTest = test::GLTestInSourceDir;
 
 TEST_F(InitGLTest, SetsTexturingShadingAndTheLights) {
     AppState state;

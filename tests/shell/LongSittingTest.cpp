@@ -23,19 +23,7 @@ constexpr int kOpensPerView = 10;
 constexpr int kOpenCommand = 1025;
 constexpr int kHallwayCommand = 1029;
 
-class LongSittingTest : public test::GLTest {
-protected:
-    void SetUp() override {
-        test::GLTest::SetUp();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(test::SourceDir());
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        test::GLTest::TearDown();
-    }
-    std::filesystem::path previous_;
-};
+using LongSittingTest = test::GLTestInSourceDir;
 
 TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     AppState state;
