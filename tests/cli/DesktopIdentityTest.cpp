@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
 #include "imageio/FileIO.h"
 #include "imageio/OpenSourceImage.h"
@@ -48,13 +48,7 @@ protected:
 fs::path RoughPicture() {
     static const fs::path file = [] {
         const fs::path written = test::MakeTempDir() / "rough.bmp";
-        TGLBMP picture;
-        picture.Width = 37;
-        picture.Height = 23;
-        picture.Pixels.resize(picture.Stride() * 23);
-        std::mt19937 random(7);
-        for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
-        picture.SaveImage(written.string());
+        test::NoisePicture(37, 23, 7).SaveImage(written.string());
         return written;
     }();
     return file;

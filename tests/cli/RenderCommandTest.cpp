@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
+#include "fixtures/Pictures.h"
 #include "cli/RenderOptions.h"
 #include "imageio/FileIO.h"
 #include "imageio/GLBMP.h"
@@ -18,13 +18,7 @@ fs::path BundledConfig() { return test::SourceDir() / "data" / "config.txt"; }
 
 // A picture of random pixels, so that any difference in the drawing shows in the sheets.
 void WriteNoisePicture(const fs::path& file, int width, int height, unsigned seed) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
-    std::mt19937 random(seed);
-    for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
-    ASSERT_TRUE(picture.SaveImage(file.string())) << file;
+    ASSERT_TRUE(test::NoisePicture(width, height, seed).SaveImage(file.string())) << file;
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {

@@ -5,9 +5,9 @@
 
 #include <chrono>
 #include <functional>
-#include <random>
 #include <thread>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/FileIO.h"
 #include "imageio/GLBMP.h"
@@ -20,13 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void WriteNoisePicture(const fs::path& file, unsigned seed) {
-    TGLBMP picture;
-    picture.Width = 32;
-    picture.Height = 32;
-    picture.Pixels.resize(picture.Stride() * 32);
-    std::mt19937 random(seed);
-    for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
-    ASSERT_TRUE(picture.SaveImage(file.string()));
+    ASSERT_TRUE(test::NoisePicture(32, 32, seed).SaveImage(file.string()));
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <vector>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "hallway/MipmapChain.h"
@@ -18,16 +18,7 @@ namespace quillane {
 namespace {
 
 // A picture of noise, so every mipmap level has something to average.
-TGLBMP NoisePicture(int width, int height, int bitsPerPixel) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.BitsPerPixel = bitsPerPixel;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
-    std::mt19937 random(7);
-    for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
-    return picture;
-}
+TGLBMP NoisePicture(int width, int height, int bitsPerPixel) { return test::NoisePicture(width, height, 7, bitsPerPixel); }
 
 // The same colours as 24-bit rows.
 TGLBMP WithoutFourthByte(const TGLBMP& wide) {

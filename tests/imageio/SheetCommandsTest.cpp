@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/OpenSourceImage.h"
@@ -17,15 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TGLBMP NoisePicture(int width, int height, unsigned seed) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
-    std::mt19937 random(seed);
-    for (auto& byte : picture.Pixels) byte = static_cast<std::uint8_t>(random());
-    return picture;
-}
+using test::NoisePicture;
 
 struct Picture {
     std::uint32_t width = 0;
