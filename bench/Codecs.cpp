@@ -97,6 +97,7 @@ BENCHMARK(Raw_BmpEncodeMemcpySwap);
 
 // ---- PNG ----
 
+// libpng called directly reads from and writes to a C stream over memory.
 struct MemoryStream {
     explicit MemoryStream(const std::vector<std::uint8_t>& bytes)
         : stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb")) {}
@@ -110,19 +111,13 @@ struct MemoryStream {
     std::size_t size = 0;
 };
 
-std::vector<std::uint8_t> PngFile() {
-    MemoryStream out;
-    if (!EncodePng(Picture(), out.stream)) std::abort();
-    std::fflush(out.stream);
-    return {out.buffer, out.buffer + out.size};
-}
+std::vector<std::uint8_t> PngFile() { return Encoded(EncodePng); }
 
 void Ours_PngDecode(benchmark::State& state) {
     const auto file = PngFile();
     TGLBMP picture;
     for (auto _ : state) {
-        MemoryStream in(file);
-        if (!DecodePng(in.stream, file.size(), picture)) std::abort();
+        if (!DecodePng(file, picture)) std::abort();
         benchmark::DoNotOptimize(picture.Pixels.data());
     }
 }
@@ -152,9 +147,9 @@ BENCHMARK(Raw_PngDecode)->Unit(benchmark::kMillisecond);
 
 void Ours_PngEncode(benchmark::State& state) {
     for (auto _ : state) {
-        MemoryStream out;
-        if (!EncodePng(Picture(), out.stream)) std::abort();
-        benchmark::DoNotOptimize(out.stream);
+        std::vector<std::uint8_t> file;
+        if (!EncodePng(Picture(), file)) std::abort();
+        benchmark::DoNotOptimize(file.data());
     }
 }
 BENCHMARK(Ours_PngEncode)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "hallway/TextureFilters.h"
+#include "imageio/PictureFormats.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
@@ -36,7 +37,12 @@ std::optional<int> ParseInRange(std::string_view text, int lowest, int highest) 
     return value;
 }
 
-constexpr std::string_view kFormats[] = {"bmp", "jpg", "png"};
+// The sheet formats by the extension they are named by: bmp, jpg, png.
+std::vector<std::string_view> SheetFormatNames() {
+    std::vector<std::string_view> names;
+    for (const PictureFormatInfo& info : PictureFormats()) names.push_back(info.extensions.front().extension.substr(1));
+    return names;
+}
 
 std::string Joined(auto&& names, std::string_view separator) {
     std::string text;
@@ -109,13 +115,14 @@ const RenderOption kRenderOptions[] = {
      nullptr},
     {'f', "format", "FORMAT", "file format of the sheets (default: png)",
      [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
-         if (std::find(std::begin(kFormats), std::end(kFormats), v) == std::end(kFormats)) {
-             return "unknown format '" + std::string(v) + "' (expected bmp, jpg or png)";
+         const std::vector<std::string_view> names = SheetFormatNames();
+         if (std::find(names.begin(), names.end(), v) == names.end()) {
+             return "unknown format '" + std::string(v) + "' (expected " + FirstExtensionsJoined(" or ") + ")";
          }
          o.format = std::string(v);
          return std::nullopt;
      },
-     [] { return Joined(kFormats, ", "); }},
+     [] { return Joined(SheetFormatNames(), ", "); }},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
      nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
@@ -257,8 +264,8 @@ ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args)
 constexpr std::size_t kDescriptionColumn = 24;
 
 std::string RenderHelpText() {
-    std::string text = std::string(kRenderUsage) +
-                       "\nWrites the wall sheets of every PICTURE (BMP, JPEG or PNG) without a display:\n"
+    std::string text = std::string(kRenderUsage) + "\nWrites the wall sheets of every PICTURE (" +
+                       FormatNamesJoined() + ") without a display:\n"
                        "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
     for (const RenderOption& option : kRenderOptions) {
         std::string names(4, ' ');

@@ -44,7 +44,4 @@ private:
 // off. Settings at their start-up value are left alone.
 void ApplySheetSettings(const SheetSettings& settings);
 
-// Why a picture file cannot be loaded, judged before decoding it and after a failed decode.
-std::string PictureLoadProblem(const std::filesystem::path& picture);
-
 }  // namespace quillane

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 namespace quillane {
@@ -28,22 +29,25 @@ private:
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::uint64_t maxBytes) {
+Status ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::uint64_t maxBytes) {
     // Read-only, so that a read-only file loads.
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) return false;
+    if (file.Get() < 0) return Fail(std::strerror(errno));
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) return false;
+    if (::fstat(file.Get(), &info) != 0) return Fail(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return Fail("is a folder");
+    if (!S_ISREG(info.st_mode)) return Fail("not a regular file");
+    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) return Fail("file too large");
     bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;  // an error, or the file shrank under us
+        if (got < 0) return Fail(std::strerror(errno));
+        if (got == 0) return Fail("the file shrank while it was read");
         done += static_cast<std::size_t>(got);
     }
-    return true;
+    return {};
 }
 
 AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {

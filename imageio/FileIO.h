@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace quillane {
 
 struct StreamCloser {
@@ -14,9 +16,9 @@ struct StreamCloser {
 };
 using ReadStream = std::unique_ptr<std::FILE, StreamCloser>;
 
-// Reads a whole regular file. Fails on a missing file, a folder, a read error, or a file larger
-// than `maxBytes`.
-bool ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes,
+// Reads a whole regular file. Fails, saying why, on a missing file, a folder, a read error, or a
+// file larger than `maxBytes`.
+Status ReadFileBytes(const std::string& fileName, std::vector<std::uint8_t>& bytes,
                    std::uint64_t maxBytes = UINT32_MAX);
 
 // A file that appears whole or not at all. The bytes go to a new temporary file in the target's

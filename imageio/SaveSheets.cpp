@@ -7,6 +7,7 @@
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
 #include "hallway/HallwayScene.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/SheetNames.h"
 #include "shell/Paths.h"
 #include "wallsheet/SheetCapture.h"
@@ -18,12 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<FileFilter> kSaveFilters = {
-    {"Bitmaps (*.bmp)", "*.bmp"},
-    {"JPEG Image File (*.jpg)", "*.jpg"},
-    {"PNG (*.png)", "*.png"},
-};
-constexpr const char* kSaveDefaultExtension = ".bmp";
+// One entry per format, under the extension it is named by; BMP is offered first.
+std::vector<FileFilter> SaveFilters() {
+    std::vector<FileFilter> filters;
+    for (const PictureFormatInfo& info : PictureFormats())
+        filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
+    return filters;
+}
+std::string SaveDefaultExtension() { return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension); }
 
 // Quick-save folders under the program folder, indexed by WallResolution - 1.
 constexpr std::string_view kQuickSaveFolders[] = {"Data\\640", "Data\\800", "Data\\1024"};
@@ -58,7 +61,7 @@ void SaveHallwayFrame(AppState& state, Size client, const std::string& file) {
 }  // namespace
 
 void SaveWallSheet(AppState& state, Platform& platform) {
-    std::optional<std::string> chosen = platform.SavePictureDialog(kSaveFilters, kSaveDefaultExtension);
+    std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension());
     if (!chosen || !CanDraw(state)) return;
     if (state.viewMode == ViewMode::HallwayView) {
         SaveHallwayFrame(state, platform.ClientSize(), *chosen);
@@ -72,7 +75,7 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
         // The window is left with this sheet's viewport and projection whatever the answer.
         state.WallResolution = wallResolution;
         SetWallProjection(state.config, wallResolution, 0, 0);
-        std::optional<std::string> chosen = platform.SavePictureDialog(kSaveFilters, kSaveDefaultExtension);
+        std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension());
         if (chosen) SaveSheetOf(state, wallResolution, *chosen);
     }
 }

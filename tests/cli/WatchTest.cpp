@@ -25,7 +25,7 @@ void WriteNoisePicture(const fs::path& file, unsigned seed) {
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
     std::vector<std::uint8_t> bytes;
-    ReadFileBytes(file.string(), bytes);
+    static_cast<void>(ReadFileBytes(file.string(), bytes));
     return bytes;
 }
 

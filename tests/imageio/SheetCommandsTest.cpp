@@ -178,7 +178,7 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     EXPECT_TRUE(platform_.boxes.empty());
     OpenSourceImage(state_, platform_);
     ASSERT_EQ(platform_.boxes.size(), 1u);
-    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load");
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nmissing.bmp: No such file or directory");
     EXPECT_EQ(platform_.boxes[0].caption, "Quillane");
     EXPECT_EQ(state_.textures->names, namesBefore);
     EXPECT_EQ(state_.LoadedImageName, "wall1");
