@@ -39,9 +39,11 @@ int Furthest(const TGLBMP& a, const TGLBMP& b) {
 }
 
 TEST(PictureVariants, SixteenBitPngsOfEveryColourTypeMatchTheirReferences) {
-    // References: ImageMagick 6.9's 16-bit samples after its own gamma handling, rounded to 8
-    // bits. The two sides apply the files' gamma with tables of their own, which differ by up to
-    // eight levels near black; the gamma group's odd exponents (g*.png) are left out.
+    // References: the files' samples inflated and unfiltered by a separate script, with the file's
+    // gamma and a 2.2 display applied in floating point, rounded to 8 bits (interlaced files are
+    // compared with their plain twins elsewhere). Every sample is within one level, except that
+    // libpng's gamma tables take the two or three darkest 16-bit levels of a transparent-colour
+    // file to 0 where the exact curve gives 2.
     const fs::path references = test::SourceDir() / "tests/fixtures/imageio/png16";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(references)) {
@@ -49,10 +51,11 @@ TEST(PictureVariants, SixteenBitPngsOfEveryColourTypeMatchTheirReferences) {
         TGLBMP picture, reference;
         ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite" / name).string())) << name;
         ASSERT_TRUE(reference.LoadImage(entry.path().string())) << name;
-        EXPECT_LE(Furthest(picture, reference), 8) << name;
+        const bool transparentColour = name[0] == 't';
+        EXPECT_LE(Furthest(picture, reference), transparentColour ? 2 : 1) << name;
         ++compared;
     }
-    EXPECT_EQ(compared, 27);
+    EXPECT_EQ(compared, 28);
 }
 
 class NamedCopies : public ::testing::Test {
