@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/VersionRecordReader.h"
 #include "imageio/PictureFormats.h"
 #include "wallsheet/EngineLayout.h"
 
@@ -279,6 +280,12 @@ std::vector<HelpPage> HelpPages() {
         {"How Tos", false, HowTos()},
         {"Keys Used", true, KeysUsedText()},
     };
+}
+
+std::string VersionLabelText(const std::filesystem::path& executable) {
+    std::map<std::string, std::string> record = ReadVersionRecord(executable);
+    auto fileVersion = record.find("FileVersion");
+    return "Version " + (fileVersion == record.end() ? std::string() : fileVersion->second) + " ";
 }
 
 }  // namespace quillane

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "gl/StateGuards.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
@@ -14,9 +14,9 @@ namespace quillane {
 Status TGLBMP::Load(const std::string& fileName) {
     Pixels = {};
     try {
-        std::vector<std::uint8_t> file;
-        if (Status read = ReadFileBytes(fileName, file); !read) return read;
-        Status decoded = DecodePicture(file, *this);
+        Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
+        if (!file) return Fail(file.error());
+        Status decoded = DecodePicture(*file, *this);
         if (!decoded) Pixels = {};
         return decoded;
     } catch (const std::bad_alloc&) {

@@ -101,7 +101,7 @@ TEST_F(NamedCopies, FailuresSayWhy) {
     cut.resize(cut.size() / 2);
     WriteAll(folder_ / "cut.png", cut);
     const std::pair<fs::path, std::string> cases[] = {
-        {folder_ / "missing.png", "No such file or directory"},
+        {folder_ / "missing.png", "File not found"},
         {folder_, "is a folder"},
         {folder_ / "notes.png", "not a BMP, JPEG or PNG picture"},
         {folder_ / "huge.bmp", "too large: 20000 \u00d7 20000 is more than 268,435,456 pixels"},
