@@ -15,7 +15,7 @@
 
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
 
 namespace quillane {

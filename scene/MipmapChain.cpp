@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace quillane {
 
@@ -10,6 +11,7 @@ namespace {
 // A read-only view of pixels with any stride and 3 or 4 bytes a pixel.
 struct PixelRows {
     const std::uint8_t* data;
+    std::size_t size;  // bytes
     int width;
     int height;
     std::size_t stride;
@@ -18,6 +20,15 @@ struct PixelRows {
         return data + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(column) * bytesPerPixel;
     }
 };
+
+PixelRows RowsOf(const TGLBMP& picture) {
+    return {picture.Pixels.data(), picture.Pixels.size(), static_cast<int>(picture.Width), picture.Height,
+            picture.Stride(), picture.BitsPerPixel == 32 ? 4 : 3};
+}
+
+PixelRows RowsOf(const MipmapLevel& level) {
+    return {level.pixels.data(), level.pixels.size(), level.width, level.height, static_cast<std::size_t>(level.width) * 3, 3};
+}
 
 MipmapLevel Halve(const PixelRows& source) {
     MipmapLevel level;
@@ -49,22 +60,151 @@ MipmapLevel Halve(const PixelRows& source) {
     return level;
 }
 
+std::vector<MipmapLevel> HalvedFrom(PixelRows source) {
+    std::vector<MipmapLevel> levels;
+    // Room for every level up front, so `source` can point into the last one.
+    levels.reserve(std::bit_width(static_cast<unsigned>(std::max(source.width, source.height))));
+    while (source.width > 1 || source.height > 1) {
+        levels.push_back(Halve(source));
+        source = RowsOf(levels.back());
+    }
+    return levels;
+}
+
+// One edge of the box filter along one axis, kept as a whole pixel index and a fraction: the
+// box of output pixel i runs from low to high, and the next box starts where this one ends.
+struct BoxEdges {
+    int lowWhole = 0;
+    float lowPart = 0;
+    int highWhole;
+    float highPart;
+    int stepWhole;
+    float stepPart;
+
+    explicit BoxEdges(float step)
+        : highWhole(static_cast<int>(std::floor(step))),
+          highPart(step - static_cast<int>(std::floor(step))),
+          stepWhole(highWhole),
+          stepPart(highPart) {}
+
+    void Advance() {
+        lowWhole = highWhole;
+        lowPart = highPart;
+        highWhole += stepWhole;
+        highPart += stepPart;
+        if (highPart > 1) {
+            highPart -= 1.0f;
+            ++highWhole;
+        }
+    }
+};
+
+// Sums of the three channels, weighted as the box covers each source pixel.
+class BoxSums {
+public:
+    explicit BoxSums(const PixelRows& source) : source_(source) {}
+
+    // The channel bytes at a byte offset into the source; past its end, 0.
+    float At(std::size_t offset, int channel) const {
+        return offset + channel < source_.size ? static_cast<float>(source_.data[offset + channel]) : 0.0f;
+    }
+    void Add(std::size_t offset, float weight) {
+        for (int c = 0; c < 3; ++c) totals[c] += At(offset, c) * weight;
+    }
+
+    float totals[3] = {0, 0, 0};
+
+private:
+    const PixelRows& source_;
+};
+
 }  // namespace
 
 bool IsPowerOfTwo(std::uint64_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
-std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) {
-    std::vector<MipmapLevel> levels;
-    // Room for every level up front, so `source` can point into the last one.
-    levels.reserve(std::bit_width(std::max<std::uint64_t>(picture.Width, static_cast<std::uint64_t>(picture.Height))));
-    PixelRows source{picture.Pixels.data(), static_cast<int>(picture.Width), picture.Height, picture.Stride(),
-                     picture.BitsPerPixel == 32 ? 4 : 3};
-    while (source.width > 1 || source.height > 1) {
-        levels.push_back(Halve(source));
-        const MipmapLevel& last = levels.back();
-        source = {last.pixels.data(), last.width, last.height, static_cast<std::size_t>(last.width) * 3, 3};
-    }
-    return levels;
+std::uint32_t MipmapSide(std::uint32_t side) {
+    if (side == 0) return 0;
+    const int top = std::bit_width(side) - 1;
+    const bool twoTopBits = top > 0 && (side >> (top - 1) & 1) != 0;
+    return twoTopBits ? std::uint32_t{1} << (top + 1) : std::uint32_t{1} << top;
 }
+
+MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height) {
+    const PixelRows source = RowsOf(picture);
+    if (source.width == 2 * width && source.height == 2 * height) return Halve(source);
+
+    MipmapLevel level;
+    level.width = width;
+    level.height = height;
+    level.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t stride = source.stride;
+    const std::size_t pixel = static_cast<std::size_t>(source.bytesPerPixel);
+    const float stepX = static_cast<float>(source.width) / width;
+    const float stepY = static_cast<float>(source.height) / height;
+    const float area = stepX * stepY;
+
+    std::uint8_t* out = level.pixels.data();
+    BoxEdges y(stepY);
+    for (int row = 0; row < height; ++row, y.Advance()) {
+        // The last box may reach one row past the picture: it is taken from the last row.
+        y.highWhole = std::min(y.highWhole, source.height - 1);
+        BoxEdges x(stepX);
+        for (int column = 0; column < width; ++column, x.Advance()) {
+            BoxSums box(source);
+            const std::size_t first = static_cast<std::size_t>(x.lowWhole) * pixel;
+            const std::size_t lowRow = static_cast<std::size_t>(y.lowWhole) * stride;
+            const std::size_t highRow = static_cast<std::size_t>(y.highWhole) * stride;
+            const bool tallBox = y.highWhole > y.lowWhole;
+            const bool wideBox = x.highWhole > x.lowWhole;
+            if (tallBox && wideBox) {
+                // The top and bottom rows of the box: partial corners, whole pixels between.
+                const auto edgeRow = [&](std::size_t rowStart, float rowWeight) {
+                    std::size_t at = rowStart + first;
+                    box.Add(at, rowWeight * (1 - x.lowPart));
+                    for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
+                    box.Add(at += pixel, rowWeight * x.highPart);
+                };
+                edgeRow(lowRow, 1 - y.lowPart);
+                edgeRow(highRow, y.highPart);
+                // The left and right columns of the rows between, one pixel further along per row.
+                std::size_t left = lowRow + first;
+                std::size_t right = left + static_cast<std::size_t>(x.highWhole - x.lowWhole) * pixel;
+                for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
+                    left += stride;
+                    right += stride;
+                    for (int c = 0; c < 3; ++c)
+                        box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
+                    left += pixel;
+                    right += pixel;
+                }
+            } else if (tallBox) {
+                const float columnWeight = x.highPart - x.lowPart;
+                std::size_t at = lowRow + first;
+                box.Add(at, (1 - y.lowPart) * columnWeight);
+                for (int m = y.lowWhole + 1; m < y.highWhole; ++m) box.Add(at += stride, columnWeight);
+                box.Add(at += stride, columnWeight * y.highPart);
+            } else if (wideBox) {
+                const float rowWeight = y.highPart - y.lowPart;
+                std::size_t at = lowRow + first;
+                box.Add(at, (1 - x.lowPart) * rowWeight);
+                for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
+                box.Add(at += pixel, rowWeight * x.highPart);
+            } else {
+                box.Add(lowRow + first, (y.highPart - y.lowPart) * (x.highPart - x.lowPart));
+            }
+            // The pixels wholly inside the box.
+            for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
+                std::size_t at = static_cast<std::size_t>(m) * stride + first + pixel;
+                for (int l = x.lowWhole + 1; l < x.highWhole; ++l, at += pixel) box.Add(at, 1.0f);
+            }
+            for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>(box.totals[c] / area);
+        }
+    }
+    return level;
+}
+
+std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) { return HalvedFrom(RowsOf(picture)); }
+
+std::vector<MipmapLevel> HalvedLevels(const MipmapLevel& top) { return HalvedFrom(RowsOf(top)); }
 
 }  // namespace quillane
