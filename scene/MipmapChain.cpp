@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace quillane {
 
@@ -71,45 +73,56 @@ std::vector<MipmapLevel> HalvedFrom(PixelRows source) {
     return levels;
 }
 
-// One edge of the box filter along one axis, kept as a whole pixel index and a fraction: the
-// box of output pixel i runs from low to high, and the next box starts where this one ends.
-struct BoxEdges {
-    int lowWhole = 0;
-    float lowPart = 0;
+// Where the box filter's boxes lie along one axis, as whole pixel indices and fractions. Each box
+// starts where the one before ended; the step's fraction is added up in float, box after box,
+// as gluBuild2DMipmaps adds it, so every edge carries the same rounding.
+struct BoxEdge {
+    int lowWhole;
+    float lowPart;
     int highWhole;
     float highPart;
-    int stepWhole;
-    float stepPart;
-
-    explicit BoxEdges(float step)
-        : highWhole(static_cast<int>(std::floor(step))),
-          highPart(step - static_cast<int>(std::floor(step))),
-          stepWhole(highWhole),
-          stepPart(highPart) {}
-
-    void Advance() {
-        lowWhole = highWhole;
-        lowPart = highPart;
-        highWhole += stepWhole;
-        highPart += stepPart;
-        if (highPart > 1) {
-            highPart -= 1.0f;
-            ++highWhole;
-        }
-    }
 };
 
-// Sums of the three channels, weighted as the box covers each source pixel.
+std::vector<BoxEdge> BoxEdges(int sourceSide, int side) {
+    const float step = static_cast<float>(sourceSide) / side;
+    const int stepWhole = static_cast<int>(std::floor(step));
+    const float stepPart = step - stepWhole;
+    std::vector<BoxEdge> edges(static_cast<std::size_t>(side));
+    BoxEdge edge{0, 0, stepWhole, stepPart};
+    for (BoxEdge& out : edges) {
+        out = edge;
+        edge.lowWhole = edge.highWhole;
+        edge.lowPart = edge.highPart;
+        edge.highWhole += stepWhole;
+        edge.highPart += stepPart;
+        if (edge.highPart > 1) {
+            edge.highPart -= 1.0f;
+            ++edge.highWhole;
+        }
+    }
+    return edges;
+}
+
+// Sums of the three channels of one box, each source pixel weighted by how much of it the box
+// covers. `Checked` reads count bytes past the end of the source as 0; only boxes on the source's
+// last row need it.
+template <bool Checked>
 class BoxSums {
 public:
     explicit BoxSums(const PixelRows& source) : source_(source) {}
 
-    // The channel bytes at a byte offset into the source; past its end, 0.
     float At(std::size_t offset, int channel) const {
-        return offset + channel < source_.size ? static_cast<float>(source_.data[offset + channel]) : 0.0f;
+        if constexpr (Checked) {
+            if (offset + channel >= source_.size) return 0.0f;
+        }
+        return static_cast<float>(source_.data[offset + channel]);
     }
     void Add(std::size_t offset, float weight) {
         for (int c = 0; c < 3; ++c) totals[c] += At(offset, c) * weight;
+    }
+    // Whole pixels add their bytes as they are.
+    void AddWhole(std::size_t offset) {
+        for (int c = 0; c < 3; ++c) totals[c] += At(offset, c);
     }
 
     float totals[3] = {0, 0, 0};
@@ -117,6 +130,84 @@ public:
 private:
     const PixelRows& source_;
 };
+
+// One output pixel: the box (x, y) over the source, summed in the order gluBuild2DMipmaps sums it.
+template <bool Checked>
+void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float area, std::uint8_t* out) {
+    BoxSums<Checked> box(source);
+    const std::size_t stride = source.stride;
+    const std::size_t pixel = static_cast<std::size_t>(source.bytesPerPixel);
+    const std::size_t first = static_cast<std::size_t>(x.lowWhole) * pixel;
+    const std::size_t lowRow = static_cast<std::size_t>(y.lowWhole) * stride;
+    const std::size_t highRow = static_cast<std::size_t>(y.highWhole) * stride;
+    const bool tallBox = y.highWhole > y.lowWhole;
+    const bool wideBox = x.highWhole > x.lowWhole;
+    if (tallBox && wideBox) {
+        // The top and bottom rows of the box: partial corners, whole pixels between.
+        const auto edgeRow = [&](std::size_t rowStart, float rowWeight) {
+            std::size_t at = rowStart + first;
+            box.Add(at, rowWeight * (1 - x.lowPart));
+            for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
+            box.Add(at += pixel, rowWeight * x.highPart);
+        };
+        edgeRow(lowRow, 1 - y.lowPart);
+        edgeRow(highRow, y.highPart);
+        // The left and right columns of the rows between, one pixel further along per row.
+        std::size_t left = lowRow + first;
+        std::size_t right = left + static_cast<std::size_t>(x.highWhole - x.lowWhole) * pixel;
+        for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
+            left += stride;
+            right += stride;
+            for (int c = 0; c < 3; ++c) box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
+            left += pixel;
+            right += pixel;
+        }
+    } else if (tallBox) {
+        const float columnWeight = x.highPart - x.lowPart;
+        std::size_t at = lowRow + first;
+        box.Add(at, (1 - y.lowPart) * columnWeight);
+        for (int m = y.lowWhole + 1; m < y.highWhole; ++m) box.Add(at += stride, columnWeight);
+        box.Add(at += stride, columnWeight * y.highPart);
+    } else if (wideBox) {
+        const float rowWeight = y.highPart - y.lowPart;
+        std::size_t at = lowRow + first;
+        box.Add(at, (1 - x.lowPart) * rowWeight);
+        for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
+        box.Add(at += pixel, rowWeight * x.highPart);
+    } else {
+        box.Add(lowRow + first, (y.highPart - y.lowPart) * (x.highPart - x.lowPart));
+    }
+    // The pixels wholly inside the box.
+    for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
+        std::size_t at = static_cast<std::size_t>(m) * stride + first + pixel;
+        for (int l = x.lowWhole + 1; l < x.highWhole; ++l, at += pixel) box.AddWhole(at);
+    }
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(box.totals[c] / area);
+}
+
+template <bool Checked>
+void ScaleRow(const PixelRows& source, const std::vector<BoxEdge>& columns, const BoxEdge& y, float area,
+              std::uint8_t* out) {
+    for (const BoxEdge& x : columns) {
+        ScaleBox<Checked>(source, x, y, area, out);
+        out += 3;
+    }
+}
+
+// Output rows [firstRow, endRow) of a scaled level.
+void ScaleRows(const PixelRows& source, const std::vector<BoxEdge>& columns, const std::vector<BoxEdge>& rows,
+               float area, int firstRow, int endRow, std::uint8_t* out) {
+    const std::size_t rowBytes = columns.size() * 3;
+    for (int row = firstRow; row < endRow; ++row) {
+        const BoxEdge& y = rows[static_cast<std::size_t>(row)];
+        std::uint8_t* rowOut = out + static_cast<std::size_t>(row) * rowBytes;
+        if (y.highWhole == source.height - 1) {
+            ScaleRow<true>(source, columns, y, area, rowOut);
+        } else {
+            ScaleRow<false>(source, columns, y, area, rowOut);
+        }
+    }
+}
 
 }  // namespace
 
@@ -137,69 +228,25 @@ MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height) {
     level.width = width;
     level.height = height;
     level.pixels.resize(static_cast<std::size_t>(width) * height * 3);
-    const std::size_t stride = source.stride;
-    const std::size_t pixel = static_cast<std::size_t>(source.bytesPerPixel);
-    const float stepX = static_cast<float>(source.width) / width;
-    const float stepY = static_cast<float>(source.height) / height;
-    const float area = stepX * stepY;
-
-    std::uint8_t* out = level.pixels.data();
-    BoxEdges y(stepY);
-    for (int row = 0; row < height; ++row, y.Advance()) {
-        // The last box may reach one row past the picture: it is taken from the last row.
-        y.highWhole = std::min(y.highWhole, source.height - 1);
-        BoxEdges x(stepX);
-        for (int column = 0; column < width; ++column, x.Advance()) {
-            BoxSums box(source);
-            const std::size_t first = static_cast<std::size_t>(x.lowWhole) * pixel;
-            const std::size_t lowRow = static_cast<std::size_t>(y.lowWhole) * stride;
-            const std::size_t highRow = static_cast<std::size_t>(y.highWhole) * stride;
-            const bool tallBox = y.highWhole > y.lowWhole;
-            const bool wideBox = x.highWhole > x.lowWhole;
-            if (tallBox && wideBox) {
-                // The top and bottom rows of the box: partial corners, whole pixels between.
-                const auto edgeRow = [&](std::size_t rowStart, float rowWeight) {
-                    std::size_t at = rowStart + first;
-                    box.Add(at, rowWeight * (1 - x.lowPart));
-                    for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
-                    box.Add(at += pixel, rowWeight * x.highPart);
-                };
-                edgeRow(lowRow, 1 - y.lowPart);
-                edgeRow(highRow, y.highPart);
-                // The left and right columns of the rows between, one pixel further along per row.
-                std::size_t left = lowRow + first;
-                std::size_t right = left + static_cast<std::size_t>(x.highWhole - x.lowWhole) * pixel;
-                for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
-                    left += stride;
-                    right += stride;
-                    for (int c = 0; c < 3; ++c)
-                        box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
-                    left += pixel;
-                    right += pixel;
-                }
-            } else if (tallBox) {
-                const float columnWeight = x.highPart - x.lowPart;
-                std::size_t at = lowRow + first;
-                box.Add(at, (1 - y.lowPart) * columnWeight);
-                for (int m = y.lowWhole + 1; m < y.highWhole; ++m) box.Add(at += stride, columnWeight);
-                box.Add(at += stride, columnWeight * y.highPart);
-            } else if (wideBox) {
-                const float rowWeight = y.highPart - y.lowPart;
-                std::size_t at = lowRow + first;
-                box.Add(at, (1 - x.lowPart) * rowWeight);
-                for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
-                box.Add(at += pixel, rowWeight * x.highPart);
-            } else {
-                box.Add(lowRow + first, (y.highPart - y.lowPart) * (x.highPart - x.lowPart));
-            }
-            // The pixels wholly inside the box.
-            for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
-                std::size_t at = static_cast<std::size_t>(m) * stride + first + pixel;
-                for (int l = x.lowWhole + 1; l < x.highWhole; ++l, at += pixel) box.Add(at, 1.0f);
-            }
-            for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>(box.totals[c] / area);
-        }
+    const std::vector<BoxEdge> columns = BoxEdges(source.width, width);
+    std::vector<BoxEdge> rows = BoxEdges(source.height, height);
+    // The last box may reach one row past the picture: it is taken from the last row.
+    for (BoxEdge& row : rows) row.highWhole = std::min(row.highWhole, source.height - 1);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        rows[i].lowWhole = rows[i - 1].highWhole;
     }
+    const float area = (static_cast<float>(source.width) / width) * (static_cast<float>(source.height) / height);
+
+    // Rows are independent: a second thread takes the upper half of a large level.
+    constexpr std::size_t kPixelsWorthAThread = 1 << 18;
+    const int split = level.pixels.size() / 3 >= kPixelsWorthAThread ? height / 2 : height;
+    std::thread upper;
+    if (split < height) {
+        upper = std::thread(ScaleRows, std::cref(source), std::cref(columns), std::cref(rows), area, split, height,
+                            level.pixels.data());
+    }
+    ScaleRows(source, columns, rows, area, 0, split, level.pixels.data());
+    if (upper.joinable()) upper.join();
     return level;
 }
 
