@@ -29,6 +29,11 @@ std::vector<FileFilter> OpenFilters() {
     return filters;
 }
 
+// The box of a picture that did not load: its caption line, then the file's name and why.
+std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason) {
+    return "Image Did Not Load\n" + file.filename().string() + ": " + reason;
+}
+
 }  // namespace
 
 void OpenSourceImage(AppState& state, Platform& platform) {
@@ -40,14 +45,30 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     TGLBMP picture;
     const Status loaded = picture.Load(path);
     if (!loaded) {
-        platform.ShowMessage("Image Did Not Load\n" + std::filesystem::path(path).filename().string() + ": " +
-                             loaded.error());
+        platform.ShowMessage(DidNotLoad(path, loaded.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, picture);
+    state.pictureWatch.Clear();
+    state.pictureWatch.Add(path);
+    state.pictureFailureShown = false;
     return true;
+}
+
+void ReloadChangedPicture(AppState& state, Platform& platform) {
+    for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
+        TGLBMP picture;
+        const Status loaded = picture.Load(file.string());
+        if (!loaded) {
+            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
+            state.pictureFailureShown = true;
+            continue;
+        }
+        state.pictureFailureShown = false;
+        if (state.textures) BuildWallTextures(*state.textures, picture);
+    }
 }
 
 }  // namespace quillane

@@ -14,4 +14,9 @@ void OpenSourceImage(AppState& state, Platform& platform);
 // "Image Did Not Load" and a second line naming the file and why, and changes nothing. Returns whether the picture was taken.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
 
+// Reads the opened picture again once another program has saved it and the file holds still,
+// keeping the view and every setting. A picture that no longer loads leaves the textures as they
+// were and is reported once, until it loads again.
+void ReloadChangedPicture(AppState& state, Platform& platform);
+
 }  // namespace quillane
