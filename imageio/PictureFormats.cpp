@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "imageio/BmpCodec.h"
 #include "imageio/JpegCodec.h"
@@ -28,10 +29,11 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", HasBmpSignature, DecodeBmp, EncodeBmp},
-    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", HasJpegSignature, DecodeJpeg,
-     EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", HasPngSignature, DecodePng, EncodePng},
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, DecodeBmp,
+     EncodeBmp},
+    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", HasJpegSignature,
+     DecodeJpeg, EncodeJpeg},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.
@@ -77,6 +79,11 @@ std::optional<PictureFormat> FormatOfName(std::string_view fileName) {
         for (const PictureExtension& known : info.extensions)
             if (EqualIgnoringCase(extension, known.extension)) return info.format;
     return std::nullopt;
+}
+
+bool IsPictureName(const std::string& argument) {
+    std::error_code error;
+    return FormatOfName(argument).has_value() || std::filesystem::is_regular_file(argument, error);
 }
 
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file) {

@@ -30,6 +30,7 @@ struct PictureFormatInfo {
     std::string_view name;  // as messages name it: "BMP", "JPEG", "PNG"
     std::span<const PictureExtension> extensions;
     std::string_view saveLabel;
+    std::string_view mimeType;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
     Status (*decode)(std::span<const std::uint8_t> file, TGLBMP& picture);
@@ -45,6 +46,10 @@ std::string_view Extension(std::string_view fileName);
 
 // The format a file name's extension names, in any letter case.
 std::optional<PictureFormat> FormatOfName(std::string_view fileName);
+
+// Whether a program argument names a picture rather than a command: any existing file, or a name
+// with a picture extension (which may not exist yet; opening it says so).
+bool IsPictureName(const std::string& argument);
 
 // The format a file's content is in, by its signature.
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
