@@ -207,7 +207,9 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
         const std::uint8_t value = pair[1];
         if (count > 0) {
             if (y >= height || count > width - x) return damaged("run past the end of a row");
-            for (std::uint32_t i = 0; i < count; ++i) put(bitCount == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
+            // A 4-bit run alternates the two indices of its byte, the high one first.
+            for (std::uint32_t i = 0; i < count; ++i)
+                put(bitCount == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
             continue;
         }
         switch (value) {
@@ -229,7 +231,8 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
                 const std::uint32_t bytes = bitCount == 8 ? value : (value + 1u) / 2;
                 std::span<const std::uint8_t> literal;
                 if (y >= height || value > width - x) return damaged("literal run past the end of a row");
-                if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2)) return damaged("run-length data ends early");
+                if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2))
+                    return damaged("run-length data ends early");
                 const IndexRow row(literal.data(), bitCount);
                 for (std::uint32_t i = 0; i < value; ++i) put(static_cast<std::uint8_t>(row[i]));
                 break;
@@ -370,8 +373,8 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
             case 1:
             case 4:
             case 8:
-                highestIndex = std::max(highestIndex,
-                                        ConvertIndexRow(IndexRow(source, rowBitCount), width, picture.Palette.data(), out));
+                highestIndex = std::max(
+                    highestIndex, ConvertIndexRow(IndexRow(source, rowBitCount), width, picture.Palette.data(), out));
                 break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;

@@ -60,18 +60,20 @@ std::string Joined(Piece piece, std::string_view lastSeparator) {
     return text;
 }
 
-}  // namespace
-
-const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats() { return kFormats; }
-
-const PictureFormatInfo& FormatInfo(PictureFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
-
+// The part of the last path component from its last "." on, dot included; empty without a dot.
+// Names use either folder separator.
 std::string_view Extension(std::string_view fileName) {
     const std::size_t folderEnd = fileName.find_last_of("/\\");
     const std::string_view last = folderEnd == std::string_view::npos ? fileName : fileName.substr(folderEnd + 1);
     const std::size_t dot = last.rfind('.');
     return dot == std::string_view::npos ? std::string_view{} : last.substr(dot);
 }
+
+}  // namespace
+
+const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats() { return kFormats; }
+
+const PictureFormatInfo& FormatInfo(PictureFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
 
 std::optional<PictureFormat> FormatOfName(std::string_view fileName) {
     const std::string_view extension = Extension(fileName);
@@ -104,9 +106,10 @@ std::string FormatNamesJoined() {
 }
 
 std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before) {
-    return Joined(
-        [&](const PictureFormatInfo& info) { return std::string(before) + std::string(info.extensions.front().extension.substr(1)); },
-        lastSeparator);
+    const auto name = [&](const PictureFormatInfo& info) {
+        return std::string(before) + std::string(info.extensions.front().extension.substr(1));
+    };
+    return Joined(name, lastSeparator);
 }
 
 }  // namespace quillane

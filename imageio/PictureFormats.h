@@ -40,10 +40,6 @@ struct PictureFormatInfo {
 const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats();
 const PictureFormatInfo& FormatInfo(PictureFormat format);
 
-// The part of the last path component from its last "." on, dot included; empty without a dot.
-// Names use either folder separator.
-std::string_view Extension(std::string_view fileName);
-
 // The format a file name's extension names, in any letter case.
 std::optional<PictureFormat> FormatOfName(std::string_view fileName);
 

@@ -29,7 +29,8 @@ PixelRows RowsOf(const TGLBMP& picture) {
 }
 
 PixelRows RowsOf(const MipmapLevel& level) {
-    return {level.pixels.data(), level.pixels.size(), level.width, level.height, static_cast<std::size_t>(level.width) * 3, 3};
+    return {level.pixels.data(), level.pixels.size(), level.width, level.height,
+            static_cast<std::size_t>(level.width) * 3, 3};
 }
 
 MipmapLevel Halve(const PixelRows& source) {
@@ -56,7 +57,8 @@ MipmapLevel Halve(const PixelRows& source) {
         for (int i = 0; i < count; ++i) {
             const std::uint8_t* a = source.width > 1 ? source.at(2 * i, 0) : source.at(0, 2 * i);
             const std::uint8_t* b = source.width > 1 ? source.at(2 * i + 1, 0) : source.at(0, 2 * i + 1);
-            for (int channel = 0; channel < 3; ++channel) *out++ = static_cast<std::uint8_t>((a[channel] + b[channel]) / 2);
+            for (int channel = 0; channel < 3; ++channel)
+                *out++ = static_cast<std::uint8_t>((a[channel] + b[channel]) / 2);
         }
     }
     return level;
@@ -158,7 +160,8 @@ void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float
         for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
             left += stride;
             right += stride;
-            for (int c = 0; c < 3; ++c) box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
+            for (int c = 0; c < 3; ++c)
+                box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
             left += pixel;
             right += pixel;
         }
@@ -210,8 +213,6 @@ void ScaleRows(const PixelRows& source, const std::vector<BoxEdge>& columns, con
 }
 
 }  // namespace
-
-bool IsPowerOfTwo(std::uint64_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
 std::uint32_t MipmapSide(std::uint32_t side) {
     if (side == 0) return 0;

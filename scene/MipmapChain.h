@@ -13,8 +13,6 @@ struct MipmapLevel {
     std::vector<std::uint8_t> pixels;
 };
 
-bool IsPowerOfTwo(std::uint64_t value);
-
 // The power of two gluBuild2DMipmaps takes for a side before any size limit: the side with all
 // but its highest bit cleared, or twice that when the two highest bits are both set (3 x 2^k and
 // up goes up, anything less goes down). 0 for 0.
