@@ -16,6 +16,7 @@ namespace quillane {
 // line list them.
 enum class PictureFormat { Bmp, Jpeg, Png };
 inline constexpr std::size_t kPictureFormatCount = 3;
+static_assert(kPictureFormatCount == static_cast<std::size_t>(PictureFormat::Png) + 1);
 
 // One name ending of a format and the open dialog's label for it.
 struct PictureExtension {
