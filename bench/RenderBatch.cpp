@@ -13,6 +13,7 @@
 
 #include "cli/SheetRenderer.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 namespace {
@@ -90,7 +91,7 @@ void Render(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
             }
         }
@@ -113,7 +114,7 @@ void Floor(benchmark::State& state) {
         }
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             renderer->LoadPicture(Pictures()[i]);
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
                 sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
             }
@@ -123,7 +124,7 @@ void Floor(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             TGLBMP picture;
             if (!picture.LoadImage(Pictures()[i].string())) state.SkipWithError("a picture did not load");
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            for (int wallResolution : kWallResolutionValues) {
                 sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(SheetFile(i, wallResolution).string());
             }
         }

@@ -14,6 +14,7 @@
 #include "cli/SheetRenderer.h"
 #include "base/FileIO.h"
 #include "base/Paths.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -63,7 +64,7 @@ struct Batch {
     int jpegQuality;
 };
 
-std::string ResolutionName(int wallResolution) { return std::to_string(kResolutionWidths[wallResolution - 1]); }
+std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
 fs::path SheetPath(const Batch& batch, const PictureJob& job, int wallResolution, std::string_view extension) {
     return batch.options.outDir / (job.baseName + "_" + ResolutionName(wallResolution) + "." + std::string(extension));

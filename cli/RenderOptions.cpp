@@ -6,6 +6,7 @@
 
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -71,11 +72,12 @@ std::optional<std::string> SetResolutions(RenderOptions& options, std::string_vi
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view item = list.substr(0, comma);
-        const auto width = std::find(kResolutionWidths.begin(), kResolutionWidths.end(), ParseWholeNumber(item));
-        if (width == kResolutionWidths.end()) {
-            return "unknown resolution '" + std::string(item) + "' (expected 640, 800 or 1024)";
+        const std::optional<int> width = ParseWholeNumber(item);
+        const std::optional<int> wallResolution = width ? WallResolutionOfWidth(*width) : std::nullopt;
+        if (!wallResolution) {
+            return "unknown resolution '" + std::string(item) + "' (expected " + WallResolutionWidths(", ", " or ") + ")";
         }
-        chosen.push_back(static_cast<int>(width - kResolutionWidths.begin()) + Res640);
+        chosen.push_back(*wallResolution);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
@@ -248,7 +250,7 @@ ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args)
             return fail(OptionName(*option) + ": " + *error);
         }
     }
-    if (options.resolutions.empty()) options.resolutions = {Res640, Res800, Res1024};
+    if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return fail("no picture given");
     return {std::move(options), {}};
 }
