@@ -82,15 +82,15 @@ fs::path SheetFile(std::size_t picture, int wallResolution) {
 
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
-    std::string error;
-    std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
+    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+    if (!created) {
+        state.SkipWithError(created.error().c_str());
         return;
     }
+    SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
             }
@@ -104,16 +104,16 @@ BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 void Floor(benchmark::State& state) {
     // The very sheets the drawing makes, read back once, so the encoder sees the same pixels.
     const AppConfig config = BundledConfig();
-    std::string error;
     std::vector<TGLBMP> sheets;
     {
-        std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
-        if (!renderer) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+        if (!created) {
+            state.SkipWithError(created.error().c_str());
             return;
         }
+        SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            renderer->LoadPicture(Pictures()[i]);
+            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
                 sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
