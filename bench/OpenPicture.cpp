@@ -21,9 +21,9 @@ namespace quillane {
 namespace {
 
 EglContext& Context() {
-    static std::unique_ptr<EglContext> context = EglContext::Create();
+    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) std::abort();
-    return *context;
+    return **context;
 }
 
 // A photo-like picture: smooth bands with some grain, so the files are of realistic sizes.

@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "fixtures/Pictures.h"
-#include "fixtures/GLFixture.h"
 #include "base/FileIO.h"
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "shell/InitGL.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
-#include "shell/InitGL.h"
 #include "shell/SettingsCommands.h"
-#include "fixtures/ScriptedPlatform.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         test::GLTestInSourceDir::SetUp();
         LoadConfig(state_.config, "data/config.txt", {1280, 1024});
-        std::string error;
-        ASSERT_TRUE(InitGL(state_, platform_, 1024, 768, &error)) << error;
+        const Status result = InitGL(state_, platform_, 1024, 768);
+        ASSERT_TRUE(result) << result.error();
     }
     AppState state_;
     ScriptedPlatform platform_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
 #include "shell/InitGL.h"
@@ -13,7 +14,6 @@
 #include "shell/ProgramActions.h"
 #include "shell/Startup.h"
 #include "shell/Views.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {
@@ -34,8 +34,8 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     ASSERT_TRUE(StartUp(state, platform));
     FrameBuffer window(platform.clientSize.width, platform.clientSize.height);
     ASSERT_TRUE(window.Complete());
-    std::string error;
-    ASSERT_TRUE(InitGL(state, platform, platform.clientSize.width, platform.clientSize.height, &error)) << error;
+    const Status result = InitGL(state, platform, platform.clientSize.width, platform.clientSize.height);
+    ASSERT_TRUE(result) << result.error();
     ResizeView(state, platform.clientSize.width, platform.clientSize.height);
     state.AppActive = true;
 
