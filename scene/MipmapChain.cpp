@@ -106,31 +106,45 @@ std::vector<BoxEdge> BoxEdges(int sourceSide, int side) {
 }
 
 // Sums of the three channels of one box, each source pixel weighted by how much of it the box
-// covers. `Checked` reads count bytes past the end of the source as 0; only boxes on the source's
-// last row need it.
+// covers; kept as three plain floats so they stay in registers. `Checked` reads count bytes past
+// the end of the source as 0; only boxes on the source's last row need it.
 template <bool Checked>
 class BoxSums {
 public:
     explicit BoxSums(const PixelRows& source) : source_(source) {}
 
-    float At(std::size_t offset, int channel) const {
+    float At(std::size_t offset) const {
         if constexpr (Checked) {
-            if (offset + channel >= source_.size) return 0.0f;
+            if (offset >= source_.size) return 0.0f;
         }
-        return static_cast<float>(source_.data[offset + channel]);
+        return static_cast<float>(source_.data[offset]);
     }
     void Add(std::size_t offset, float weight) {
-        for (int c = 0; c < 3; ++c) totals[c] += At(offset, c) * weight;
+        red += At(offset) * weight;
+        green += At(offset + 1) * weight;
+        blue += At(offset + 2) * weight;
     }
     // Whole pixels add their bytes as they are.
     void AddWhole(std::size_t offset) {
-        for (int c = 0; c < 3; ++c) totals[c] += At(offset, c);
+        red += At(offset);
+        green += At(offset + 1);
+        blue += At(offset + 2);
     }
-
-    float totals[3] = {0, 0, 0};
+    // The left and right columns of a row inside the box: both weighted, summed, then added.
+    void AddSides(std::size_t left, float leftWeight, std::size_t right, float rightWeight) {
+        red += At(left) * leftWeight + At(right) * rightWeight;
+        green += At(left + 1) * leftWeight + At(right + 1) * rightWeight;
+        blue += At(left + 2) * leftWeight + At(right + 2) * rightWeight;
+    }
+    void Store(float area, std::uint8_t* out) const {
+        out[0] = static_cast<std::uint8_t>(red / area);
+        out[1] = static_cast<std::uint8_t>(green / area);
+        out[2] = static_cast<std::uint8_t>(blue / area);
+    }
 
 private:
     const PixelRows& source_;
+    float red = 0, green = 0, blue = 0;
 };
 
 // One output pixel: the box (x, y) over the source, summed in the order gluBuild2DMipmaps sums it.
@@ -160,8 +174,7 @@ void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float
         for (int m = y.lowWhole + 1; m < y.highWhole; ++m) {
             left += stride;
             right += stride;
-            for (int c = 0; c < 3; ++c)
-                box.totals[c] += box.At(left, c) * (1 - x.lowPart) + box.At(right, c) * x.highPart;
+            box.AddSides(left, 1 - x.lowPart, right, x.highPart);
             left += pixel;
             right += pixel;
         }
@@ -185,7 +198,7 @@ void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float
         std::size_t at = static_cast<std::size_t>(m) * stride + first + pixel;
         for (int l = x.lowWhole + 1; l < x.highWhole; ++l, at += pixel) box.AddWhole(at);
     }
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(box.totals[c] / area);
+    box.Store(area, out);
 }
 
 template <bool Checked>
