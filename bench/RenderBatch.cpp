@@ -47,7 +47,7 @@ void MakePicture(const fs::path& file, unsigned seed) {
             pixel[2] = static_cast<std::uint8_t>(((x ^ y) / 4 + phase) & 255);
         }
     }
-    picture.SaveImage(file.string());
+    if (!picture.SaveImage(file.string())) std::abort();
 }
 
 const std::vector<fs::path>& Pictures() {
@@ -91,7 +91,9 @@ void Render(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
-                renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
+                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
+                    state.SkipWithError("a sheet was not written");
+                }
             }
         }
     }
@@ -114,7 +116,7 @@ void Floor(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             renderer->LoadPicture(Pictures()[i]);
             for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
-                renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
+                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
                 sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
             }
         }
@@ -124,7 +126,10 @@ void Floor(benchmark::State& state) {
             TGLBMP picture;
             if (!picture.LoadImage(Pictures()[i].string())) state.SkipWithError("a picture did not load");
             for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
-                sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(SheetFile(i, wallResolution).string());
+                if (!sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(
+                        SheetFile(i, wallResolution).string())) {
+                    state.SkipWithError("a sheet was not written");
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/NameTemplate.h"
 #include "shell/Colours.h"
 
 namespace quillane {
@@ -25,6 +26,7 @@ struct SheetSettings {
 struct RenderOptions {
     std::filesystem::path outDir = ".";
     std::string format = "png";  // the sheets' file-name extension, without the dot
+    std::string nameTemplate{kDefaultNameTemplate};  // the sheets' names, see NameTemplate.h
     std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
     SheetSettings settings;

@@ -40,7 +40,7 @@ std::optional<std::string> SheetRenderer::LoadPicture(const std::filesystem::pat
     return std::nullopt;
 }
 
-bool SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
     return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
 }
 

@@ -25,9 +25,19 @@ std::optional<std::string> ScriptedPlatform::OpenPictureDialog(const std::vector
     return TakeAnswer(openAnswers);
 }
 
+bool ScriptedPlatform::AskYesNo(const std::string& text, const std::string& caption) {
+    questions.push_back({BoxOwner::MainWindow, text, caption, BoxIcon::None});
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::string> ScriptedPlatform::SavePictureDialog(const std::vector<FileFilter>& filters,
-                                                               const std::string&) {
+                                                               const std::string&,
+                                                               const SaveDialogRequest& request) {
     saveDialogFilters.push_back(filters);
+    saveDialogRequests.push_back(request);
     return TakeAnswer(saveAnswers);
 }
 

@@ -36,8 +36,10 @@ public:
     void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
-                                                 const std::string& defaultExtension) override;
+                                                 const std::string& defaultExtension,
+                                                 const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
     // Counted, and the loop's window closes as the real one does.
     void RequestClose() override {
@@ -62,10 +64,14 @@ public:
     // Answers for the next dialogs: a path, or std::nullopt for cancel.
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
+    // Answers to yes-or-no questions; an empty queue answers No. The questions asked, in order.
+    std::deque<bool> yesNoAnswers;
+    std::vector<Box> questions;
     // What was shown. Plain messages are recorded as boxes with the application title as caption.
     std::vector<Box> boxes;
     std::vector<std::vector<FileFilter>> openDialogFilters;
     std::vector<std::vector<FileFilter>> saveDialogFilters;
+    std::vector<SaveDialogRequest> saveDialogRequests;
     std::map<int, bool> marks;
     int closeRequests = 0;
     int helpShowings = 0;

@@ -48,7 +48,7 @@ protected:
 fs::path RoughPicture() {
     static const fs::path file = [] {
         const fs::path written = test::MakeTempDir() / "rough.bmp";
-        test::NoisePicture(37, 23, 7).SaveImage(written.string());
+        EXPECT_TRUE(test::NoisePicture(37, 23, 7).SaveImage(written.string()));
         return written;
     }();
     return file;
