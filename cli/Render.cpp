@@ -9,13 +9,13 @@
 #include <map>
 #include <thread>
 
+#include "base/FileIO.h"
+#include "base/Paths.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
-#include "imageio/FileIO.h"
-#include "shell/Paths.h"
 
 namespace quillane {
 

@@ -1,6 +1,6 @@
 #include "cli/SignalCleanup.h"
 
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 
 namespace quillane {
 

@@ -7,9 +7,9 @@
 #include <new>
 #include <string_view>
 
+#include "base/FileIO.h"
 #include "gl/StateGuards.h"
 #include "imageio/BmpCodec.h"
-#include "imageio/FileIO.h"
 #include "imageio/JpegCodec.h"
 #include "imageio/PngCodec.h"
 #include "imageio/PictureSize.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/KeyState.h"
+#include "base/KeyState.h"
 
 namespace quillane {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "base/Result.h"
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
 #include "wallsheet/Config.h"
 

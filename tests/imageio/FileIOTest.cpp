@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures/OrdinaryUser.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/GLBMP.h"
 
 namespace quillane {

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+
+namespace quillane {
+
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using ReadStream = std::unique_ptr<std::FILE, StreamCloser>;
+
+// Reads a whole regular file. Fails, saying why, on a missing file, a folder, a read error, or a
+// file larger than `maxBytes`.
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uint64_t maxBytes = UINT32_MAX);
+
+// Writes `bytes` as the whole content of `file`, keeping the file system's rules. The bytes go to
+// a new temporary file beside the target, which replaces it only once every byte is on disk, so
+// a failed save leaves an existing file as it was. A target the user may not write is refused,
+// as any program's write to it would be. A writable target in a folder the user cannot write
+// (where no temporary file can be made) is written in place, after room for the new bytes has
+// been reserved. A target that is a symbolic link is followed: the file it names is replaced,
+// the link stays. The failure carries the system's reason ("Permission denied").
+Status WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// Removes the temporary files of the saves under way. Safe to call from a signal handler, so a
+// program that is interrupted leaves none behind.
+void RemoveTemporaryFiles();
+
+}  // namespace quillane

@@ -1,0 +1,14 @@
+#pragma once
+#include "shell/AppState.h"
+#include "base/Platform.h"
+
+namespace quillane {
+
+// The three save commands. Each failed file is shown in an "Error" box with the system's reason.
+// The dialogs ask before replacing a file and never replace the open picture; the quick save
+// prints the files it wrote on standard output. The resolution the user chose stays current.
+void SaveWallSheet(AppState& state, Platform& platform);
+void SaveAllResolutions(AppState& state, Platform& platform);
+void QuickSaveForAll(AppState& state, Platform& platform);
+
+}  // namespace quillane

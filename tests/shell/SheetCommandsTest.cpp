@@ -1,0 +1,276 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fixtures/Pictures.h"
+#include "fixtures/GLFixture.h"
+#include "fixtures/TestPaths.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/SaveSheets.h"
+#include "shell/AppState.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "wallsheet/SheetCapture.h"
+
+namespace quillane {
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::NoisePicture;
+
+struct Picture {
+    std::uint32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool operator==(const Picture&) const = default;
+};
+
+std::optional<Picture> Read(const fs::path& file) {
+    TGLBMP image;
+    if (!image.LoadImage(file.string())) return std::nullopt;
+    return Picture{image.Width, image.Height, image.Pixels};
+}
+
+// The program's state with the bundled configuration, a wall texture and a capture image, in a
+// program folder of its own.
+class SheetCommands : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        state_.textures = std::make_unique<TextureSlots>();
+        BuildWallTextures(*state_.textures, NoisePicture(64, 64, 1));
+        state_.CaptureImage = std::make_unique<TGLBMP>();
+        state_.ProgramDir = test::MakeTempDir();
+        fs::create_directory(state_.ProgramDir / "Data");
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+    }
+
+    // The sheet of a resolution as the off-screen render gives it.
+    Picture Rendered(int resolution) {
+        TGLBMP image;
+        EXPECT_TRUE(RenderSheetToImage(state_.config, resolution, *state_.textures, state_.render.FilterIndex, image));
+        return Picture{image.Width, image.Height, image.Pixels};
+    }
+
+    fs::path Dir() const { return state_.ProgramDir; }
+    fs::path QuickFolder(const char* width) const { return Dir() / "Data" / width; }
+
+    AppState state_;
+    ScriptedPlatform platform_;
+};
+
+}  // namespace
+
+TEST_F(SheetCommands, SavedSheetEqualsTheOffscreenRenderByteForByte) {
+    state_.WallResolution = Res800;
+    state_.render.FilterIndex = 2;
+    platform_.saveAnswers = {std::nullopt, (Dir() / "sheet.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    EXPECT_TRUE(fs::is_empty(Dir() / "Data"));
+    EXPECT_FALSE(fs::exists(Dir() / "sheet.bmp"));
+
+    SaveWallSheet(state_, platform_);
+    std::optional<Picture> saved = Read(Dir() / "sheet.bmp");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 248u);
+    EXPECT_EQ(saved->height, 528);
+    EXPECT_TRUE(*saved == Rendered(Res800));
+    EXPECT_EQ(state_.WallResolution, Res800);
+    EXPECT_TRUE(platform_.boxes.empty());
+    ASSERT_EQ(platform_.saveDialogFilters.size(), 2u);
+    EXPECT_EQ(platform_.saveDialogFilters[0].size(), 3u);
+    EXPECT_EQ(platform_.saveDialogFilters[0][0].patterns, "*.bmp");
+}
+
+TEST_F(SheetCommands, SaveInTheHallwayViewWritesTheFrameAtTheClientSize) {
+    state_.viewMode = ViewMode::HallwayView;
+    platform_.clientSize = {320, 200};
+    platform_.saveAnswers = {(Dir() / "hall.bmp").string()};
+    glViewport(0, 0, 17, 9);
+    SaveWallSheet(state_, platform_);
+    std::optional<Picture> saved = Read(Dir() / "hall.bmp");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 320u);
+    EXPECT_EQ(saved->height, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 17);
+    EXPECT_EQ(viewport[3], 9);
+}
+
+TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndKeepsTheUsersResolution) {
+    state_.WallResolution = Res800;
+    glViewport(0, 0, 17, 9);
+    platform_.saveAnswers = {(Dir() / "a.bmp").string(), std::nullopt, (Dir() / "c.png").string()};
+    SaveAllResolutions(state_, platform_);
+    // The user's resolution stays shown, marked and used; the window keeps its viewport.
+    EXPECT_EQ(state_.WallResolution, Res800);
+    EXPECT_TRUE(platform_.marks.empty());
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 17);
+    EXPECT_EQ(viewport[3], 9);
+
+    EXPECT_TRUE(Read(Dir() / "a.bmp") == Rendered(Res640));
+    EXPECT_TRUE(Read(Dir() / "c.png") == Rendered(Res1024));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 3);
+    EXPECT_TRUE(platform_.boxes.empty());
+
+    // Each dialog says its resolution and offers a name of its own, with the extension used last.
+    ASSERT_EQ(platform_.saveDialogRequests.size(), 3u);
+    const char* titles[] = {"Save In All Resolutions: 640 Sheet (1 of 3)", "Save In All Resolutions: 800 Sheet (2 of 3)",
+                            "Save In All Resolutions: 1024 Sheet (3 of 3)"};
+    const char* names[] = {"wall2_640.bmp", "wall2_800.bmp", "wall2_1024.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(platform_.saveDialogRequests[i].title, titles[i]);
+        EXPECT_EQ(platform_.saveDialogRequests[i].suggestedName, names[i]);
+    }
+    platform_.saveAnswers = {std::nullopt};
+    SaveWallSheet(state_, platform_);
+    EXPECT_EQ(platform_.saveDialogRequests.back().title, "Save 800 Sheet As");
+    EXPECT_EQ(platform_.saveDialogRequests.back().suggestedName, "wall2_800.png");
+}
+
+TEST_F(SheetCommands, SaveDialogsAskBeforeReplacingAndNeverReplaceTheOpenPicture) {
+    const fs::path picture = Dir() / "brick.png";
+    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    platform_.openAnswers = {picture.string()};
+    OpenSourceImage(state_, platform_);
+    const Picture original = *Read(picture);
+    const fs::path other = Dir() / "other.bmp";
+    std::ofstream(other) << "old";
+
+    // The open picture: refused, and the dialog comes back. Another file: replaced only on Yes.
+    platform_.saveAnswers = {picture.string(), other.string(), other.string(), std::nullopt};
+    platform_.yesNoAnswers = {false, true};
+    SaveWallSheet(state_, platform_);
+    EXPECT_TRUE(Read(picture) == original);
+    EXPECT_TRUE(Read(other) == Rendered(Res640));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].text,
+              picture.string() + " is the picture that is open. Choose another name for the sheet.");
+    ASSERT_EQ(platform_.questions.size(), 2u);
+    EXPECT_EQ(platform_.questions[0].text, other.string() + " already exists. Replace it?");
+    EXPECT_EQ(platform_.saveDialogRequests.front().suggestedName, "brick_640.bmp");
+    // The fourth answer (cancel) was never needed.
+    EXPECT_EQ(platform_.saveAnswers.size(), 1u);
+
+    // Quick saves make new numbered files and ask nothing.
+    QuickSaveForAll(state_, platform_);
+    EXPECT_EQ(platform_.questions.size(), 2u);
+}
+
+TEST_F(SheetCommands, AFailedSaveShowsTheFileAndTheReason) {
+    const std::string missingFolder = (Dir() / "gone" / "sheet.bmp").string();
+    const std::string noFormat = (Dir() / "sheet.gif").string();
+    platform_.saveAnswers = {missingFolder, noFormat};
+    SaveWallSheet(state_, platform_);
+    SaveAllResolutions(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 2u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(platform_.boxes[0].text, missingFolder + " could not be saved: No such file or directory");
+    EXPECT_EQ(platform_.boxes[1].text, noFormat + " could not be saved: not a picture name (the name must end in "
+                                                  ".bmp, .jpg or .png)");
+}
+
+TEST_F(SheetCommands, QuickSaveNumbersByThe640FolderOnly) {
+    state_.WallResolution = Res800;
+    testing::internal::CaptureStdout();
+    QuickSaveForAll(state_, platform_);
+    // Named on standard output, one line each, for users who started the program from a terminal.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), (QuickFolder("640") / "walls1.bmp").string() + "\n" +
+                                                          (QuickFolder("800") / "walls1.bmp").string() + "\n" +
+                                                          (QuickFolder("1024") / "walls1.bmp").string() + "\n");
+    for (const char* width : {"640", "800", "1024"}) EXPECT_TRUE(fs::exists(QuickFolder(width) / "walls1.bmp"));
+    EXPECT_TRUE(Read(QuickFolder("800") / "walls1.bmp") == Rendered(Res800));
+    EXPECT_EQ(state_.WallResolution, Res800);
+
+    fs::rename(QuickFolder("640") / "walls1.bmp", QuickFolder("640") / "walls3.bmp");
+    std::ofstream(QuickFolder("640") / "walls1.bmp") << "taken";
+    std::ofstream(QuickFolder("800") / "walls2.bmp") << "old";
+    QuickSaveForAll(state_, platform_);
+    for (const char* width : {"640", "800", "1024"}) {
+        EXPECT_TRUE(Read(QuickFolder(width) / "walls2.bmp")) << width;
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+}
+
+TEST_F(SheetCommands, QuickSaveWithEveryNumberTakenWritesNothingAndSaysSo) {
+    QuickSaveForAll(state_, platform_);
+    for (int n = 2; n <= 10000; ++n) std::ofstream(QuickFolder("640") / ("walls" + std::to_string(n) + ".bmp"));
+    fs::remove(QuickFolder("800") / "walls1.bmp");
+    state_.WallResolution = Res640;
+    QuickSaveForAll(state_, platform_);
+    EXPECT_EQ(state_.WallResolution, Res640);
+    EXPECT_TRUE(fs::is_empty(QuickFolder("800")));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Every quick-save name is taken in " + QuickFolder("640").string() + ".");
+}
+
+TEST_F(SheetCommands, NamedQuickSaveReplacesItsFileInEveryFolder) {
+    state_.config.quicksaveusesfilename = true;
+    state_.config.quicksaveext = "bmp";
+    state_.LoadedImageName = "brick";
+    fs::create_directory(QuickFolder("640"));
+    std::ofstream(QuickFolder("640") / "brick.bmp") << "old";
+    QuickSaveForAll(state_, platform_);
+    EXPECT_TRUE(Read(QuickFolder("640") / "brick.bmp") == Rendered(Res640));
+    EXPECT_TRUE(Read(QuickFolder("1024") / "brick.bmp") == Rendered(Res1024));
+}
+
+TEST_F(SheetCommands, QuickSaveWithoutADataFolderMakesNothingAndSaysSo) {
+    fs::remove(Dir() / "Data");
+    QuickSaveForAll(state_, platform_);
+    EXPECT_TRUE(fs::is_empty(Dir()));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].text,
+              (Dir() / "Data" / "640" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
+                  (Dir() / "Data" / "800" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
+                  (Dir() / "Data" / "1024" / "walls1.bmp").string() + " could not be saved: No such file or directory");
+}
+
+// What the wall slots show, read back from the 640 sheet.
+TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
+    state_.config.quicksaveusesfilename = true;
+    const Picture before = Rendered(Res640);
+    const auto namesBefore = state_.textures->names;
+
+    platform_.openAnswers = {std::nullopt, (Dir() / "missing.bmp").string()};
+    OpenSourceImage(state_, platform_);
+    EXPECT_TRUE(platform_.boxes.empty());
+    OpenSourceImage(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load");
+    EXPECT_EQ(platform_.boxes[0].caption, "Quillane");
+    EXPECT_EQ(state_.textures->names, namesBefore);
+    EXPECT_EQ(state_.LoadedImageName, "wall1");
+    EXPECT_TRUE(Rendered(Res640) == before);
+    ASSERT_EQ(platform_.openDialogFilters.size(), 2u);
+    EXPECT_EQ(platform_.openDialogFilters[0].size(), 5u);
+    EXPECT_EQ(platform_.openDialogFilters[0][0].patterns, "*.jpg;*.jpeg;*.bmp;*.png");
+
+    fs::create_directory(Dir() / "my.walls");
+    const fs::path picture = Dir() / "my.walls" / "stone.d.bmp";
+    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    platform_.openAnswers = {picture.string()};
+    OpenSourceImage(state_, platform_);
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(state_.LoadedImageName, "stoned");
+    EXPECT_FALSE(Rendered(Res640) == before);
+    for (int slot = 0; slot < kWallTextureSlotCount; ++slot) EXPECT_FALSE(glIsTexture(namesBefore[slot]));
+    EXPECT_EQ(state_.textures->names[kFloorSlot], namesBefore[kFloorSlot]);
+
+    state_.config.quicksaveusesfilename = false;
+    platform_.openAnswers = {picture.string()};
+    OpenSourceImage(state_, platform_);
+    EXPECT_EQ(state_.LoadedImageName, "stoned");
+}
+
+}  // namespace quillane
