@@ -41,9 +41,8 @@ int RunCheckMaze(const std::vector<std::string>& args) {
 
     WorldFiles maze;
     WorldLoadReport report;
-    std::string error;
-    if (!LoadWorldFiles(folder, maze, &error, &report)) {
-        std::fprintf(stderr, "quillane check-maze: %s\n", error.c_str());
+    if (Status loaded = LoadWorldFiles(folder, maze, &report); !loaded) {
+        std::fprintf(stderr, "quillane check-maze: %s\n", loaded.error().c_str());
         return 1;
     }
 

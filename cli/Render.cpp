@@ -16,6 +16,7 @@
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -70,11 +71,11 @@ struct Batch {
     int jpegQuality;
 };
 
-std::string ResolutionName(int wallResolution) { return std::to_string(kResolutionWidths[wallResolution - 1]); }
+std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
 fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
                    std::string_view extension) {
-    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, kResolutionWidths[wallResolution - 1]) +
+    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, WallResolutionOf(wallResolution).width) +
                              "." + std::string(extension));
 }
 
@@ -111,26 +112,25 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Why the sheets of a resolution cannot be drawn with this configuration, if they cannot.
-std::optional<std::string> ResolutionProblem(const AppConfig& config, const ConfigReport& report,
-                                             int wallResolution) {
+// Whether the sheets of a resolution can be drawn with this configuration, and why not.
+Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, int wallResolution) {
     if (wallResolution != Res640 && !report.finished()) {
-        return "its layout is not derived: reading the configuration stopped early";
+        return Fail("its layout is not derived: reading the configuration stopped early");
     }
     if (wallResolution != Res640 && config.screen_width == 640) {
-        return "its layout is not derived: the configuration's screen_width is 640";
+        return Fail("its layout is not derived: the configuration's screen_width is 640");
     }
     if (config.ViewportWidth(wallResolution) <= 0 || config.ViewportHeight(wallResolution) <= 0) {
-        return "the configuration gives its sheet no size";
+        return Fail("the configuration gives its sheet no size");
     }
-    return std::nullopt;
+    return {};
 }
 
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
                              BatchReport& report) {
     PictureOutcome outcome;
-    if (std::optional<std::string> problem = renderer.LoadPicture(job.picture)) {
-        report.Error(job.picture.string() + ": " + *problem);
+    if (Status loaded = renderer.LoadPicture(job.picture); !loaded) {
+        report.Error(job.picture.string() + ": " + loaded.error());
         outcome.failed = true;
         return outcome;
     }
@@ -167,15 +167,15 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        std::string error;
-        std::unique_ptr<SheetRenderer> renderer =
-            SheetRenderer::Create(batch.options.settings, batch.jpegQuality, &error);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.jpegQuality);
         if (!renderer) {
-            if (!contextFailed.exchange(true)) report.Error("quillane render: no off-screen OpenGL context: " + error);
+            if (!contextFailed.exchange(true)) {
+                report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
+            }
             return;
         }
         for (std::size_t index; (index = next++) < jobs.size();) {
-            outcomes[index] = RenderPicture(*renderer, batch, jobs[index], report);
+            outcomes[index] = RenderPicture(**renderer, batch, jobs[index], report);
             report.PictureDone();
         }
     };
@@ -270,9 +270,9 @@ int UsageError(const std::string& error) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-    ParsedRenderArguments parsed = ParseRenderArguments(args);
-    if (!parsed.options) return UsageError(parsed.error);
-    const RenderOptions& options = *parsed.options;
+    const Result<RenderOptions> parsed = ParseRenderArguments(args);
+    if (!parsed) return UsageError(parsed.error());
+    const RenderOptions& options = *parsed;
     if (options.help) {
         std::fputs(RenderHelpText().c_str(), stdout);
         return 0;
@@ -305,8 +305,8 @@ int RunRender(const std::vector<std::string>& args) {
     bool allWritten = true;
     Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality)};
     for (int wallResolution : options.resolutions) {
-        if (std::optional<std::string> problem = ResolutionProblem(config, configReport, wallResolution)) {
-            report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + *problem);
+        if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
+            report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());
             allWritten = false;
         } else {
             batch.resolutions.push_back(wallResolution);

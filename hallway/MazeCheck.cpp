@@ -132,7 +132,7 @@ MazeCheck CheckMaze(const WorldFiles& maze, const WorldLoadReport& report) {
     for (int index = check.quads.walls.first; index < check.quads.walls.end; ++index) {
         const QUAD& quad = maze.World.Quads[index];
         if (const auto walker = MirroredFrom(quad, maze.Bounds)) {
-            char text[200];
+            char text[320];
             std::snprintf(text, sizeof text,
                           "wall quad %d (quad %d of the file, first corner (%g, %g, %g)) shows the picture "
                           "mirrored to a walker at (%g, %g): reverse its U coordinates",

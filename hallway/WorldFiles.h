@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "hallway/World.h"
 
 namespace quillane {
@@ -29,10 +30,8 @@ struct WorldLoadReport {
 };
 
 // Reads Data\world.txt, Data\bounds.txt and Data\events.txt under `programDir` into `maze`.
-// Returns false with `error` naming the failure (such as "File not found" and the path) when a
-// file cannot be opened or read; start-up then ends. `report`, when given, collects what a maze
-// author should hear about.
-bool LoadWorldFiles(const std::filesystem::path& programDir, WorldFiles& maze, std::string* error,
-                    WorldLoadReport* report = nullptr);
+// Fails, naming the failure and the path ("File not found: ..."), when a file cannot be opened or
+// read; start-up then ends. `report`, when given, collects what a maze author should hear about.
+Status LoadWorldFiles(const std::filesystem::path& programDir, WorldFiles& maze, WorldLoadReport* report = nullptr);
 
 }  // namespace quillane

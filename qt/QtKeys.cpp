@@ -11,7 +11,7 @@ struct KeyCode {
 };
 
 // Keys whose Qt code differs from the virtual-key code. Letters and digits share their codes.
-constexpr std::array<KeyCode, 16> kNamedKeys = {{
+constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Backspace, 8},
     {Qt::Key_Tab, 9},
     {Qt::Key_Return, 13},
@@ -28,7 +28,7 @@ constexpr std::array<KeyCode, 16> kNamedKeys = {{
     {Qt::Key_Up, vk::Up},
     {Qt::Key_Right, vk::Right},
     {Qt::Key_Down, vk::Down},
-}};
+});
 
 int VirtualKeyOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;

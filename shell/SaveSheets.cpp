@@ -11,6 +11,7 @@
 #include "shell/SheetNames.h"
 #include "base/Paths.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallResolutions.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -26,15 +27,11 @@ const std::vector<FileFilter> kSaveFilters = {
 };
 constexpr const char* kSaveDefaultExtension = ".bmp";
 
-// Quick-save folders under the program folder, indexed by WallResolution - 1.
-constexpr std::string_view kQuickSaveFolders[] = {"Data\\640", "Data\\800", "Data\\1024"};
-static_assert(std::size(kQuickSaveFolders) == kWallResolutionCount);
-
 fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
-    return JoinFixedName(root, kQuickSaveFolders[wallResolution - 1]);
+    return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
 }
 
-std::string WidthOf(int wallResolution) { return std::to_string(kResolutionWidths[wallResolution - 1]); }
+std::string WidthOf(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
 // Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
 // viewport and projection, and the resolution the user chose, stay as they were.
@@ -119,7 +116,7 @@ void SaveWallSheet(AppState& state, Platform& platform) {
 }
 
 void SaveAllResolutions(AppState& state, Platform& platform) {
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         const std::string width = WidthOf(wallResolution);
         const SaveDialogRequest request{"Save In All Resolutions: " + width + " Sheet (" +
                                             std::to_string(wallResolution) + " of " +
@@ -132,7 +129,7 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
 
 void QuickSaveForAll(AppState& state, Platform& platform) {
     const fs::path root = QuickSaveRoot(state.ProgramDir);
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         // One level only: without a Data folder beside the program nothing is made (and the saves
         // below say so).
         std::error_code ignored;
@@ -149,7 +146,7 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
         return;
     }
     std::string failures;
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         const std::string file = (QuickSaveFolder(root, wallResolution) / *name).string();
         const Status saved = SaveSheetOf(state, wallResolution, file);
         if (saved) {
