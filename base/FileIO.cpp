@@ -211,8 +211,14 @@ Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> b
         if (targetExists && (why == EACCES || why == EPERM)) return WriteInPlace(target, bytes);
         return SystemFailure(why);
     }
-    // The mode given to open() is cut by the umask; the target's own must be kept whole.
-    if (targetExists) ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+    // The mode given to open() is cut by the umask; the target's own must be kept whole, and so
+    // must its owner where the user may give it (an administrator saving over a user's sheet).
+    if (targetExists) {
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+            [[maybe_unused]] const int kept = ::fchown(temporary.Descriptor(), existing.st_uid, existing.st_gid);
+        }
+        ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+    }
     if (const int why = WriteAll(temporary.Descriptor(), bytes)) return SystemFailure(why);
     if (::fsync(temporary.Descriptor()) != 0) return SystemFailure(errno);
     if (const int why = temporary.ReplaceTarget(target)) return SystemFailure(why);

@@ -35,7 +35,7 @@ std::string WidthOf(int wallResolution) { return std::to_string(WallResolutionOf
 
 // Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
 // viewport and projection, and the resolution the user chose, stay as they were.
-Status SaveSheetOf(AppState& state, int wallResolution, const std::string& file) {
+Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
     if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the sheet with");
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
@@ -44,7 +44,7 @@ Status SaveSheetOf(AppState& state, int wallResolution, const std::string& file)
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
 // are left as they were.
-Status SaveHallwayFrame(AppState& state, Size client, const std::string& file) {
+Status SaveHallwayFrame(const AppState& state, Size client, const std::string& file) {
     if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the view with");
     if (client.width <= 0 || client.height <= 0) return Fail("the window has no size");
     ScopedViewportAndProjection keep;
