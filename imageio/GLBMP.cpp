@@ -11,8 +11,8 @@
 #include "gl/StateGuards.h"
 #include "imageio/BmpCodec.h"
 #include "imageio/JpegCodec.h"
-#include "imageio/PngCodec.h"
 #include "imageio/PictureSize.h"
+#include "imageio/PngCodec.h"
 
 namespace quillane {
 

@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "qt/MainWindow.h"
+#include "qt/QtPlatform.h"
 #include "shell/Commands.h"
 #include "shell/InitGL.h"
 #include "shell/MainLoop.h"
 #include "shell/ProgramActions.h"
 #include "shell/Startup.h"
 #include "shell/Views.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
 
 namespace quillane {
 namespace {

@@ -9,9 +9,9 @@
 #include <QMenuBar>
 #include <algorithm>
 
+#include "qt/QtKeys.h"
 #include "shell/KeyInput.h"
 #include "shell/Views.h"
-#include "qt/QtKeys.h"
 
 namespace quillane {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "base/Result.h"
-#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/Paths.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/TestPaths.h"
-#include "base/Paths.h"
 
 namespace quillane {
 namespace fs = std::filesystem;

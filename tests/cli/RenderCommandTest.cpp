@@ -6,10 +6,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "base/FileIO.h"
+#include "cli/RenderOptions.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
-#include "cli/RenderOptions.h"
-#include "base/FileIO.h"
 #include "imageio/GLBMP.h"
 #include "tests/cli/CliRun.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/OrdinaryUser.h"
 #include "base/FileIO.h"
+#include "fixtures/OrdinaryUser.h"
 #include "imageio/GLBMP.h"
 
 namespace quillane {
