@@ -317,9 +317,4 @@ bool TGLBMP::LoadBmp(const std::string& fileName) {
     return file && DecodeBmp(*file, *this);
 }
 
-bool TGLBMP::SaveBmp(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return EncodeBmp(*this, file) && WriteFileAtomically(fileName, file);
-}
-
 }  // namespace quillane

@@ -2,10 +2,17 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string_view>
 
+#include "base/FileIO.h"
 #include "gl/StateGuards.h"
+#include "imageio/BmpCodec.h"
+#include "imageio/JpegCodec.h"
 #include "imageio/PictureSize.h"
+#include "imageio/PngCodec.h"
 
 namespace quillane {
 
@@ -49,17 +56,24 @@ bool TGLBMP::LoadImage(const std::string& fileName) {
     return false;
 }
 
-bool TGLBMP::SaveImage(const std::string& fileName) {
+Status TGLBMP::SaveImage(const std::string& fileName) {
+    const ImageFormat format = FormatOf(fileName);
+    if (format == ImageFormat::None) return Fail("not a picture name (the name must end in .bmp, .jpg or .png)");
+    if (!HasPicture() || BitsPerPixel != 24) return Fail("there is no picture to save");
+    std::vector<std::uint8_t> file;
+    bool encoded = false;
     try {
-        switch (FormatOf(fileName)) {
-            case ImageFormat::Bmp: return SaveBmp(fileName);
-            case ImageFormat::Jpeg: return SaveJpeg(fileName);
-            case ImageFormat::Png: return SavePng(fileName);
-            case ImageFormat::None: return false;
+        switch (format) {
+            case ImageFormat::Bmp: encoded = EncodeBmp(*this, file); break;
+            case ImageFormat::Jpeg: encoded = EncodeJpeg(*this, file); break;
+            case ImageFormat::Png: encoded = EncodePng(*this, file); break;
+            case ImageFormat::None: break;
         }
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
     }
-    return false;
+    if (!encoded) return Fail("the picture could not be encoded");
+    return WriteFileAtomically(fileName, file);
 }
 
 bool TGLBMP::CaptureScreen() {
@@ -94,8 +108,9 @@ bool TGLBMP::CaptureScreen() {
     return captured;
 }
 
-bool TGLBMP::SaveScreen(const std::string& fileName) {
-    const bool saved = CaptureScreen() && SaveImage(fileName);
+Status TGLBMP::SaveScreen(const std::string& fileName) {
+    if (!CaptureScreen()) return Fail("the frame could not be read back");
+    Status saved = SaveImage(fileName);
     Pixels = {};
     return saved;
 }

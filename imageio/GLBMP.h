@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace quillane {
 
 // The one picture type. 24-bit pictures hold red, green, blue with rows padded to 4 bytes;
@@ -16,9 +18,11 @@ public:
     virtual ~TGLBMP() = default;
 
     bool LoadImage(const std::string& fileName);
-    bool SaveImage(const std::string& fileName);
+    // Encodes the picture in the format of the name's extension, whole in memory, and writes it
+    // (see WriteFileAtomically); the failure says why, in the system's words where it has them.
+    Status SaveImage(const std::string& fileName);
     // Reads the current viewport of the current context's read buffer and writes it.
-    bool SaveScreen(const std::string& fileName);
+    Status SaveScreen(const std::string& fileName);
     // Reads the current viewport of the current read buffer into the picture (24 bits), without
     // writing it anywhere. False, holding no picture, when the viewport is empty or the read fails.
     bool CaptureScreen();
@@ -41,9 +45,6 @@ private:
     bool LoadBmp(const std::string& fileName);
     bool LoadJpeg(const std::string& fileName);
     bool LoadPng(const std::string& fileName);
-    bool SaveBmp(const std::string& fileName);
-    bool SaveJpeg(const std::string& fileName);
-    bool SavePng(const std::string& fileName);
 };
 
 }  // namespace quillane

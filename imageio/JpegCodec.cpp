@@ -127,9 +127,4 @@ bool TGLBMP::LoadJpeg(const std::string& fileName) {
     return file && DecodeJpeg(*file, *this);
 }
 
-bool TGLBMP::SaveJpeg(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return EncodeJpeg(*this, file) && WriteFileAtomically(fileName, file);
-}
-
 }  // namespace quillane

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -176,10 +177,18 @@ bool TGLBMP::LoadPng(const std::string& fileName) {
     return DecodePng(stream.get(), static_cast<std::uint64_t>(info.st_size), *this);
 }
 
-bool TGLBMP::SavePng(const std::string& fileName) {
-    if (!HasPicture() || BitsPerPixel != 24) return false;
-    AtomicFile file{std::filesystem::path(fileName)};
-    return file.Open() && EncodePng(*this, file.Stream()) && file.Commit();
+bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (memory == nullptr) return false;
+    const bool encoded = EncodePng(picture, memory);
+    // Closing settles `buffer` and `size`.
+    const bool closed = std::fclose(memory) == 0;
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!encoded || !closed) return false;
+    file.assign(buffer, buffer + size);
+    return true;
 }
 
 }  // namespace quillane

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "imageio/GLBMP.h"
 
@@ -11,5 +12,7 @@ namespace quillane {
 // TGLBMP::LoadPng and SavePng add the file around these; the fuzz target reads from memory.
 bool DecodePng(std::FILE* stream, std::uint64_t streamBytes, TGLBMP& picture);
 bool EncodePng(const TGLBMP& picture, std::FILE* stream);
+// The same encoding, into memory.
+bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file);
 
 }  // namespace quillane
