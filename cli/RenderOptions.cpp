@@ -125,6 +125,14 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      [] { return Joined(SheetFormatNames(), ", "); }},
+    {0, "name", "TEMPLATE",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext} and {res} (default: {stem}_{res})",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         Status checked = CheckNameTemplate(v);
+         if (checked) o.nameTemplate = std::string(v);
+         return checked;
+     },
+     nullptr},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
      nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",

@@ -24,7 +24,7 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
     return {};
 }
 
-bool SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
     return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
 }
 

@@ -127,6 +127,8 @@ There are three ways:
    640, 800 and 1024, and saves the three sheets.
 3. Resolution, Quick Save For All (or press Q) saves all three sheets without
    asking, into the 640, 800 and 1024 folders inside the Data folder.
+Saving over a file that exists asks first; the open picture is never replaced.
+A save that fails says why.
 
 [How To Change Background Color]
 1. Open the Background menu.

@@ -2,10 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 
-#include "gl/StateGuards.h"
 #include "base/FileIO.h"
+#include "gl/StateGuards.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
@@ -26,15 +28,19 @@ Status TGLBMP::Load(const std::string& fileName) {
     }
 }
 
-bool TGLBMP::SaveImage(const std::string& fileName) {
+Status TGLBMP::SaveImage(const std::string& fileName) {
     const std::optional<PictureFormat> format = FormatOfName(fileName);
-    if (!format) return false;
-    try {
-        std::vector<std::uint8_t> file;
-        return FormatInfo(*format).encode(*this, file) && WriteFileAtomically(fileName, file);
-    } catch (...) {
-        return false;
+    if (!format) {
+        return Fail("not a picture name (the name must end in " + FirstExtensionsJoined(" or ", ".") + ")");
     }
+    if (!HasPicture() || BitsPerPixel != 24) return Fail("there is no picture to save");
+    std::vector<std::uint8_t> file;
+    try {
+        if (!FormatInfo(*format).encode(*this, file)) return Fail("the picture could not be encoded");
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
+    return WriteFileAtomically(fileName, file);
 }
 
 bool TGLBMP::CaptureScreen() {
@@ -69,8 +75,9 @@ bool TGLBMP::CaptureScreen() {
     return captured;
 }
 
-bool TGLBMP::SaveScreen(const std::string& fileName) {
-    const bool saved = CaptureScreen() && SaveImage(fileName);
+Status TGLBMP::SaveScreen(const std::string& fileName) {
+    if (!CaptureScreen()) return Fail("the frame could not be read back");
+    Status saved = SaveImage(fileName);
     Pixels = {};
     return saved;
 }

@@ -21,10 +21,12 @@ public:
     // names what went wrong in words for the user; a failed load holds no picture.
     Status Load(const std::string& fileName);
     bool LoadImage(const std::string& fileName) { return Load(fileName).ok(); }
-    // Writes the format the name's extension names, in any letter case.
-    bool SaveImage(const std::string& fileName);
+    // Encodes the picture in the format the name's extension names, in any letter case, whole in
+    // memory, and writes it (see WriteFileAtomically); the failure says why, in the system's words
+    // where it has them.
+    Status SaveImage(const std::string& fileName);
     // Reads the current viewport of the current context's read buffer and writes it.
-    bool SaveScreen(const std::string& fileName);
+    Status SaveScreen(const std::string& fileName);
     // Reads the current viewport of the current read buffer into the picture (24 bits), without
     // writing it anywhere. False, holding no picture, when the viewport is empty or the read fails.
     bool CaptureScreen();

@@ -27,6 +27,11 @@ struct AppState {
     int WallResolution = Res640;
     bool AppActive = false;
     std::string LoadedImageName = "wall1";
+    // The picture opened last; empty while the bundled wall picture is shown. Save dialogs
+    // offer names after it and never replace it.
+    std::filesystem::path OpenPicture;
+    // The extension of the sheet saved last through a dialog, offered again (".bmp" at first).
+    std::string LastSaveExtension = ".bmp";
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
     // Created with the GL scene; every save reads the frame back through it.

@@ -49,6 +49,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
+    state.OpenPicture = path;
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, picture);
     state.pictureWatch.Clear();
