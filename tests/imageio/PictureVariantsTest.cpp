@@ -39,11 +39,11 @@ int Furthest(const TGLBMP& a, const TGLBMP& b) {
 }
 
 TEST(PictureVariants, SixteenBitPngsOfEveryColourTypeMatchTheirReferences) {
-    // References: the files' samples inflated and unfiltered by a separate script, with the file's
-    // gamma and a 2.2 display applied in floating point, rounded to 8 bits (interlaced files are
-    // compared with their plain twins elsewhere). Every sample is within one level, except that
-    // libpng's gamma tables take the two or three darkest 16-bit levels of a transparent-colour
-    // file to 0 where the exact curve gives 2.
+    // References (scripts/make-png16-references.py): the files' samples inflated and unfiltered
+    // there, with the file's gamma and a 2.2 display applied in floating point, rounded to 8 bits
+    // (interlaced files are compared with their plain twins elsewhere). Every sample is within one
+    // level, except that libpng's gamma tables take the two or three darkest 16-bit levels of a
+    // transparent-colour file to 0 where the exact curve gives 2.
     const fs::path references = test::SourceDir() / "tests/fixtures/imageio/png16";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(references)) {
