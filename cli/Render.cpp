@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/FileIO.h"
+#include "base/FileWatch.h"
 #include "base/Paths.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
@@ -23,9 +24,6 @@ namespace quillane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// How often --watch looks at the pictures' files.
-constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
 volatile std::sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
@@ -188,52 +186,37 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     return outcomes;
 }
 
-struct FileStamp {
-    bool exists = false;
-    fs::file_time_type modified{};
-    std::uintmax_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const fs::path& file) {
-    std::error_code error;
-    FileStamp stamp;
-    stamp.modified = fs::last_write_time(file, error);
-    if (error) return {};
-    stamp.size = fs::file_size(file, error);
-    stamp.exists = !error;
-    return stamp;
-}
-
-// Renders a picture again once its file has changed and then held still for one look, so a
-// picture is not read while a paint program is still writing it. Runs until interrupted.
-// `rendered` holds the files' stamps from before the first pass, so a picture saved during that
-// pass is rendered again.
-bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, std::vector<FileStamp> rendered,
+// Renders a picture again once the file-system notifications say its file changed and it has
+// held still, so a picture is not read while a paint program is still writing it. Runs until
+// interrupted. `rendered` holds the files' stamps from before the first pass, so a picture saved
+// during that pass is rendered again at once.
+bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::vector<FileStamp>& rendered,
            std::vector<char> succeeded, int workers, BatchReport& report) {
     InterruptHandler interrupts;
-    std::vector<FileStamp> lastSeen = rendered;
+    FileWatch watch;
+    for (const PictureJob& job : jobs) watch.Add(job.picture);
     report.Note("watching " + std::to_string(jobs.size()) + (jobs.size() == 1 ? " picture" : " pictures") +
                 " for changes; press Ctrl+C to stop");
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (StampOf(jobs[i].picture) != rendered[i]) changed.push_back(i);
     while (!gInterrupted) {
-        std::this_thread::sleep_for(kWatchInterval);
-        std::vector<PictureJob> changed;
-        std::vector<std::size_t> changedIndex;
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
-            const FileStamp now = StampOf(jobs[i].picture);
-            if (now.exists && now != rendered[i] && now == lastSeen[i]) {
-                changed.push_back(jobs[i]);
-                changedIndex.push_back(i);
-                rendered[i] = now;
+        if (changed.empty()) {
+            // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go unseen.
+            for (const fs::path& file : watch.TakeSettled(std::chrono::seconds(1))) {
+                for (std::size_t i = 0; i < jobs.size(); ++i)
+                    if (fs::absolute(jobs[i].picture).lexically_normal() == file) changed.push_back(i);
             }
-            lastSeen[i] = now;
         }
         if (changed.empty() || gInterrupted) continue;
-        const std::vector<PictureOutcome> passResult = RenderPass(batch, changed, workers, report);
+        std::vector<PictureJob> again;
+        for (std::size_t i : changed) again.push_back(jobs[i]);
+        const std::vector<PictureOutcome> passResult = RenderPass(batch, again, workers, report);
         for (std::size_t k = 0; k < changed.size(); ++k) {
-            succeeded[changedIndex[k]] = !passResult[k].failed;
-            if (!passResult[k].failed) report.Note("rendered " + changed[k].picture.string() + " again");
+            succeeded[changed[k]] = !passResult[k].failed;
+            if (!passResult[k].failed) report.Note("rendered " + again[k].picture.string() + " again");
         }
+        changed.clear();
     }
     report.Note("stopped watching");
     return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
@@ -348,7 +331,7 @@ int RunRender(const std::vector<std::string>& args) {
     totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     report.Note(BatchReport::SummaryLine(totals));
     if (options.watch) {
-        allWritten = Watch(batch, jobs, std::move(stamps), succeeded, workers, report) && allWritten;
+        allWritten = Watch(batch, jobs, stamps, succeeded, workers, report) && allWritten;
     } else {
         allWritten = std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) && allWritten;
     }

@@ -41,7 +41,4 @@ private:
     int filterIndex_;
 };
 
-// Why a picture file cannot be loaded, judged before decoding it and after a failed decode.
-std::string PictureLoadProblem(const std::filesystem::path& picture);
-
 }  // namespace quillane

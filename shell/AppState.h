@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
@@ -37,6 +38,10 @@ struct AppState {
     std::unique_ptr<TGLBMP> CaptureImage;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
+    // The opened picture's file, read again whenever another program saves it.
+    FileWatch pictureWatch;
+    // Whether the watched picture's last failed load has been reported; a good load clears it.
+    bool pictureFailureShown = false;
 };
 
 }  // namespace quillane

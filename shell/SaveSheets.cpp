@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
+#include "imageio/PictureFormats.h"
 #include "hallway/HallwayScene.h"
 #include "shell/SheetNames.h"
 #include "wallsheet/SheetCapture.h"
@@ -20,12 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<FileFilter> kSaveFilters = {
-    {"Bitmaps (*.bmp)", "*.bmp"},
-    {"JPEG Image File (*.jpg)", "*.jpg"},
-    {"PNG (*.png)", "*.png"},
-};
-constexpr const char* kSaveDefaultExtension = ".bmp";
+// One entry per format, under the extension it is named by; BMP is offered first.
+std::vector<FileFilter> SaveFilters() {
+    std::vector<FileFilter> filters;
+    for (const PictureFormatInfo& info : PictureFormats())
+        filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
+    return filters;
+}
+std::string SaveDefaultExtension() { return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension); }
 
 fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
     return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
@@ -80,7 +83,7 @@ bool IsOpenPicture(const AppState& state, const fs::path& file) {
 // says so.
 std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, const SaveDialogRequest& request) {
     for (;;) {
-        std::optional<std::string> chosen = platform.SavePictureDialog(kSaveFilters, kSaveDefaultExtension, request);
+        std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
         if (!chosen) return std::nullopt;
         if (IsOpenPicture(state, *chosen)) {
             ShowSaveError(platform, *chosen + " is the picture that is open. Choose another name for the sheet.");

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillane::test {
 
@@ -23,6 +25,8 @@ public:
     // on one display, so the title alone does not tell their windows apart.
     WindowId FindMappedWindow(const std::string& title, long pid);
     Geometry GeometryOf(WindowId window);
+    // The window's pixels as 0xRRGGBB, row by row from the top; empty when they cannot be read.
+    std::vector<std::uint32_t> Pixels(WindowId window);
     // What the window manager sends for the close box or Alt+F4.
     void SendCloseRequest(WindowId window);
 

@@ -1,7 +1,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
@@ -247,14 +249,23 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     EXPECT_TRUE(platform_.boxes.empty());
     OpenSourceImage(state_, platform_);
     ASSERT_EQ(platform_.boxes.size(), 1u);
-    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load");
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nmissing.bmp: File not found");
     EXPECT_EQ(platform_.boxes[0].caption, "Quillane");
     EXPECT_EQ(state_.textures->names, namesBefore);
     EXPECT_EQ(state_.LoadedImageName, "wall1");
     EXPECT_TRUE(Rendered(Res640) == before);
     ASSERT_EQ(platform_.openDialogFilters.size(), 2u);
-    EXPECT_EQ(platform_.openDialogFilters[0].size(), 5u);
-    EXPECT_EQ(platform_.openDialogFilters[0][0].patterns, "*.jpg;*.jpeg;*.bmp;*.png");
+    const std::vector<std::pair<std::string, std::string>> expectedFilters = {
+        {"All (*.jpg;*.jpeg;*.bmp;*.png)", "*.jpg;*.jpeg;*.bmp;*.png"},
+        {"PNG Files", "*.png"},
+        {"JPEG Image File (*.jpg)", "*.jpg"},
+        {"JPEG Image File (*.jpeg)", "*.jpeg"},
+        {"Bitmaps (*.bmp)", "*.bmp"}};
+    ASSERT_EQ(platform_.openDialogFilters[0].size(), expectedFilters.size());
+    for (std::size_t i = 0; i < expectedFilters.size(); ++i) {
+        EXPECT_EQ(platform_.openDialogFilters[0][i].shownAs, expectedFilters[i].first);
+        EXPECT_EQ(platform_.openDialogFilters[0][i].patterns, expectedFilters[i].second);
+    }
 
     fs::create_directory(Dir() / "my.walls");
     const fs::path picture = Dir() / "my.walls" / "stone.d.bmp";
@@ -271,6 +282,54 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     EXPECT_EQ(state_.LoadedImageName, "stoned");
+}
+
+// Another program saving the open picture: the textures follow, whatever way it saves, and the
+// view and settings stay; a save that does not load keeps the last good textures and is reported
+// once.
+TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
+    const fs::path picture = Dir() / "wall.png";
+    ASSERT_TRUE(NoisePicture(32, 32, 1).SaveImage(picture.string()));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    state_.WallResolution = Res800;
+    state_.render.FilterIndex = 2;
+    const Picture first = Rendered(Res640);
+
+    // Calls the pass's reload until the sheet differs from `before`, within a generous limit.
+    const auto renderedChangesFrom = [&](const Picture& before) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;) {
+            ReloadChangedPicture(state_, platform_);
+            if (!(Rendered(Res640) == before)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(NoisePicture(32, 32, 2).SaveImage(picture.string()));  // written beside and renamed over
+    ASSERT_TRUE(renderedChangesFrom(first));
+    const Picture second = Rendered(Res640);
+    EXPECT_EQ(state_.WallResolution, Res800);
+    EXPECT_EQ(state_.render.FilterIndex, 2);
+
+    std::ofstream(picture, std::ios::binary | std::ios::trunc) << "half a picture";  // written in place
+    for (int pass = 0; pass < 50 && platform_.boxes.empty(); ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG or PNG picture");
+    EXPECT_TRUE(Rendered(Res640) == second);
+    std::ofstream(picture, std::ios::binary | std::ios::app) << " still not one";
+    for (int pass = 0; pass < 25; ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+
+    ASSERT_TRUE(NoisePicture(32, 32, 3).SaveImage(picture.string()));
+    EXPECT_TRUE(renderedChangesFrom(second));
+    EXPECT_EQ(platform_.boxes.size(), 1u);
 }
 
 }  // namespace quillane
