@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillane {
 
@@ -105,46 +111,67 @@ std::vector<BoxEdge> BoxEdges(int sourceSide, int side) {
     return edges;
 }
 
+// Red, green, blue and a fourth lane that is never stored. One vector operation does the work of
+// three float ones, and each lane's arithmetic is exactly that of a lone float (the same single
+// precision operations in the same order), so the sums keep every bit.
+using Lanes = float __attribute__((vector_size(16)));
+using ByteLanes = std::uint8_t __attribute__((vector_size(4)));
+using IntLanes = std::int32_t __attribute__((vector_size(16)));
+
+Lanes Splat(float value) { return Lanes{value, value, value, value}; }
+
+// Four bytes at once: the fourth belongs to the next pixel or row, or to the padding at a row's
+// end, so callers keep it inside the source. On x86-64 each byte is widened by interleaving with
+// zeros, two instructions, where the compiler's own widening goes byte by byte.
+Lanes LoadPixel(const std::uint8_t* pixel) {
+#if defined(__SSE2__)
+    std::int32_t bytes;
+    std::memcpy(&bytes, pixel, sizeof bytes);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero));
+#else
+    ByteLanes bytes;
+    std::memcpy(&bytes, pixel, sizeof bytes);
+    return __builtin_convertvector(__builtin_convertvector(bytes, IntLanes), Lanes);
+#endif
+}
+
+void StoreAverage(Lanes sums, float area, std::uint8_t* out) {
+    const Lanes average = sums / area;
+    for (int channel = 0; channel < 3; ++channel) out[channel] = static_cast<std::uint8_t>(average[channel]);
+}
+
 // Sums of the three channels of one box, each source pixel weighted by how much of it the box
-// covers; kept as three plain floats so they stay in registers. `Checked` reads count bytes past
-// the end of the source as 0; only boxes on the source's last row need it.
+// covers. `Checked` reads count bytes past the end of the source as 0; only boxes on the source's
+// last row need it, the others read four bytes at once.
 template <bool Checked>
 class BoxSums {
 public:
     explicit BoxSums(const PixelRows& source) : source_(source) {}
 
-    float At(std::size_t offset) const {
+    Lanes At(std::size_t offset) const {
         if constexpr (Checked) {
-            if (offset >= source_.size) return 0.0f;
+            return Lanes{Byte(offset), Byte(offset + 1), Byte(offset + 2), 0.0f};
+        } else {
+            return LoadPixel(source_.data + offset);
         }
-        return static_cast<float>(source_.data[offset]);
     }
-    void Add(std::size_t offset, float weight) {
-        red += At(offset) * weight;
-        green += At(offset + 1) * weight;
-        blue += At(offset + 2) * weight;
-    }
+    void Add(std::size_t offset, float weight) { sums_ += At(offset) * weight; }
     // Whole pixels add their bytes as they are.
-    void AddWhole(std::size_t offset) {
-        red += At(offset);
-        green += At(offset + 1);
-        blue += At(offset + 2);
-    }
+    void AddWhole(std::size_t offset) { sums_ += At(offset); }
     // The left and right columns of a row inside the box: both weighted, summed, then added.
     void AddSides(std::size_t left, float leftWeight, std::size_t right, float rightWeight) {
-        red += At(left) * leftWeight + At(right) * rightWeight;
-        green += At(left + 1) * leftWeight + At(right + 1) * rightWeight;
-        blue += At(left + 2) * leftWeight + At(right + 2) * rightWeight;
+        sums_ += At(left) * leftWeight + At(right) * rightWeight;
     }
-    void Store(float area, std::uint8_t* out) const {
-        out[0] = static_cast<std::uint8_t>(red / area);
-        out[1] = static_cast<std::uint8_t>(green / area);
-        out[2] = static_cast<std::uint8_t>(blue / area);
-    }
+    void Store(float area, std::uint8_t* out) const { StoreAverage(sums_, area, out); }
 
 private:
+    float Byte(std::size_t offset) const {
+        return offset < source_.size ? static_cast<float>(source_.data[offset]) : 0.0f;
+    }
+
     const PixelRows& source_;
-    float red = 0, green = 0, blue = 0;
+    Lanes sums_{};
 };
 
 // One output pixel: the box (x, y) over the source, summed in the order gluBuild2DMipmaps sums it.
@@ -210,15 +237,75 @@ void ScaleRow(const PixelRows& source, const std::vector<BoxEdge>& columns, cons
     }
 }
 
+// How each output column's box lies across the source columns: the byte offset of its first
+// column and its share of each column it touches, 1 - lowPart, 1 for every whole column, then
+// highPart (or highPart - lowPart for a box inside one column). A box's weights are its share of a
+// source row times these, which are exactly the weights ScaleBox takes: a product with 1 is exact.
+struct ColumnShares {
+    std::vector<std::size_t> offsets;
+    std::vector<std::uint32_t> ends;  // column j's shares end at shares[ends[j]]
+    std::vector<Lanes> shares;        // each share in all four lanes
+};
+
+ColumnShares SharesOf(const std::vector<BoxEdge>& columns, int bytesPerPixel) {
+    ColumnShares result;
+    result.offsets.reserve(columns.size());
+    result.ends.reserve(columns.size());
+    for (const BoxEdge& x : columns) {
+        result.offsets.push_back(static_cast<std::size_t>(x.lowWhole) * bytesPerPixel);
+        if (x.highWhole > x.lowWhole) {
+            result.shares.push_back(Splat(1 - x.lowPart));
+            for (int l = x.lowWhole + 1; l < x.highWhole; ++l) result.shares.push_back(Splat(1.0f));
+            result.shares.push_back(Splat(x.highPart));
+        } else {
+            result.shares.push_back(Splat(x.highPart - x.lowPart));
+        }
+        result.ends.push_back(static_cast<std::uint32_t>(result.shares.size()));
+    }
+    return result;
+}
+
+// A row of boxes at most two source rows tall, none on the source's last row: the most common
+// rows by far, as a side is scaled by less than 1.5. ScaleBox sums such a box source row by source
+// row, column by column; so does this, without working out each box's shape and weights afresh.
+void ScaleShortRow(const PixelRows& source, const ColumnShares& columns, const BoxEdge& y, float area,
+                   std::uint8_t* out) {
+    struct SourceRow {
+        const std::uint8_t* pixels;
+        Lanes share;
+    };
+    const bool tall = y.highWhole > y.lowWhole;
+    const SourceRow sourceRows[] = {
+        {source.data + static_cast<std::size_t>(y.lowWhole) * source.stride,
+         Splat(tall ? 1 - y.lowPart : y.highPart - y.lowPart)},
+        {source.data + static_cast<std::size_t>(y.highWhole) * source.stride, Splat(y.highPart)}};
+    const std::span<const SourceRow> used(sourceRows, tall ? 2 : 1);
+    const std::size_t pixel = static_cast<std::size_t>(source.bytesPerPixel);
+    std::uint32_t begin = 0;
+    for (std::size_t column = 0; column < columns.offsets.size(); ++column, out += 3) {
+        const std::uint32_t end = columns.ends[column];
+        Lanes sums{};
+        for (const SourceRow& row : used) {
+            const std::uint8_t* at = row.pixels + columns.offsets[column];
+            for (std::uint32_t share = begin; share < end; ++share, at += pixel)
+                sums += LoadPixel(at) * (row.share * columns.shares[share]);
+        }
+        StoreAverage(sums, area, out);
+        begin = end;
+    }
+}
+
 // Output rows [firstRow, endRow) of a scaled level.
-void ScaleRows(const PixelRows& source, const std::vector<BoxEdge>& columns, const std::vector<BoxEdge>& rows,
-               float area, int firstRow, int endRow, std::uint8_t* out) {
+void ScaleRows(const PixelRows& source, const std::vector<BoxEdge>& columns, const ColumnShares& shares,
+               const std::vector<BoxEdge>& rows, float area, int firstRow, int endRow, std::uint8_t* out) {
     const std::size_t rowBytes = columns.size() * 3;
     for (int row = firstRow; row < endRow; ++row) {
         const BoxEdge& y = rows[static_cast<std::size_t>(row)];
         std::uint8_t* rowOut = out + static_cast<std::size_t>(row) * rowBytes;
         if (y.highWhole == source.height - 1) {
             ScaleRow<true>(source, columns, y, area, rowOut);
+        } else if (y.highWhole - y.lowWhole <= 1) {
+            ScaleShortRow(source, shares, y, area, rowOut);
         } else {
             ScaleRow<false>(source, columns, y, area, rowOut);
         }
@@ -249,6 +336,7 @@ MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height) {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         rows[i].lowWhole = rows[i - 1].highWhole;
     }
+    const ColumnShares shares = SharesOf(columns, source.bytesPerPixel);
     const float area = (static_cast<float>(source.width) / width) * (static_cast<float>(source.height) / height);
 
     // Rows are independent: a second thread takes the upper half of a large level.
@@ -256,10 +344,10 @@ MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height) {
     const int split = level.pixels.size() / 3 >= kPixelsWorthAThread ? height / 2 : height;
     std::thread upper;
     if (split < height) {
-        upper = std::thread(ScaleRows, std::cref(source), std::cref(columns), std::cref(rows), area, split, height,
+        upper = std::thread(ScaleRows, std::cref(source), std::cref(columns), std::cref(shares), std::cref(rows), area, split, height,
                             level.pixels.data());
     }
-    ScaleRows(source, columns, rows, area, 0, split, level.pixels.data());
+    ScaleRows(source, columns, shares, rows, area, 0, split, level.pixels.data());
     if (upper.joinable()) upper.join();
     return level;
 }
