@@ -42,7 +42,7 @@ void ScriptedPlatform::PumpMessages() {
     PassScript pass = passes.front();
     passes.pop_front();
     if (keyboard) {
-        for (const KeyEvent& key : pass.keys) ApplyKeyEvent(*keyboard, key);
+        for (const KeyEvent& key : pass.keys) ApplyKeyEvent(*keyboard, taps_, key);
     }
     for (int command : pass.commands) Messages().PostCommand(command);
     for (const std::string& path : pass.drops) Messages().PostOpenFile(path);

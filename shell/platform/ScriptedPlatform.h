@@ -56,6 +56,9 @@ public:
     void PumpMessages() override;
     void SwapBuffers() override { ++swaps; }
     void CloseHandling() override { closeHandled = true; }
+    void KeysRead() override {
+        if (keyboard) SettleReadKeys(*keyboard, taps_);
+    }
 
     bool IsMarked(int commandId) const;
 
@@ -81,6 +84,9 @@ public:
     int swaps = 0;
     bool closeHandled = false;
     bool scriptUsedUp = false;
+
+private:
+    KeyTaps taps_;
 };
 
 }  // namespace quillane
