@@ -1,6 +1,5 @@
 #include "shell/platform/qt/WindowFrame.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -80,7 +79,8 @@ QMargins WaitForFrame(QWidget& window, std::chrono::milliseconds timeout) {
                             static_cast<int>(values[3]));
         }
         if (std::chrono::steady_clock::now() >= deadline) return QtFrame(window);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        // Polled on the side, without delivering Qt's events: nothing of the program runs while
+        // its window is still being framed.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -97,8 +97,13 @@ QSize PlaceFramed(QWidget& window, QRect outer, const QRect& area, bool fixedSiz
     } else {
         window.resize(client);
     }
-    // A top-level widget's position is that of its frame.
-    window.move(outer.topLeft());
+    // Placed by its client area: Qt would place the frame by the frame it knows of, which may still
+    // be none at this point.
+    if (QWindow* handle = window.windowHandle()) {
+        handle->setPosition(outer.topLeft() + QPoint(frame.left(), frame.top()));
+    } else {
+        window.move(outer.topLeft());
+    }
     return client;
 }
 
