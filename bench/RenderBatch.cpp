@@ -82,7 +82,7 @@ fs::path SheetFile(std::size_t picture, int wallResolution) {
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
     std::string error;
-    std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(SheetSettings{}, config.jpgquality, &error);
+    std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
@@ -106,7 +106,7 @@ void Floor(benchmark::State& state) {
     std::string error;
     std::vector<TGLBMP> sheets;
     {
-        std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(SheetSettings{}, config.jpgquality, &error);
+        std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
         if (!renderer) {
             state.SkipWithError(error.c_str());
             return;

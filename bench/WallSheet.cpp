@@ -11,7 +11,7 @@
 
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/SheetCapture.h"

@@ -6,7 +6,7 @@
 
 #include "hallway/MazeCheck.h"
 #include "hallway/WorldFiles.h"
-#include "shell/Paths.h"
+#include "base/Paths.h"
 
 namespace quillane {
 namespace fs = std::filesystem;

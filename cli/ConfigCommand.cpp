@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "shell/Paths.h"
+#include "base/Paths.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

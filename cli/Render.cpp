@@ -12,8 +12,8 @@
 #include "cli/RenderOptions.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
-#include "imageio/FileIO.h"
-#include "shell/Paths.h"
+#include "base/FileIO.h"
+#include "base/Paths.h"
 
 namespace quillane {
 

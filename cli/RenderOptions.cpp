@@ -4,7 +4,7 @@
 #include <charconv>
 #include <iterator>
 
-#include "hallway/TextureFilters.h"
+#include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
@@ -130,7 +130,7 @@ const RenderOption kRenderOptions[] = {
      [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
          std::optional<int> index = ParseInRange(v, 0, kFilterCount - 1);
          if (!index) return "the filter is a number from 0 to 3, not '" + std::string(v) + "'";
-         o.settings.filterIndex = *index;
+         o.settings.FilterIndex = *index;
          return std::nullopt;
      },
      nullptr},
@@ -139,9 +139,9 @@ const RenderOption kRenderOptions[] = {
     {0, "light", "NAME", "light colour (default: white)",
      [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.light, v); }, ColourNames},
     {0, "lighting", "on|off", "lighting (default: on)",
-     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.lighting, v); }, nullptr},
+     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.LightingOn, v); }, nullptr},
     {0, "blending", "on|off", "additive blending (default: off)",
-     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.blending, v); }, nullptr},
+     [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.BlendingOn, v); }, nullptr},
     {0, "quality", "N", "quality of JPEG sheets, 0 to 100 (default: jpgquality of the configuration)",
      [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
          std::optional<int> quality = ParseInRange(v, 0, 100);

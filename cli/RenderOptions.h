@@ -5,21 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Colours.h"
+#include "scene/RenderSettings.h"
 
 namespace quillane {
 
 enum class Verbosity { Quiet, Normal, Verbose };
-
-// The render settings of the menus, as a sheet is drawn with them. The defaults are the
-// desktop program's settings at start-up.
-struct SheetSettings {
-    int filterIndex = 0;
-    Colour background = Colour::Black;
-    Colour light = Colour::White;
-    bool lighting = true;
-    bool blending = false;
-};
 
 // Everything `quillane render` was asked to do.
 struct RenderOptions {
@@ -27,7 +17,7 @@ struct RenderOptions {
     std::string format = "png";  // the sheets' file-name extension, without the dot
     std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
-    SheetSettings settings;
+    RenderSettings settings;  // the desktop program's settings at start-up unless asked
     std::optional<int> jpegQuality;  // the configuration's jpgquality when absent
     Verbosity verbosity = Verbosity::Normal;
     int jobs = 0;  // 0: one per core

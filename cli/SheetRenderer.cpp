@@ -4,31 +4,20 @@
 #include <cstring>
 #include <fstream>
 
-#include "shell/InitialGLState.h"
-#include "shell/RenderSettings.h"
+#include "scene/InitialGLState.h"
+#include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
 
 namespace quillane {
 
-namespace {
-constexpr SheetSettings kStartSettings;
-}  // namespace
-
-void ApplySheetSettings(const SheetSettings& settings) {
-    if (settings.background != kStartSettings.background) ApplyBackgroundColour(settings.background);
-    if (settings.light != kStartSettings.light) ApplyLightColour(settings.light);
-    if (settings.lighting != kStartSettings.lighting) ApplyLighting(settings.lighting);
-    if (settings.blending != kStartSettings.blending) ApplyBlending(settings.blending);
-}
-
-std::unique_ptr<SheetRenderer> SheetRenderer::Create(const SheetSettings& settings, int jpegQuality,
+std::unique_ptr<SheetRenderer> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality,
                                                      std::string* error) {
     std::unique_ptr<EglContext> context = EglContext::Create(error);
     if (!context) return nullptr;
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(context), settings.filterIndex));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(context), settings.FilterIndex));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
-    ApplySheetSettings(settings);
+    ApplyRenderSettings(settings);
     renderer->capture_.SetJpegQuality(jpegQuality);
     return renderer;
 }

@@ -6,7 +6,7 @@
 
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
 #include "wallsheet/Config.h"
 
@@ -19,7 +19,7 @@ class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
     // and destroys the renderer. Nothing when no off-screen context can be had (`error` says why).
-    static std::unique_ptr<SheetRenderer> Create(const SheetSettings& settings, int jpegQuality, std::string* error);
+    static std::unique_ptr<SheetRenderer> Create(const RenderSettings& settings, int jpegQuality, std::string* error);
 
     // Makes the picture the wall texture; the reason when it cannot be loaded.
     std::optional<std::string> LoadPicture(const std::filesystem::path& picture);
@@ -38,11 +38,6 @@ private:
     TGLBMP capture_;
     int filterIndex_;
 };
-
-// Applies the render settings to the current context as the menu commands would from start-up:
-// the colours first, then lighting, then blending, so that blending on always leaves depth testing
-// off. Settings at their start-up value are left alone.
-void ApplySheetSettings(const SheetSettings& settings);
 
 // Why a picture file cannot be loaded, judged before decoding it and after a failed decode.
 std::string PictureLoadProblem(const std::filesystem::path& picture);

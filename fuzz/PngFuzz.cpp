@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Checks.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/PngCodec.h"
 
 // The reader takes a C stream, as it does for files; here the stream reads the input in memory.

@@ -1,7 +1,7 @@
 #pragma once
 #include "hallway/World.h"
-#include "shell/KeyState.h"
-#include "shell/platform/Platform.h"
+#include "base/KeyState.h"
+#include "base/Platform.h"
 
 namespace quillane {
 

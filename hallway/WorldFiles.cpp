@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <utility>
 
 #include "base/CNumbers.h"
+#include "base/FileIO.h"
+#include "base/Paths.h"
 #include "base/TextEncoding.h"
-#include "shell/Paths.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -18,29 +16,8 @@ namespace {
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "\"%d\" must store a 32-bit integer");
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 void SetError(std::string* error, const std::string& failure, const fs::path& path) {
     if (error) *error = failure + ": " + path.string();
-}
-
-// The whole file, or false with the failure named in `error`.
-bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string* error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        SetError(error, errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno), path);
-        return false;
-    }
-    char buffer[8192];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(file.get())) {
-        SetError(error, std::strerror(errno), path);
-        return false;
-    }
-    return true;
 }
 
 bool IsDataLine(const std::string& line) { return !line.empty() && line.front() != '/'; }
@@ -276,7 +253,12 @@ bool LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, std::string* e
     std::array<std::string, 3> contents;
     for (std::size_t i = 0; i < names.size(); ++i) {
         paths[i] = JoinFixedName(mazeFolder, names[i]);
-        if (!ReadWholeFile(paths[i], contents[i], error)) return false;
+        Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(paths[i]);
+        if (!bytes) {
+            SetError(error, bytes.error(), paths[i]);
+            return false;
+        }
+        contents[i].assign(bytes->begin(), bytes->end());
     }
 
     if (report) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "base/VersionRecordReader.h"
 #include "wallsheet/EngineLayout.h"
 
 namespace quillane {
@@ -268,6 +269,12 @@ std::vector<HelpPage> HelpPages() {
         {"How Tos", false, std::string(kHowTos)},
         {"Keys Used", true, KeysUsedText()},
     };
+}
+
+std::string VersionLabelText(const std::filesystem::path& executable) {
+    std::map<std::string, std::string> record = ReadVersionRecord(executable);
+    auto fileVersion = record.find("FileVersion");
+    return "Version " + (fileVersion == record.end() ? std::string() : fileVersion->second) + " ";
 }
 
 }  // namespace quillane

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,8 @@ std::string AllWallCoordinateBlocks();
 
 // The key list: key names padded to a column, a group heading above each group.
 std::string KeysUsedText();
+
+// The text of the help window's version label: "Version ", the file version of `executable`, one space.
+std::string VersionLabelText(const std::filesystem::path& executable);
 
 }  // namespace quillane

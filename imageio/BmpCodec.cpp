@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "imageio/ByteReader.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -313,8 +313,8 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
 namespace quillane {
 
 bool TGLBMP::LoadBmp(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return ReadFileBytes(fileName, file) && DecodeBmp(file, *this);
+    Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
+    return file && DecodeBmp(*file, *this);
 }
 
 bool TGLBMP::SaveBmp(const std::string& fileName) {

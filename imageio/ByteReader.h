@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/CheckedSize.h"
+
 namespace quillane {
 
 // Reads little-endian fields from a block of bytes held in memory. Every read checks the bounds
@@ -56,13 +58,5 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };
-
-// Arithmetic on sizes taken from files: false instead of a wrapped result.
-inline bool CheckedMultiply(std::uint64_t a, std::uint64_t b, std::uint64_t& result) {
-    return !__builtin_mul_overflow(a, b, &result);
-}
-inline bool CheckedAdd(std::uint64_t a, std::uint64_t b, std::uint64_t& result) {
-    return !__builtin_add_overflow(a, b, &result);
-}
 
 }  // namespace quillane

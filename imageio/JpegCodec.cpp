@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "imageio/ByteReader.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -123,8 +123,8 @@ bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
 }
 
 bool TGLBMP::LoadJpeg(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return ReadFileBytes(fileName, file) && DecodeJpeg(file, *this);
+    Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
+    return file && DecodeJpeg(*file, *this);
 }
 
 bool TGLBMP::SaveJpeg(const std::string& fileName) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "imageio/ByteReader.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {

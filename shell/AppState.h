@@ -4,21 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
-#include "shell/KeyState.h"
+#include "scene/RenderSettings.h"
+#include "base/KeyState.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
 
 enum class ViewMode { WallView, HallwayView };
-
-struct RenderSettings {
-    bool BlendingOn = false;
-    bool LightingOn = false;
-    int FilterIndex = 0;
-};
 
 // The program's shared state, in one place. Functions take what they need of it.
 struct AppState {

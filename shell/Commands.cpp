@@ -1,8 +1,8 @@
 #include "shell/Commands.h"
 
-#include "imageio/OpenSourceImage.h"
-#include "imageio/SaveSheets.h"
-#include "shell/RenderSettings.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/SaveSheets.h"
+#include "shell/SettingsCommands.h"
 #include "shell/Views.h"
 
 namespace quillane {
@@ -56,9 +56,9 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::SelectFilter: SelectFilter(state.render, platform, command->argument); break;
         case Action::NextFilter: NextFilter(state.render, platform); break;
         case Action::ToggleLighting: ToggleLighting(state.render, platform); break;
-        case Action::SelectLightColour: SelectLightColour(platform, static_cast<Colour>(command->argument)); break;
+        case Action::SelectLightColour: SelectLightColour(state.render, platform, static_cast<Colour>(command->argument)); break;
         case Action::SelectBackgroundColour:
-            SelectBackgroundColour(platform, static_cast<Colour>(command->argument));
+            SelectBackgroundColour(state.render, platform, static_cast<Colour>(command->argument));
             break;
         case Action::SelectWallResolution: SelectWallResolution(state, platform, command->argument); break;
         case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;

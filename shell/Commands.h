@@ -2,11 +2,11 @@
 #include <array>
 #include <string_view>
 
-#include "hallway/TextureFilters.h"
+#include "scene/TextureFilters.h"
 #include "shell/AppState.h"
-#include "shell/Colours.h"
+#include "scene/Colours.h"
 #include "shell/MenuModel.h"
-#include "shell/platform/Platform.h"
+#include "base/Platform.h"
 
 namespace quillane {
 

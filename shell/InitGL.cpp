@@ -1,10 +1,49 @@
 #include "shell/InitGL.h"
 
-#include "hallway/TextureSlots.h"
+#include <iterator>
+#include <string_view>
+
+#include "base/Paths.h"
+#include "scene/InitialGLState.h"
+#include "scene/TextureSlots.h"
 #include "shell/Commands.h"
-#include "shell/InitialGLState.h"
 
 namespace quillane {
+
+namespace {
+
+// The hallway pictures, in the order they are loaded: the wall, the ceiling and the floor.
+enum ScenePicture : int { WallPicture, CeilingPicture, FloorPicture };
+constexpr std::string_view kScenePictureFiles[] = {"Data/wall2.bmp", "Data/ceiling.bmp", "Data/floor.bmp"};
+static_assert(std::size(kScenePictureFiles) == FloorPicture + 1);
+
+// Ceiling and floor: one slot each.
+struct SurfaceSlot {
+    int slot;
+    ScenePicture picture;
+};
+constexpr SurfaceSlot kSurfaceSlots[] = {{kCeilingSlot, CeilingPicture}, {kFloorSlot, FloorPicture}};
+
+}  // namespace
+
+std::optional<std::filesystem::path> LoadSceneTextures(AppState& state) {
+    TGLBMP pictures[std::size(kScenePictureFiles)];
+    std::optional<std::filesystem::path> failed;
+    for (int which = WallPicture; which <= FloorPicture; ++which) {
+        std::filesystem::path file = FindRelativeFile(kScenePictureFiles[which]);
+        if (!pictures[which].LoadImage(file.string()) && !failed) failed = file;
+    }
+    state.CaptureImage = std::make_unique<TGLBMP>();
+    state.CaptureImage->SetJpegQuality(state.config.jpgquality);
+    if (failed) return failed;
+
+    state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, pictures[WallPicture]);
+    for (const SurfaceSlot& surface : kSurfaceSlots) {
+        BuildSurfaceTexture(*state.textures, surface.slot, pictures[surface.picture]);
+    }
+    return std::nullopt;
+}
 
 bool InitGL(AppState& state, Platform& platform, int width, int height, std::string* error) {
     if (std::optional<std::filesystem::path> missing = LoadSceneTextures(state)) {

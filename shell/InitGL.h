@@ -1,10 +1,17 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "shell/AppState.h"
-#include "shell/platform/Platform.h"
+#include "base/Platform.h"
 
 namespace quillane {
+
+// Fills all six texture slots from "Data/wall2.bmp", "Data/ceiling.bmp" and "Data/floor.bmp" (found
+// in the current folder or beside the program) and creates the capture image with the configured
+// JPEG quality. Returns the picture that did not load, if any; the slots are then left unfilled.
+std::optional<std::filesystem::path> LoadSceneTextures(AppState& state);
 
 // The OpenGL state set once when the window's context is made: the scene textures, texturing,
 // the clear values, smooth shading, a start projection, the lights, lighting on (and its menu

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "shell/KeyState.h"
+#include "base/KeyState.h"
 
 namespace quillane {
 

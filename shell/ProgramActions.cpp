@@ -1,7 +1,7 @@
 #include "shell/ProgramActions.h"
 
 #include "hallway/EventZones.h"
-#include "imageio/OpenSourceImage.h"
+#include "shell/OpenSourceImage.h"
 #include "shell/Commands.h"
 #include "hallway/Walk.h"
 #include "shell/Views.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "shell/AppState.h"
 #include "shell/MainLoop.h"
-#include "shell/platform/Platform.h"
+#include "base/Platform.h"
 
 namespace quillane {
 

@@ -3,7 +3,7 @@
 #include <cfenv>
 
 #include "hallway/WorldFiles.h"
-#include "shell/Paths.h"
+#include "base/Paths.h"
 
 namespace quillane {
 
@@ -23,7 +23,7 @@ bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
     state.config.jpgquality = 50;
 
     const Size screen = platform.PrimaryScreenSize();
-    LoadConfig(state.config, FindRelativeFile("data/config.txt"), {screen.width, screen.height});
+    LoadConfig(state.config, FindRelativeFile(kConfigFileName), {screen.width, screen.height});
     return LoadWorldFiles(state.ProgramDir, state.maze, error);
 }
 

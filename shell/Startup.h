@@ -2,7 +2,7 @@
 #include <string>
 
 #include "shell/AppState.h"
-#include "shell/platform/Platform.h"
+#include "base/Platform.h"
 
 namespace quillane {
 

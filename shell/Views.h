@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/AppState.h"
-#include "shell/platform/Platform.h"
+#include "base/Platform.h"
 
 namespace quillane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
 #include "wallsheet/Config.h"
 

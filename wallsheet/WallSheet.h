@@ -1,5 +1,5 @@
 #pragma once
-#include "hallway/TextureSlots.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

@@ -4,12 +4,12 @@
 
 #include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
-#include "imageio/FileIO.h"
-#include "imageio/OpenSourceImage.h"
-#include "imageio/SaveSheets.h"
+#include "base/FileIO.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/SaveSheets.h"
 #include "shell/InitGL.h"
-#include "shell/RenderSettings.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "shell/SettingsCommands.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(ReadFileBytes(file.string(), bytes)) << file;
-    return bytes;
+    Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    EXPECT_TRUE(bytes) << file;
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
 }
 
 struct SettingsCase {
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingsCase{"StartUp", "", [](AppState&, Platform&) {}},
                       SettingsCase{"ColoursFilterBlending", "--filter 2 --background dark-blue --light mustard --blending on",
                                    [](AppState& state, Platform& platform) {
-                                       SelectBackgroundColour(platform, Colour::DarkBlue);
-                                       SelectLightColour(platform, Colour::Mustard);
+                                       SelectBackgroundColour(state.render, platform, Colour::DarkBlue);
+                                       SelectLightColour(state.render, platform, Colour::Mustard);
                                        NextFilter(state.render, platform);
                                        NextFilter(state.render, platform);
                                        ToggleBlending(state.render, platform);
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](AppState& state, Platform& platform) {
                                        SelectFilter(state.render, platform, 3);
                                        ToggleLighting(state.render, platform);
-                                       SelectLightColour(platform, Colour::Blue);
-                                       SelectBackgroundColour(platform, Colour::Gray);
+                                       SelectLightColour(state.render, platform, Colour::Blue);
+                                       SelectBackgroundColour(state.render, platform, Colour::Gray);
                                    }}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 

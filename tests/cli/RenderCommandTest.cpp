@@ -4,7 +4,7 @@
 
 #include "fixtures/Pictures.h"
 #include "cli/RenderOptions.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/GLBMP.h"
 #include "tests/cli/CliRun.h"
 
@@ -22,9 +22,9 @@ void WriteNoisePicture(const fs::path& file, int width, int height, unsigned see
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(ReadFileBytes(file.string(), bytes)) << file;
-    return bytes;
+    Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    EXPECT_TRUE(bytes) << file;
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -9,7 +9,7 @@
 
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
-#include "imageio/FileIO.h"
+#include "base/FileIO.h"
 #include "imageio/GLBMP.h"
 
 extern char** environ;
@@ -24,9 +24,8 @@ void WriteNoisePicture(const fs::path& file, unsigned seed) {
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
-    ReadFileBytes(file.string(), bytes);
-    return bytes;
+    Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    return bytes ? *bytes : std::vector<std::uint8_t>{};
 }
 
 // Waits, within a generous limit, until `done` holds.

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "shell/Commands.h"
-#include "shell/platform/qt/MainWindow.h"
+#include "qt/MainWindow.h"
 
 namespace quillane {
 namespace {

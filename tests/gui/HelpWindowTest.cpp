@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "help/VersionRecord.h"
-#include "help/qt/HelpWindow.h"
-#include "help/qt/LinkLabel.h"
+#include "base/Paths.h"
+#include "base/VersionRecordReader.h"
+#include "help/HelpText.h"
+#include "qt/HelpWindow.h"
+#include "qt/LinkLabel.h"
 #include "shell/Commands.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

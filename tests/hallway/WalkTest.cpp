@@ -7,7 +7,7 @@
 
 #include "fixtures/TestPaths.h"
 #include "hallway/WorldFiles.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "fixtures/TestPaths.h"
-#include "help/VersionRecord.h"
+#include "base/Paths.h"
+#include "base/VersionRecordReader.h"
+#include "help/HelpText.h"
 
 namespace quillane {
 namespace {

@@ -6,7 +6,7 @@
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "shell/InitGL.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

@@ -13,7 +13,7 @@
 #include "shell/ProgramActions.h"
 #include "shell/Startup.h"
 #include "shell/Views.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

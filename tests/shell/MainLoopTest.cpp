@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/MainLoop.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

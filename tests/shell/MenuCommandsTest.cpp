@@ -7,8 +7,8 @@
 
 #include "fixtures/GLFixture.h"
 #include "shell/Commands.h"
-#include "shell/RenderSettings.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "shell/SettingsCommands.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

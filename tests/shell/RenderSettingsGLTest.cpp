@@ -4,8 +4,8 @@
 #include <array>
 
 #include "fixtures/GLFixture.h"
-#include "shell/RenderSettings.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "shell/SettingsCommands.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {
@@ -62,17 +62,17 @@ TEST_F(RenderSettingsGL, BlendingIsAdditiveAndTradesPlacesWithDepthTesting) {
 
 TEST_F(RenderSettingsGL, BlueLightAloneRestoresDepthTesting) {
     glDepthFunc(GL_ALWAYS);
-    SelectLightColour(platform, Colour::Red);
+    SelectLightColour(render, platform, Colour::Red);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_ALWAYS);
 
     ToggleBlending(render, platform);  // depth testing off
-    SelectLightColour(platform, Colour::Blue);
+    SelectLightColour(render, platform, Colour::Blue);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "even while blending is on";
     EXPECT_EQ(Integer(GL_DEPTH_FUNC), GL_LESS);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
 
-    SelectLightColour(platform, Colour::Yellow);
+    SelectLightColour(render, platform, Colour::Yellow);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "another colour afterwards keeps it";
 }
 
@@ -80,7 +80,7 @@ TEST_F(RenderSettingsGL, LightColourSetsOnlyTheAmbientOfTheUpperLights) {
     GLint lightCount = Integer(GL_MAX_LIGHTS);
     ToggleLighting(render, platform);  // a colour chosen while lighting is off still takes effect
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-    SelectLightColour(platform, Colour::DarkGreen);
+    SelectLightColour(render, platform, Colour::DarkGreen);
     ToggleLighting(render, platform);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 
@@ -94,7 +94,7 @@ TEST_F(RenderSettingsGL, LightColourSetsOnlyTheAmbientOfTheUpperLights) {
 }
 
 TEST_F(RenderSettingsGL, BackgroundSetsTheClearColour) {
-    SelectBackgroundColour(platform, Colour::Mustard);
+    SelectBackgroundColour(render, platform, Colour::Mustard);
     Rgba clear{};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
     EXPECT_EQ(clear, (Rgba{0.5f, 0.5f, 0.0f, 1.0f}));

@@ -2,7 +2,7 @@
 
 #include "fixtures/TestPaths.h"
 #include "shell/Startup.h"
-#include "shell/platform/ScriptedPlatform.h"
+#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

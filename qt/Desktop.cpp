@@ -1,0 +1,94 @@
+#include "qt/Desktop.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <xcb/xcb.h>
+
+#include "shell/Commands.h"
+#include "shell/InitGL.h"
+#include "shell/MainLoop.h"
+#include "shell/ProgramActions.h"
+#include "shell/Startup.h"
+#include "shell/Views.h"
+#include "qt/MainWindow.h"
+#include "qt/QtPlatform.h"
+
+namespace quillane {
+namespace {
+
+// Sets up the OpenGL state on the window's new context. Returns the exit status when the program
+// must end here.
+std::optional<int> SetUpGL(AppState& state, QtPlatform& platform, MainWindow& window) {
+    const std::string failure = window.CreateContext();
+    if (!failure.empty()) {
+        // The window stays up and the loop ends at its first drain, with nothing drawn.
+        platform.MessageBox(BoxOwner::None, failure, "Error", BoxIcon::Error);
+        window.Messages().SendClose();
+        return std::nullopt;
+    }
+    const Size client = window.ClientSize();
+    std::string error;
+    if (!InitGL(state, platform, client.width, client.height, &error)) {
+        std::fprintf(stderr, "quillane: %s\n", error.c_str());
+        platform.MessageBox(BoxOwner::None, error, "Error", BoxIcon::Error);
+        return 1;
+    }
+    ResizeView(state, client.width, client.height);
+    return std::nullopt;
+}
+
+int WinMain(AppState& state, QtPlatform& platform) {
+    state.AppActive = true;
+    MainWindow window(state, BuildMenuBar(state.config.screen_width));
+    platform.SetMainWindow(&window);
+    window.ShowAt(state.config.screen_width, state.config.screen_height);
+
+    std::optional<int> status = SetUpGL(state, platform, window);
+    if (!status) {
+        ProgramActions actions(state, platform);
+        MainLoop loop(state, window, actions);
+        if (loop.Run() == LoopEnd::Escape) window.ShutdownGL(platform);
+        status = 0;
+    }
+    platform.SetMainWindow(nullptr);
+    return *status;
+}
+
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+// Whether Qt will find a display. Without one it aborts the process with a hint to reinstall;
+// the user should hear what is missing instead. A platform the user chose by name (offscreen,
+// a VNC server) is taken on trust, as is a Wayland display.
+bool DisplayFound() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    const std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(xcb_connect(nullptr, nullptr));
+    return xcb_connection_has_error(connection.get()) == 0;
+}
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv) {
+    if (!DisplayFound()) {
+        std::fputs("quillane: no display found; 'quillane render' makes the sheets without one\n", stderr);
+        return 1;
+    }
+    MaskFloatingPointExceptions();
+    // The configuration's sizes are screen pixels (the engine's 640, 800 and 1024): no scaling.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+
+    QtPlatform platform;
+    platform.CreateHelpWindow();
+    AppState state;
+    if (!StartUp(state, platform)) return 1;
+    return WinMain(state, platform);
+}
+
+}  // namespace quillane

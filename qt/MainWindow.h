@@ -1,0 +1,83 @@
+#pragma once
+#include <QMainWindow>
+#include <QOpenGLContext>
+#include <QTimer>
+#include <QWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shell/AppState.h"
+#include "shell/KeyInput.h"
+#include "shell/MainLoop.h"
+#include "shell/MenuModel.h"
+#include "shell/PassPacer.h"
+#include "base/Platform.h"
+
+class QAction;
+
+namespace quillane {
+
+inline constexpr const char* kMainWindowTitle = "Quillane Created By Vellacott For Vormhallow";
+
+// The main window: the menu bar over the OpenGL surface. It keeps KeyState, queues menu commands,
+// dropped picture files and close requests for the main loop, and owns the one OpenGL context of
+// the run.
+class MainWindow : public QMainWindow, public LoopWindow {
+public:
+    MainWindow(AppState& state, const MenuBarModel& menus);
+    ~MainWindow() override;
+
+    // Shows the window at the screen's top-left corner with this outer size (frame included, once
+    // the window manager has framed it), never smaller than 640 x 480 unless the screen's
+    // available area is, and fitted to that area where it is larger. Gives it the keyboard. The
+    // size is fixed: the window has no sizing border.
+    void ShowAt(int outerWidth, int outerHeight);
+
+    // Gives the keyboard back to the drawing area's window after a menu, a dialog, a box or the
+    // help window had it, so the keys act at once without a click on the view.
+    void TakeKeyboard();
+
+    // Makes the OpenGL context on the surface current. Returns the text of the step that failed,
+    // or an empty text.
+    std::string CreateContext();
+
+    void SetMenuMark(int commandId, bool marked);
+    Size ClientSize() const;
+
+    void PumpMessages() override;
+    void SwapBuffers() override;
+    void CloseHandling() override;
+    void KeysRead() override;
+    // The teardown after the loop ends through Escape; reports a context that would not let go.
+    void ShutdownGL(Platform& platform);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus(const MenuBarModel& menus);
+    void HandleKey(QKeyEvent* event);
+    // Deletes the textures while the context is current, then lets the context go. False when it
+    // could not be released (it is still current afterwards).
+    bool ReleaseContext();
+
+    AppState& state_;
+    KeyTaps taps_;
+    // The surface the program draws on: a native window that takes no input, so the keyboard
+    // stays with the main window and its menu bar. Owned by its container widget.
+    QWindow* surface_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::map<int, QAction*> items_;
+    std::map<int, bool> marks_;
+    PassPacer pacer_;
+    QTimer passTimer_;
+};
+
+}  // namespace quillane

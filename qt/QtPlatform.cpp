@@ -1,0 +1,130 @@
+#include "qt/QtPlatform.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include "help/HelpText.h"
+#include "qt/HelpWindow.h"
+#include "shell/Startup.h"
+#include "qt/MainWindow.h"
+
+namespace quillane {
+namespace {
+
+// Qt reads a filter's patterns from the parentheses at its end, separated by spaces; the text
+// shown stays as given.
+QString FilterText(const std::vector<FileFilter>& filters) {
+    QStringList entries;
+    for (const FileFilter& filter : filters) {
+        QString patterns = QString::fromStdString(filter.patterns);
+        patterns.replace(';', ' ');
+        entries << QString::fromStdString(filter.shownAs) + " (" + patterns + ")";
+    }
+    return entries.join(";;");
+}
+
+}  // namespace
+
+QString QtPlatform::StartFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
+}
+
+void QtPlatform::RememberFolderOf(const QString& file) { lastFolder_ = QFileInfo(file).absolutePath(); }
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::CreateHelpWindow() {
+    helpWindow_ = std::make_unique<HelpWindow>(QString::fromStdString(VersionLabelText(ExecutablePath())));
+}
+
+void QtPlatform::MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) {
+    QWidget* parent = owner == BoxOwner::MainWindow ? window_ : nullptr;
+    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    GiveKeyboardBack();
+}
+
+void QtPlatform::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, QString::fromStdString(text), QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    GiveKeyboardBack();
+}
+
+std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(window_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist: the loader then reports that the picture did not load.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(FilterText(filters));
+    dialog.setDirectory(StartFolder());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveKeyboardBack();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().front();
+    RememberFolderOf(chosen);
+    return chosen.toStdString();
+}
+
+std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileFilter>& filters,
+                                                         const std::string& defaultExtension) {
+    QFileDialog dialog(window_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(FilterText(filters));
+    QString suffix = QString::fromStdString(defaultExtension);
+    if (suffix.startsWith('.')) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    // The last name is offered in the folder used last, which may be the open dialog's since.
+    dialog.setDirectory(StartFolder());
+    if (!lastSaveName_.isEmpty()) dialog.selectFile(QFileInfo(lastSaveName_).fileName());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveKeyboardBack();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    lastSaveName_ = dialog.selectedFiles().front();
+    RememberFolderOf(lastSaveName_);
+    return lastSaveName_.toStdString();
+}
+
+void QtPlatform::SetMenuMark(int commandId, bool marked) {
+    if (window_) window_->SetMenuMark(commandId, marked);
+}
+
+Size QtPlatform::ClientSize() { return window_ ? window_->ClientSize() : Size{}; }
+
+Size QtPlatform::PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return {size.width(), size.height()};
+}
+
+void QtPlatform::RequestClose() {
+    if (window_) window_->Messages().SendClose();
+}
+
+void QtPlatform::ShowHelpWindow() {
+    if (helpWindow_) helpWindow_->ShowModal();
+    GiveKeyboardBack();
+}
+
+void QtPlatform::GiveKeyboardBack() {
+    if (window_) window_->TakeKeyboard();
+}
+
+}  // namespace quillane

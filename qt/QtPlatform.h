@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "base/Platform.h"
+
+namespace quillane {
+
+class HelpWindow;
+class MainWindow;
+
+// The desktop services on Qt. Boxes and dialogs exist before the main window does; once it is
+// made, SetMainWindow gives them their owner and the menu marks and client size their window.
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    // The help window is made once, hidden, at start-up and shown again on each request.
+    void CreateHelpWindow();
+    void SetMainWindow(MainWindow* window) { window_ = window; }
+
+    void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
+                                                 const std::string& defaultExtension) override;
+    void SetMenuMark(int commandId, bool marked) override;
+    Size ClientSize() override;
+    Size PrimaryScreenSize() override;
+    void RequestClose() override;
+    void ShowHelpWindow() override;
+
+private:
+    MainWindow* window_ = nullptr;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    // The folder both picture dialogs start in.
+    QString StartFolder() const;
+    // After a box, dialog or the help window: the keys go to the main window again.
+    void GiveKeyboardBack();
+    void RememberFolderOf(const QString& file);
+
+    // The save dialog offers the last chosen name again.
+    QString lastSaveName_;
+    // The folder of the last picture opened or saved through a dialog.
+    QString lastFolder_;
+};
+
+}  // namespace quillane

@@ -1,0 +1,32 @@
+#pragma once
+#include "scene/Colours.h"
+
+namespace quillane {
+
+// The render settings of the menus: what the desktop program holds and changes, and what the
+// command line draws its sheets with. The defaults are the settings once OpenGL is set up.
+struct RenderSettings {
+    bool BlendingOn = false;
+    bool LightingOn = true;
+    int FilterIndex = 0;
+    Colour background = Colour::Black;
+    Colour light = Colour::White;
+    bool operator==(const RenderSettings&) const = default;
+};
+
+// The OpenGL side of each setting, on the current context.
+// Turning blending on makes it additive and switches depth testing off; turning it off switches
+// depth testing back on.
+void ApplyBlending(bool on);
+void ApplyLighting(bool on);
+// The ambient colour of lights 5 to 9; blue also restores depth testing with GL_LESS.
+void ApplyLightColour(Colour colour);
+void ApplyBackgroundColour(Colour colour);
+
+// Applies `settings` to a context in its initial state as the menu commands would from start-up:
+// the colours first, then lighting, then blending, so that blending on always leaves depth testing
+// off. Settings at their start-up value are left alone. The filter is not GL state: it chooses
+// which texture slot the drawing binds.
+void ApplyRenderSettings(const RenderSettings& settings);
+
+}  // namespace quillane

@@ -1,0 +1,41 @@
+#pragma once
+#include <GL/gl.h>
+
+#include <array>
+
+#include "scene/TextureFilters.h"
+
+namespace quillane {
+
+class TGLBMP;
+
+// The six texture names of the program: slots 0 to 3 are the wall picture under the four filter
+// choices, slot 4 the ceiling, slot 5 the floor. Owns its texture objects.
+inline constexpr int kTextureSlotCount = 6;
+inline constexpr int kCeilingSlot = 4;
+inline constexpr int kFloorSlot = 5;
+// Slots 0 to 3 hold the wall picture, one slot per filter choice.
+inline constexpr int kWallTextureSlotCount = kFilterCount;
+
+struct TextureSlots {
+    std::array<GLuint, kTextureSlotCount> names{};
+    TextureSlots() = default;
+    ~TextureSlots();
+    TextureSlots(const TextureSlots&) = delete;
+    TextureSlots& operator=(const TextureSlots&) = delete;
+    GLuint operator[](int slot) const { return names.at(slot); }
+};
+
+// Makes `picture` the wall texture of slots 0 to 3: four new texture objects, each holding the
+// whole picture with exactly the mipmap chain that gluBuild2DMipmaps makes of it, under the filter
+// pair of its slot. The chain is computed once per picture: for sides that are powers of two it is
+// computed here and the four objects share one storage (texture views); otherwise
+// gluBuild2DMipmaps builds slot 0 and its levels are copied to the others. A 32-bit picture gives
+// its colour bytes; the fourth byte is dropped. The texture objects replaced are deleted.
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
+
+// Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with
+// mipmaps. The texture object replaced is deleted.
+void BuildSurfaceTexture(TextureSlots& slots, int slot, const TGLBMP& picture);
+
+}  // namespace quillane

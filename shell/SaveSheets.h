@@ -1,0 +1,12 @@
+#pragma once
+#include "shell/AppState.h"
+#include "base/Platform.h"
+
+namespace quillane {
+
+// The three save commands. None reports its outcome.
+void SaveWallSheet(AppState& state, Platform& platform);
+void SaveAllResolutions(AppState& state, Platform& platform);
+void QuickSaveForAll(AppState& state, Platform& platform);
+
+}  // namespace quillane

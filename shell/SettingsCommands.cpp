@@ -1,0 +1,49 @@
+#include "shell/SettingsCommands.h"
+
+#include "scene/TextureFilters.h"
+#include "shell/Commands.h"
+#include "wallsheet/WallSheet.h"
+
+namespace quillane {
+
+void ToggleBlending(RenderSettings& render, Platform& platform) {
+    render.BlendingOn = !render.BlendingOn;
+    ApplyBlending(render.BlendingOn);
+    MarkToggle(platform, MarkGroup::BlendingToggle, render.BlendingOn);
+}
+
+void ToggleLighting(RenderSettings& render, Platform& platform) {
+    render.LightingOn = !render.LightingOn;
+    ApplyLighting(render.LightingOn);
+    MarkToggle(platform, MarkGroup::LightingToggle, render.LightingOn);
+}
+
+void NextFilter(RenderSettings& render, Platform& platform) {
+    SelectFilter(render, platform, (render.FilterIndex + 1) % kFilterCount);
+}
+
+void SelectFilter(RenderSettings& render, Platform& platform, int index) {
+    render.FilterIndex = index;
+    MarkGroupChoice(platform, MarkGroup::Filter, index);
+}
+
+void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour) {
+    render.light = colour;
+    ApplyLightColour(colour);
+    MarkGroupChoice(platform, MarkGroup::LightColour, static_cast<int>(colour));
+}
+
+void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour) {
+    render.background = colour;
+    ApplyBackgroundColour(colour);
+    MarkGroupChoice(platform, MarkGroup::Background, static_cast<int>(colour));
+}
+
+void SelectWallResolution(AppState& state, Platform& platform, int resolution) {
+    state.WallResolution = resolution;
+    Size client = platform.ClientSize();
+    SetWallProjection(state.config, state.WallResolution, client.width, client.height);
+    MarkGroupChoice(platform, MarkGroup::Resolution, resolution);
+}
+
+}  // namespace quillane

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/TestPaths.h"
+#include "fixtures/TextureProbe.h"
+#include "shell/InitGL.h"
+
+namespace quillane {
+
+using test::Levels;
+using test::Parameter;
+using test::ReferenceTexture;
+
+namespace {
+TGLBMP NoisePicture(int width, int height, int bitsPerPixel) { return test::NoisePicture(width, height, 7, bitsPerPixel); }
+}  // namespace
+
+// Runs the test body with another current folder.
+class SceneTextures : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(test::MakeTempDir());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        test::GLTest::TearDown();
+    }
+    std::filesystem::path previous_;
+};
+
+TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
+    AppState state;
+    state.config.jpgquality = 140;
+    std::optional<std::filesystem::path> failed = LoadSceneTextures(state);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->generic_string(), "Data/wall2.bmp");
+    EXPECT_EQ(state.textures, nullptr);
+    ASSERT_NE(state.CaptureImage, nullptr);
+    EXPECT_EQ(state.CaptureImage->JpegQuality, 100);
+
+    std::filesystem::create_directory("Data");
+    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/wall2.bmp"));
+    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/floor.bmp"));
+    failed = LoadSceneTextures(state);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->generic_string(), "Data/ceiling.bmp");
+}
+
+TEST_F(SceneTextures, FillsAllSixSlots) {
+    std::filesystem::create_directory("Data");
+    TGLBMP wall = NoisePicture(32, 16, 24);
+    ASSERT_TRUE(wall.SaveImage("Data/wall2.bmp") && NoisePicture(8, 8, 24).SaveImage("Data/ceiling.bmp") &&
+                NoisePicture(4, 4, 24).SaveImage("Data/floor.bmp"));
+    AppState state;
+    ASSERT_FALSE(LoadSceneTextures(state));
+    ASSERT_NE(state.textures, nullptr);
+    GLuint reference = ReferenceTexture(wall);
+    EXPECT_TRUE(Levels(state.textures->names[3]) == Levels(reference));
+    glDeleteTextures(1, &reference);
+    for (int slot : {kCeilingSlot, kFloorSlot}) {
+        EXPECT_EQ(Parameter(state.textures->names[slot], GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        EXPECT_EQ(Parameter(state.textures->names[slot], GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    }
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 4);  // the floor, bound last
+}
+
+}  // namespace quillane
