@@ -1,4 +1,4 @@
-#include "shell/platform/qt/WindowFrame.h"
+#include "qt/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/FileIO.h"
 #include "base/TextEncoding.h"
-#include "imageio/FileIO.h"
 
 namespace quillane {
 
@@ -213,14 +213,14 @@ ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_
 ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay) {
     ConfigReport report;
     // Only a regular file opens: a folder of that name is no configuration.
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(file.string(), bytes)) return report;
+    const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes) return report;
     report.opened = true;
     config.screen_width = 640;
     config.screen_height = 480;
 
     std::string_view text =
-        WithoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        WithoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     for (int lineNumber = 1; !text.empty(); ++lineNumber) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string line(text.substr(0, end));

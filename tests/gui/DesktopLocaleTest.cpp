@@ -10,7 +10,7 @@
 
 #include "fixtures/TestPaths.h"
 #include "hallway/WorldFiles.h"
-#include "shell/platform/qt/QtKeys.h"
+#include "qt/QtKeys.h"
 
 namespace quillane {
 namespace {

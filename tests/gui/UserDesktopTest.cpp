@@ -10,7 +10,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <iterator>
 #include <thread>
+#include <utility>
 
 #include "fixtures/TestPaths.h"
 #include "gui/RunningProgram.h"
@@ -128,6 +130,27 @@ TEST_F(UserDesktopTest, BothWindowsOuterFramesAreTheirSizesFrameIncluded) {
     Focus(main);
     x11.PressKeyCode(kEscapeKeyCode, 150ms);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
+TEST_F(UserDesktopTest, AWindowLargerThanTheScreenIsFittedToItWithItsDrawingAreaOnScreen) {
+    std::ifstream in(folder / "data" / "config.txt");
+    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"screen_width = 1024", "screen_width = 1600"},
+                                   {"screen_height = 768", "screen_height = 1200"}}) {
+        const std::size_t at = config.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        config.replace(at, from.size(), to);
+    }
+    std::ofstream(folder / "data" / "config.txt") << config;
+
+    Start();
+    const X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    const X11Session::Geometry frame = SettledFrame(main, {0, 0, 1280, 1024});
+    EXPECT_TRUE(SameGeometry(frame, {0, 0, 1280, 1024})) << Describe(frame);
+    // The sheet is drawn from the client area's bottom edge up.
+    const X11Session::Geometry client = x11.GeometryOf(main);
+    EXPECT_LE(client.y + client.height, 1024) << Describe(client);
 }
 
 TEST_F(UserDesktopTest, ThePhysicalQKeyQuickSavesUnderARussianLayout) {
