@@ -13,6 +13,7 @@
 
 #include "cli/SheetRenderer.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 namespace {
@@ -81,16 +82,16 @@ fs::path SheetFile(std::size_t picture, int wallResolution) {
 
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
-    std::string error;
-    std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
+    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+    if (!created) {
+        state.SkipWithError(created.error().c_str());
         return;
     }
+    SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
+            for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
             }
         }
@@ -103,17 +104,17 @@ BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 void Floor(benchmark::State& state) {
     // The very sheets the drawing makes, read back once, so the encoder sees the same pixels.
     const AppConfig config = BundledConfig();
-    std::string error;
     std::vector<TGLBMP> sheets;
     {
-        std::unique_ptr<SheetRenderer> renderer = SheetRenderer::Create(RenderSettings{}, config.jpgquality, &error);
-        if (!renderer) {
-            state.SkipWithError(error.c_str());
+        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+        if (!created) {
+            state.SkipWithError(created.error().c_str());
             return;
         }
+        SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            renderer->LoadPicture(Pictures()[i]);
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
+            for (int wallResolution : kWallResolutionValues) {
                 renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
                 sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
             }
@@ -123,7 +124,7 @@ void Floor(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             TGLBMP picture;
             if (!picture.LoadImage(Pictures()[i].string())) state.SkipWithError("a picture did not load");
-            for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+            for (int wallResolution : kWallResolutionValues) {
                 sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(SheetFile(i, wallResolution).string());
             }
         }

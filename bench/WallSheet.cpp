@@ -20,9 +20,9 @@ namespace quillane {
 namespace {
 
 EglContext& Context() {
-    static std::unique_ptr<EglContext> context = EglContext::Create();
+    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) std::abort();
-    return *context;
+    return **context;
 }
 
 // A wall-like picture: smooth bands with some grain, so the JPEG is of a realistic size.

@@ -48,9 +48,8 @@ int RunCheckMaze(const std::vector<std::string>& args) {
     // Read as the desktop reads it: the same loader, so the same number and text handling.
     WorldFiles maze;
     WorldLoadReport report;
-    std::string error;
-    if (!LoadMazeFolder(MazeFolder(args), maze, &error, &report)) {
-        std::fprintf(stderr, "quillane check-maze: %s\n", error.c_str());
+    if (Status loaded = LoadMazeFolder(MazeFolder(args), maze, &report); !loaded) {
+        std::fprintf(stderr, "quillane check-maze: %s\n", loaded.error().c_str());
         return 1;
     }
 

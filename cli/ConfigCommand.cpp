@@ -6,6 +6,7 @@
 
 #include "base/Paths.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -33,12 +34,12 @@ const ShownField kShownFields[] = {
     {"jpgquality", [](const AppConfig& c) { return std::to_string(c.jpgquality); }},
 };
 
-constexpr std::array<std::string_view, 4> kIgnoredReasons = {
+constexpr auto kIgnoredReasons = std::to_array<std::string_view>({
     "no \"=\"",
     "unknown key",
     "no space after \"=\" (the value is not read)",
     "begins with a space (the line is skipped)",
-};
+});
 static_assert(kIgnoredReasons.size() == static_cast<int>(IgnoredLineReason::Indented) + 1);
 
 std::string RectText(const WallRect& rect) {
@@ -62,9 +63,9 @@ std::string LayoutOrigin(const AppConfig& config, const ConfigReport& report, in
 
 void PrintLayouts(const AppConfig& config, const ConfigReport& report) {
     std::puts("\nWall layouts (x, y, width, height in sheet pixels):");
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         const WallLayout& layout = config.Layout(wallResolution);
-        std::printf("  %d: %s\n", kResolutionWidths[wallResolution - 1],
+        std::printf("  %d: %s\n", WallResolutionOf(wallResolution).width,
                     LayoutOrigin(config, report, wallResolution).c_str());
         std::printf("    wallsy = %s\n", RealText(layout.wallsy).c_str());
         std::printf("    wallE  = %s\n", RectText(layout.wallE).c_str());

@@ -4,6 +4,7 @@
 
 #include "help/HelpText.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -13,14 +14,16 @@ int RunCoords(const std::vector<std::string>& args) {
         return 0;
     }
     if (args.size() == 1) {
-        for (int resolution = Res640; resolution <= Res1024; ++resolution) {
-            if (args.front() == std::to_string(kResolutionWidths[resolution - 1])) {
+        for (int resolution : kWallResolutionValues) {
+            if (args.front() == std::to_string(WallResolutionOf(resolution).width)) {
                 std::fputs(WallCoordinatesBlock(resolution).c_str(), stdout);
                 return 0;
             }
         }
     }
-    std::fputs("quillane coords: expected 640, 800 or 1024\nUsage: quillane coords [640|800|1024]\n", stderr);
+    const std::string message = "quillane coords: expected " + WallResolutionWidths(", ", " or ") +
+                                "\nUsage: quillane coords [" + WallResolutionWidths("|", "|") + "]\n";
+    std::fputs(message.c_str(), stderr);
     return 2;
 }
 

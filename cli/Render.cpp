@@ -14,6 +14,7 @@
 #include "cli/SheetRenderer.h"
 #include "base/FileIO.h"
 #include "base/Paths.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -63,30 +64,29 @@ struct Batch {
     int jpegQuality;
 };
 
-std::string ResolutionName(int wallResolution) { return std::to_string(kResolutionWidths[wallResolution - 1]); }
+std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
 fs::path SheetPath(const Batch& batch, const PictureJob& job, int wallResolution, std::string_view extension) {
     return batch.options.outDir / (job.baseName + "_" + ResolutionName(wallResolution) + "." + std::string(extension));
 }
 
-// Why the sheets of a resolution cannot be drawn with this configuration, if they cannot.
-std::optional<std::string> ResolutionProblem(const AppConfig& config, const ConfigReport& report,
-                                             int wallResolution) {
+// Whether the sheets of a resolution can be drawn with this configuration, and why not.
+Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, int wallResolution) {
     if (wallResolution != Res640 && !report.finished()) {
-        return "its layout is not derived: reading the configuration stopped early";
+        return Fail("its layout is not derived: reading the configuration stopped early");
     }
     if (wallResolution != Res640 && config.screen_width == 640) {
-        return "its layout is not derived: the configuration's screen_width is 640";
+        return Fail("its layout is not derived: the configuration's screen_width is 640");
     }
     if (config.ViewportWidth(wallResolution) <= 0 || config.ViewportHeight(wallResolution) <= 0) {
-        return "the configuration gives its sheet no size";
+        return Fail("the configuration gives its sheet no size");
     }
-    return std::nullopt;
+    return {};
 }
 
 bool RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job, BatchReport& report) {
-    if (std::optional<std::string> problem = renderer.LoadPicture(job.picture)) {
-        report.Error(job.picture.string() + ": " + *problem);
+    if (Status loaded = renderer.LoadPicture(job.picture); !loaded) {
+        report.Error(job.picture.string() + ": " + loaded.error());
         return false;
     }
     bool allWritten = true;
@@ -122,15 +122,15 @@ std::vector<char> RenderPass(const Batch& batch, const std::vector<PictureJob>& 
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        std::string error;
-        std::unique_ptr<SheetRenderer> renderer =
-            SheetRenderer::Create(batch.options.settings, batch.jpegQuality, &error);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.jpegQuality);
         if (!renderer) {
-            if (!contextFailed.exchange(true)) report.Error("quillane render: no off-screen OpenGL context: " + error);
+            if (!contextFailed.exchange(true)) {
+                report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
+            }
             return;
         }
         for (std::size_t index; (index = next++) < jobs.size();) {
-            succeeded[index] = RenderPicture(*renderer, batch, jobs[index], report);
+            succeeded[index] = RenderPicture(**renderer, batch, jobs[index], report);
             report.PictureDone();
         }
     };
@@ -203,9 +203,9 @@ int UsageError(const std::string& error) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-    ParsedRenderArguments parsed = ParseRenderArguments(args);
-    if (!parsed.options) return UsageError(parsed.error);
-    const RenderOptions& options = *parsed.options;
+    const Result<RenderOptions> parsed = ParseRenderArguments(args);
+    if (!parsed) return UsageError(parsed.error());
+    const RenderOptions& options = *parsed;
     if (options.help) {
         std::fputs(RenderHelpText().c_str(), stdout);
         return 0;
@@ -232,8 +232,8 @@ int RunRender(const std::vector<std::string>& args) {
     bool allWritten = true;
     Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality)};
     for (int wallResolution : options.resolutions) {
-        if (std::optional<std::string> problem = ResolutionProblem(config, configReport, wallResolution)) {
-            report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + *problem);
+        if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
+            report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());
             allWritten = false;
         } else {
             batch.resolutions.push_back(wallResolution);

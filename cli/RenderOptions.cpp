@@ -6,13 +6,14 @@
 
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
 namespace {
 
-// What an option does with its value (ignored by flags); an error text when the value is bad.
-using ApplyOption = std::optional<std::string> (*)(RenderOptions&, std::string_view value);
+// What an option does with its value (ignored by flags); fails saying why when the value is bad.
+using ApplyOption = Status (*)(RenderOptions&, std::string_view value);
 
 struct RenderOption {
     char shortName;  // 0 when the option has only a long name
@@ -66,72 +67,73 @@ std::optional<bool> OnOff(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> SetResolutions(RenderOptions& options, std::string_view list) {
+Status SetResolutions(RenderOptions& options, std::string_view list) {
     std::vector<int> chosen;
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view item = list.substr(0, comma);
-        const auto width = std::find(kResolutionWidths.begin(), kResolutionWidths.end(), ParseWholeNumber(item));
-        if (width == kResolutionWidths.end()) {
-            return "unknown resolution '" + std::string(item) + "' (expected 640, 800 or 1024)";
+        const std::optional<int> width = ParseWholeNumber(item);
+        const std::optional<int> wallResolution = width ? WallResolutionOfWidth(*width) : std::nullopt;
+        if (!wallResolution) {
+            return Fail("unknown resolution '" + std::string(item) + "' (expected " + WallResolutionWidths(", ", " or ") + ")");
         }
-        chosen.push_back(static_cast<int>(width - kResolutionWidths.begin()) + Res640);
+        chosen.push_back(*wallResolution);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
     options.resolutions = chosen;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> SetColour(Colour& target, std::string_view name) {
+Status SetColour(Colour& target, std::string_view name) {
     std::optional<Colour> colour = ColourNamed(name);
-    if (!colour) return "unknown colour '" + std::string(name) + "' (expected one of " + ColourNames() + ")";
+    if (!colour) return Fail("unknown colour '" + std::string(name) + "' (expected one of " + ColourNames() + ")");
     target = *colour;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> SetSwitch(bool& target, std::string_view text) {
+Status SetSwitch(bool& target, std::string_view text) {
     std::optional<bool> on = OnOff(text);
-    if (!on) return "expected on or off, not '" + std::string(text) + "'";
+    if (!on) return Fail("expected on or off, not '" + std::string(text) + "'");
     target = *on;
-    return std::nullopt;
+    return {};
 }
 
 const RenderOption kRenderOptions[] = {
     {'o', "out", "DIR", "folder for the sheets, created if missing (default: the current folder)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return "the folder name is empty";
+     [](RenderOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the folder name is empty");
          o.outDir = std::filesystem::path(v);
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {'f', "format", "FORMAT", "file format of the sheets (default: png)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view v) -> Status {
          if (std::find(std::begin(kFormats), std::end(kFormats), v) == std::end(kFormats)) {
-             return "unknown format '" + std::string(v) + "' (expected bmp, jpg or png)";
+             return Fail("unknown format '" + std::string(v) + "' (expected bmp, jpg or png)");
          }
          o.format = std::string(v);
-         return std::nullopt;
+         return {};
      },
      [] { return Joined(kFormats, ", "); }},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
      nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
-         if (v.empty()) return "the configuration file name is empty";
+     [](RenderOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the configuration file name is empty");
          o.configFile = std::filesystem::path(v);
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {0, "filter", "N", "texture filter 0 to 3: Nearest/Nearest, Nearest/Linear, Linear/Nearest, Linear/Linear "
                        "(default: 0)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> index = ParseInRange(v, 0, kFilterCount - 1);
-         if (!index) return "the filter is a number from 0 to 3, not '" + std::string(v) + "'";
+         if (!index) return Fail("the filter is a number from 0 to 3, not '" + std::string(v) + "'");
          o.settings.FilterIndex = *index;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {0, "background", "NAME", "background colour (default: black)",
@@ -143,49 +145,49 @@ const RenderOption kRenderOptions[] = {
     {0, "blending", "on|off", "additive blending (default: off)",
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.BlendingOn, v); }, nullptr},
     {0, "quality", "N", "quality of JPEG sheets, 0 to 100 (default: jpgquality of the configuration)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> quality = ParseInRange(v, 0, 100);
-         if (!quality) return "the quality is a number from 0 to 100, not '" + std::string(v) + "'";
+         if (!quality) return Fail("the quality is a number from 0 to 100, not '" + std::string(v) + "'");
          o.jpegQuality = *quality;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {'j', "jobs", "N", "pictures rendered in parallel (default: the number of cores)",
-     [](RenderOptions& o, std::string_view v) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> jobs = ParseInRange(v, 1, 1024);
-         if (!jobs) return "the number of jobs is a number from 1 to 1024, not '" + std::string(v) + "'";
+         if (!jobs) return Fail("the number of jobs is a number from 1 to 1024, not '" + std::string(v) + "'");
          o.jobs = *jobs;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {0, "metadata", "", "write the layout of each sheet beside it as JSON (brick_640.json)",
-     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view) -> Status {
          o.metadata = true;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {0, "watch", "", "keep running and render a picture again whenever its file changes",
-     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view) -> Status {
          o.watch = true;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {'v', "verbose", "", "one line for every sheet written",
-     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view) -> Status {
          o.verbosity = Verbosity::Verbose;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {'q', "quiet", "", "print nothing but errors",
-     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view) -> Status {
          o.verbosity = Verbosity::Quiet;
-         return std::nullopt;
+         return {};
      },
      nullptr},
     {'h', "help", "", "show this help",
-     [](RenderOptions& o, std::string_view) -> std::optional<std::string> {
+     [](RenderOptions& o, std::string_view) -> Status {
          o.help = true;
-         return std::nullopt;
+         return {};
      },
      nullptr},
 };
@@ -208,9 +210,8 @@ std::string OptionName(const RenderOption& option) { return "--" + std::string(o
 
 }  // namespace
 
-ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args) {
+Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args) {
     RenderOptions options;
-    auto fail = [](std::string error) { return ParsedRenderArguments{std::nullopt, std::move(error)}; };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -233,24 +234,24 @@ ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args)
             option = FindShort(arg[1]);
             if (arg.size() > 2) attached = arg.substr(2);
         }
-        if (option == nullptr) return fail("unknown option '" + arg + "'");
+        if (option == nullptr) return Fail("unknown option '" + arg + "'");
         std::string value;
         if (option->valueName.empty()) {
-            if (attached) return fail(OptionName(*option) + " takes no value");
+            if (attached) return Fail(OptionName(*option) + " takes no value");
         } else if (attached) {
             value = *attached;
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return fail(OptionName(*option) + " needs a value");
+            return Fail(OptionName(*option) + " needs a value");
         }
-        if (std::optional<std::string> error = option->apply(options, value)) {
-            return fail(OptionName(*option) + ": " + *error);
+        if (Status applied = option->apply(options, value); !applied) {
+            return Fail(OptionName(*option) + ": " + applied.error());
         }
     }
-    if (options.resolutions.empty()) options.resolutions = {Res640, Res800, Res1024};
-    if (!options.help && options.pictures.empty()) return fail("no picture given");
-    return {std::move(options), {}};
+    if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
+    if (!options.help && options.pictures.empty()) return Fail("no picture given");
+    return options;
 }
 
 // Where the descriptions of the help text start, after the option names.

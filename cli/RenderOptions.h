@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -28,11 +29,7 @@ struct RenderOptions {
 };
 
 // The arguments after "render", or the reason they are not a valid command line.
-struct ParsedRenderArguments {
-    std::optional<RenderOptions> options;
-    std::string error;
-};
-ParsedRenderArguments ParseRenderArguments(const std::vector<std::string>& args);
+Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args);
 
 inline constexpr std::string_view kRenderUsage = "Usage: quillane render [OPTIONS] PICTURE...";
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "wallsheet/EngineLayout.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
@@ -50,7 +51,7 @@ std::string_view Separator(int index, int count) { return index + 1 < count ? ",
 std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
     std::string json = "{\n";
-    json += "  \"resolution\": " + Number(kResolutionWidths[wallResolution - 1]) + ",\n";
+    json += "  \"resolution\": " + Number(WallResolutionOf(wallResolution).width) + ",\n";
     json += "  \"image\": {\"file\": " + JsonString(sheetFileName) + ", " + SizeJson(width, height) + "},\n";
     json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
     json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";

@@ -10,11 +10,10 @@
 
 namespace quillane {
 
-std::unique_ptr<SheetRenderer> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality,
-                                                     std::string* error) {
-    std::unique_ptr<EglContext> context = EglContext::Create(error);
-    if (!context) return nullptr;
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(context), settings.FilterIndex));
+Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality) {
+    Result<std::unique_ptr<EglContext>> context = EglContext::Create();
+    if (!context) return Fail(context.error());
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
@@ -22,11 +21,11 @@ std::unique_ptr<SheetRenderer> SheetRenderer::Create(const RenderSettings& setti
     return renderer;
 }
 
-std::optional<std::string> SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
+Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
     TGLBMP image;
-    if (!image.LoadImage(picture.string())) return PictureLoadProblem(picture);
+    if (!image.LoadImage(picture.string())) return Fail(PictureLoadProblem(picture));
     BuildWallTextures(slots_, image);
-    return std::nullopt;
+    return {};
 }
 
 bool SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {

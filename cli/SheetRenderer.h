@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
 #include "scene/TextureSlots.h"
@@ -18,11 +19,11 @@ namespace quillane {
 class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
-    // and destroys the renderer. Nothing when no off-screen context can be had (`error` says why).
-    static std::unique_ptr<SheetRenderer> Create(const RenderSettings& settings, int jpegQuality, std::string* error);
+    // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
+    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, int jpegQuality);
 
-    // Makes the picture the wall texture; the reason when it cannot be loaded.
-    std::optional<std::string> LoadPicture(const std::filesystem::path& picture);
+    // Makes the picture the wall texture; fails with the reason when it cannot be loaded.
+    Status LoadPicture(const std::filesystem::path& picture);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one.

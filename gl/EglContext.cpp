@@ -34,11 +34,8 @@ EGLDisplay SharedDisplay() {
 
 }  // namespace
 
-std::unique_ptr<EglContext> EglContext::Create(std::string* error) {
-    auto fail = [error](const char* why) -> std::unique_ptr<EglContext> {
-        if (error) *error = why;
-        return nullptr;
-    };
+Result<std::unique_ptr<EglContext>> EglContext::Create() {
+    auto fail = [](const char* why) { return Fail(why); };
     EGLDisplay display = SharedDisplay();
     if (display == EGL_NO_DISPLAY) return fail("no EGL display");
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL has no desktop OpenGL");

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
+
 namespace quillane {
 
 // An OpenGL compatibility context with no window, on Mesa's surfaceless EGL platform.
@@ -10,8 +12,8 @@ namespace quillane {
 class EglContext {
 public:
     // Creates the context and makes it current on the calling thread.
-    // Returns nullptr and fills `error` when no such context can be had.
-    static std::unique_ptr<EglContext> Create(std::string* error = nullptr);
+    // Fails, saying why, when no such context can be had.
+    static Result<std::unique_ptr<EglContext>> Create();
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;

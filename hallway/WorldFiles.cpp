@@ -16,9 +16,6 @@ namespace {
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "\"%d\" must store a 32-bit integer");
 
-void SetError(std::string* error, const std::string& failure, const fs::path& path) {
-    if (error) *error = failure + ": " + path.string();
-}
 
 bool IsDataLine(const std::string& line) { return !line.empty() && line.front() != '/'; }
 
@@ -242,11 +239,11 @@ void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
 
 }  // namespace
 
-bool LoadWorldFiles(const fs::path& programDir, WorldFiles& maze, std::string* error, WorldLoadReport* report) {
-    return LoadMazeFolder(JoinFixedName(programDir, kMazeFolderName), maze, error, report);
+Status LoadWorldFiles(const fs::path& programDir, WorldFiles& maze, WorldLoadReport* report) {
+    return LoadMazeFolder(JoinFixedName(programDir, kMazeFolderName), maze, report);
 }
 
-bool LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, std::string* error, WorldLoadReport* report) {
+Status LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, WorldLoadReport* report) {
     // All three files must be there before anything is loaded.
     const std::array<const char*, 3> names = {kWorldFileName, kBoundsFileName, kEventsFileName};
     std::array<fs::path, 3> paths;
@@ -254,10 +251,7 @@ bool LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, std::string* e
     for (std::size_t i = 0; i < names.size(); ++i) {
         paths[i] = JoinFixedName(mazeFolder, names[i]);
         Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(paths[i]);
-        if (!bytes) {
-            SetError(error, bytes.error(), paths[i]);
-            return false;
-        }
+        if (!bytes) return Fail(bytes.error() + ": " + paths[i].string());
         contents[i].assign(bytes->begin(), bytes->end());
     }
 
@@ -275,7 +269,7 @@ bool LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, std::string* e
     LoadBounds(bounds, loaded, scan, boundsNotes, report ? &report->rectLines : nullptr);
     LoadEvents(events, loaded, scan, eventsNotes, report ? &report->zoneLines : nullptr);
     maze = std::move(loaded);
-    return true;
+    return {};
 }
 
 }  // namespace quillane

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "hallway/World.h"
 
 namespace quillane {
@@ -30,16 +31,13 @@ struct WorldLoadReport {
 };
 
 // Reads Data\world.txt, Data\bounds.txt and Data\events.txt under `programDir` into `maze`.
-// Returns false with `error` naming the failure (such as "File not found" and the path) when a
-// file cannot be opened or read; start-up then ends. `report`, when given, collects what a maze
-// author should hear about.
+// Fails, naming the failure and the path ("File not found: ..."), when a file cannot be opened or
+// read; start-up then ends. `report`, when given, collects what a maze author should hear about.
 // Numbers are read the C way whatever the process's locale; a UTF-8 byte-order mark at the start
 // of a file is skipped; an event text that is not UTF-8 is read as Windows-1252.
-bool LoadWorldFiles(const std::filesystem::path& programDir, WorldFiles& maze, std::string* error,
-                    WorldLoadReport* report = nullptr);
+Status LoadWorldFiles(const std::filesystem::path& programDir, WorldFiles& maze, WorldLoadReport* report = nullptr);
 
 // The same, from the Data folder itself.
-bool LoadMazeFolder(const std::filesystem::path& mazeFolder, WorldFiles& maze, std::string* error,
-                    WorldLoadReport* report = nullptr);
+Status LoadMazeFolder(const std::filesystem::path& mazeFolder, WorldFiles& maze, WorldLoadReport* report = nullptr);
 
 }  // namespace quillane

@@ -6,6 +6,7 @@
 
 #include "base/VersionRecordReader.h"
 #include "wallsheet/EngineLayout.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 namespace {
@@ -217,7 +218,7 @@ std::string ViewportLines(const EngineSheetFormat& format) {
 
 std::string WallCoordinatesBlock(int wallResolution) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
-    std::string block = "//New Quillane Format " + std::to_string(kResolutionWidths.at(wallResolution - 1)) + " res\n";
+    std::string block = "//New Quillane Format " + std::to_string(WallResolutionOf(wallResolution).width) + " res\n";
     block += ConfigLine("WIDTH_WALL_FORMAT_3", {format.width});
     block += ConfigLine("HEIGHT_WALL_FORMAT_3", {format.height});
     block += ConfigLine("NUM_DISTANT_WALLS_3", {format.distantWalls});
@@ -228,7 +229,7 @@ std::string WallCoordinatesBlock(int wallResolution) {
     }
     // The engine's own 1024 listing has its viewport lines first; keep that order so the lines
     // compare equal with the engine's file.
-    if (wallResolution == Res1024) {
+    if (WallResolutionOf(wallResolution).engineListsViewportFirst) {
         block += ViewportLines(format) + OffsetLines(format);
     } else {
         block += OffsetLines(format) + ViewportLines(format);
@@ -238,7 +239,7 @@ std::string WallCoordinatesBlock(int wallResolution) {
 
 std::string AllWallCoordinateBlocks() {
     std::string blocks;
-    for (int resolution = Res640; resolution <= Res1024; ++resolution) {
+    for (int resolution : kWallResolutionValues) {
         if (!blocks.empty()) blocks += '\n';
         blocks += WallCoordinatesBlock(resolution);
     }

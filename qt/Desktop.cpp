@@ -17,25 +17,23 @@
 namespace quillane {
 namespace {
 
-// Sets up the OpenGL state on the window's new context. Returns the exit status when the program
-// must end here.
-std::optional<int> SetUpGL(AppState& state, QtPlatform& platform, MainWindow& window) {
-    const std::string failure = window.CreateContext();
-    if (!failure.empty()) {
-        // The window stays up and the loop ends at its first drain, with nothing drawn.
-        platform.MessageBox(BoxOwner::None, failure, "Error", BoxIcon::Error);
+// Sets up the OpenGL state on the window's new context. Fails when the program must end here
+// with status 1. Without a context the window stays up and the loop ends at its first drain,
+// with nothing drawn, as it does after any other close request.
+Status SetUpGL(AppState& state, QtPlatform& platform, MainWindow& window) {
+    if (Status context = window.CreateContext(); !context) {
+        platform.MessageBox(BoxOwner::None, context.error(), "Error", BoxIcon::Error);
         window.Messages().SendClose();
-        return std::nullopt;
+        return {};
     }
     const Size client = window.ClientSize();
-    std::string error;
-    if (!InitGL(state, platform, client.width, client.height, &error)) {
-        std::fprintf(stderr, "quillane: %s\n", error.c_str());
-        platform.MessageBox(BoxOwner::None, error, "Error", BoxIcon::Error);
-        return 1;
+    if (Status scene = InitGL(state, platform, client.width, client.height); !scene) {
+        std::fprintf(stderr, "quillane: %s\n", scene.error().c_str());
+        platform.MessageBox(BoxOwner::None, scene.error(), "Error", BoxIcon::Error);
+        return scene;
     }
     ResizeView(state, client.width, client.height);
-    return std::nullopt;
+    return {};
 }
 
 int WinMain(AppState& state, QtPlatform& platform) {
@@ -44,15 +42,15 @@ int WinMain(AppState& state, QtPlatform& platform) {
     platform.SetMainWindow(&window);
     window.ShowAt(state.config.screen_width, state.config.screen_height);
 
-    std::optional<int> status = SetUpGL(state, platform, window);
-    if (!status) {
+    int status = 1;
+    if (SetUpGL(state, platform, window)) {
         ProgramActions actions(state, platform);
         MainLoop loop(state, window, actions);
         if (loop.Run() == LoopEnd::Escape) window.ShutdownGL(platform);
         status = 0;
     }
     platform.SetMainWindow(nullptr);
-    return *status;
+    return status;
 }
 
 struct XcbDisconnect {

@@ -113,15 +113,17 @@ void MainWindow::TakeKeyboard() {
     setFocus();
 }
 
-std::string MainWindow::CreateContext() {
+Status MainWindow::CreateContext() {
     surface_->create();
-    if (!surface_->handle()) return "Can't Set The PixelFormat.";
+    if (!surface_->handle()) return Fail("Can't Set The PixelFormat.");
     const QSurfaceFormat format = surface_->format();
-    if (format.depthBufferSize() >= 0 && format.depthBufferSize() < 16) return "Cant't Find A Suitable PixelFormat.";
+    if (format.depthBufferSize() >= 0 && format.depthBufferSize() < 16) {
+        return Fail("Cant't Find A Suitable PixelFormat.");
+    }
     auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(WantedFormat());
-    if (!context->create()) return "Can't Create A GL Rendering Context.";
-    if (!context->makeCurrent(surface_)) return "Can't activate GLRC.";
+    if (!context->create()) return Fail("Can't Create A GL Rendering Context.");
+    if (!context->makeCurrent(surface_)) return Fail("Can't activate GLRC.");
     context_ = std::move(context);
     return {};
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "shell/AppState.h"
 #include "shell/KeyInput.h"
 #include "shell/MainLoop.h"
@@ -40,7 +41,7 @@ public:
 
     // Makes the OpenGL context on the surface current. Returns the text of the step that failed,
     // or an empty text.
-    std::string CreateContext();
+    Status CreateContext();
 
     void SetMenuMark(int commandId, bool marked);
     Size ClientSize() const;

@@ -11,7 +11,7 @@ struct KeyCode {
 };
 
 // Keys whose Qt code differs from the virtual-key code. Letters and digits share their codes.
-constexpr std::array<KeyCode, 16> kNamedKeys = {{
+constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Backspace, 8},
     {Qt::Key_Tab, 9},
     {Qt::Key_Return, 13},
@@ -28,7 +28,7 @@ constexpr std::array<KeyCode, 16> kNamedKeys = {{
     {Qt::Key_Up, vk::Up},
     {Qt::Key_Right, vk::Right},
     {Qt::Key_Down, vk::Down},
-}};
+});
 
 // The letter and digit keys by their physical place: the XKB key codes (the kernel's scan code
 // plus 8, on X11 and Wayland alike) and what each key means on a US layout. A virtual-key code

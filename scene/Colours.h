@@ -16,7 +16,7 @@ struct ColourEntry {
 };
 
 // Indexed by Colour.
-inline constexpr std::array<ColourEntry, kColourCount> kColours = {{
+inline constexpr auto kColours = std::to_array<ColourEntry>({
     {"black", {0.0f, 0.0f, 0.0f, 1.0f}},
     {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},
     {"dark-blue", {0.0f, 0.0f, 0.5f, 1.0f}},
@@ -30,7 +30,7 @@ inline constexpr std::array<ColourEntry, kColourCount> kColours = {{
     {"red", {1.0f, 0.0f, 0.0f, 1.0f}},
     {"white", {1.0f, 1.0f, 1.0f, 1.0f}},
     {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
-}};
+});
 static_assert(kColours.size() == static_cast<int>(Colour::Yellow) + 1);
 
 inline const ColourEntry& ColourOf(Colour colour) { return kColours[static_cast<int>(colour)]; }

@@ -17,12 +17,12 @@ struct FilterPair {
 
 // Indexed by FilterIndex. The first word of a filter's name is the magnification filter, the
 // second how the mipmap level is chosen; inside a level minification always interpolates.
-inline constexpr std::array<FilterPair, kFilterCount> kFilterPairs = {{
+inline constexpr auto kFilterPairs = std::to_array<FilterPair>({
     {GL_NEAREST, GL_LINEAR_MIPMAP_NEAREST},
     {GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
     {GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST},
     {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
-}};
+});
 static_assert(kFilterPairs.size() == static_cast<int>(FilterIndex::LinearLinear) + 1);
 
 }  // namespace quillane

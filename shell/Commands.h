@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "scene/TextureFilters.h"
 #include "shell/AppState.h"
 #include "scene/Colours.h"
 #include "shell/MenuModel.h"
+#include "wallsheet/WallResolutions.h"
 #include "base/Platform.h"
 
 namespace quillane {
@@ -13,8 +15,8 @@ namespace quillane {
 // The popups of the menu bar, left to right.
 enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Resolution, ViewOptions, Help };
 inline constexpr int kPopupCount = 8;
-inline constexpr std::array<std::string_view, kPopupCount> kPopupCaptions = {
-    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "&Resolution", "&View Options", "&Help"};
+inline constexpr auto kPopupCaptions = std::to_array<std::string_view>({
+    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "&Resolution", "&View Options", "&Help"});
 static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
@@ -61,79 +63,95 @@ constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex f
     return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter,
             mark, 0};
 }
-constexpr MenuCommand ResolutionItem(int id, std::string_view caption, int wallResolution, int minWidth,
-                                 StartMark mark = StartMark::No) {
-    return {id, MenuPopup::Resolution, caption, Action::SelectWallResolution, wallResolution,
-            MarkGroup::Resolution, mark, minWidth};
+// The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
+constexpr MenuCommand ResolutionItem(int wallResolution) {
+    const WallResolutionRow& row = WallResolutionOf(wallResolution);
+    return {row.menuId, MenuPopup::Resolution, row.menuCaption, Action::SelectWallResolution, wallResolution,
+            MarkGroup::Resolution, wallResolution == 1 ? StartMark::Yes : StartMark::No, row.minScreenWidth};
 }
+// The all-resolution saves are offered where every resolution is.
+inline constexpr int kAllResolutionsMinWidth = WallResolutionOf(kWallResolutionCount).minScreenWidth;
 }  // namespace menu_rows
 
+namespace menu_rows {
+using enum MenuPopup;
+using C = quillane::Colour;
+using F = FilterIndex;
+inline constexpr StartMark Marked = StartMark::Yes;
+
+// The items before the resolution items, which the resolutions table adds.
+inline constexpr MenuCommand kBeforeResolutions[] = {
+    Plain(1025, File, "&Open", Action::OpenSourceImage),
+    Plain(1026, File, "&Save", Action::SaveWallSheet),
+    Plain(1027, File, "&Exit", Action::Exit),
+
+    BackgroundItem(1042, "&Black", C::Black, Marked),
+    BackgroundItem(1043, "Blue", C::Blue),
+    BackgroundItem(1057, "Dark Blue", C::DarkBlue),
+    BackgroundItem(1058, "Dark Green", C::DarkGreen),
+    BackgroundItem(1059, "Dark Red", C::DarkRed),
+    BackgroundItem(1060, "Gray", C::Gray),
+    BackgroundItem(1044, "&Green", C::Green),
+    BackgroundItem(1062, "&Mustard", C::Mustard),
+    BackgroundItem(1063, "Pink", C::Pink),
+    BackgroundItem(1064, "&Purple", C::Purple),
+    BackgroundItem(1045, "&Red", C::Red),
+    BackgroundItem(1046, "&White", C::White),
+    BackgroundItem(1061, "&Yellow", C::Yellow),
+
+    Toggle(1030, Blending, "&Switch On/Off = B (For Future Features)", Action::ToggleBlending,
+           MarkGroup::BlendingToggle, StartMark::No),
+
+    Plain(1035, Filtering, "&Switch Filter = F", Action::NextFilter),
+    FilterItem(1031, "&Nearest/Nearest", F::NearestNearest, Marked),
+    FilterItem(1032, "Nearest/Linear", F::NearestLinear),
+    FilterItem(1033, "Linear/Nearest", F::LinearNearest),
+    FilterItem(1034, "&Linear/Linear", F::LinearLinear),
+
+    Toggle(1036, Lighting, "&Switch On/Off = L", Action::ToggleLighting, MarkGroup::LightingToggle,
+           StartMark::SetByInitGL),
+    LightItem(1037, "&Black Light", C::Black),
+    LightItem(1038, "Blue Light", C::Blue),
+    LightItem(1065, "Dark Blue Light", C::DarkBlue),
+    LightItem(1050, "Dark Green Light", C::DarkGreen),
+    LightItem(1051, "Dark Red Light", C::DarkRed),
+    LightItem(1052, "Gray Light", C::Gray),
+    LightItem(1039, "&Green Light", C::Green),
+    LightItem(1054, "&Mustard Light", C::Mustard),
+    LightItem(1055, "Pink Light", C::Pink),
+    LightItem(1056, "&Purple Light", C::Purple),
+    LightItem(1040, "&Red Light", C::Red),
+    LightItem(1041, "&White Light", C::White, Marked),
+    LightItem(1053, "&Yellow Light", C::Yellow),
+
+    Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, kAllResolutionsMinWidth),
+};
+// The items after them.
+inline constexpr MenuCommand kAfterResolutions[] = {
+    Plain(1066, Resolution, "&Save In All Resolutions", Action::SaveAllResolutions, kAllResolutionsMinWidth),
+
+    Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
+    Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+
+    Plain(1068, Help, "&About This Program", Action::ShowHelp),
+};
+}  // namespace menu_rows
+
+inline constexpr std::size_t kMenuCommandCount =
+    std::size(menu_rows::kBeforeResolutions) + kWallResolutionCount + std::size(menu_rows::kAfterResolutions);
+
 // Every menu item, in menu order: the one source of the menu bar, the command dispatch and the marks.
-inline constexpr std::array<MenuCommand, 44> kMenuCommands = [] {
-    using namespace menu_rows;
-    using enum MenuPopup;
-    using C = quillane::Colour;
-    using F = FilterIndex;
-    constexpr StartMark Marked = StartMark::Yes;
-    return std::array<MenuCommand, 44>{{
-        Plain(1025, File, "&Open", Action::OpenSourceImage),
-        Plain(1026, File, "&Save", Action::SaveWallSheet),
-        Plain(1027, File, "&Exit", Action::Exit),
-
-        BackgroundItem(1042, "&Black", C::Black, Marked),
-        BackgroundItem(1043, "Blue", C::Blue),
-        BackgroundItem(1057, "Dark Blue", C::DarkBlue),
-        BackgroundItem(1058, "Dark Green", C::DarkGreen),
-        BackgroundItem(1059, "Dark Red", C::DarkRed),
-        BackgroundItem(1060, "Gray", C::Gray),
-        BackgroundItem(1044, "&Green", C::Green),
-        BackgroundItem(1062, "&Mustard", C::Mustard),
-        BackgroundItem(1063, "Pink", C::Pink),
-        BackgroundItem(1064, "&Purple", C::Purple),
-        BackgroundItem(1045, "&Red", C::Red),
-        BackgroundItem(1046, "&White", C::White),
-        BackgroundItem(1061, "&Yellow", C::Yellow),
-
-        Toggle(1030, Blending, "&Switch On/Off = B (For Future Features)", Action::ToggleBlending,
-               MarkGroup::BlendingToggle, StartMark::No),
-
-        Plain(1035, Filtering, "&Switch Filter = F", Action::NextFilter),
-        FilterItem(1031, "&Nearest/Nearest", F::NearestNearest, Marked),
-        FilterItem(1032, "Nearest/Linear", F::NearestLinear),
-        FilterItem(1033, "Linear/Nearest", F::LinearNearest),
-        FilterItem(1034, "&Linear/Linear", F::LinearLinear),
-
-        Toggle(1036, Lighting, "&Switch On/Off = L", Action::ToggleLighting, MarkGroup::LightingToggle,
-               StartMark::SetByInitGL),
-        LightItem(1037, "&Black Light", C::Black),
-        LightItem(1038, "Blue Light", C::Blue),
-        LightItem(1065, "Dark Blue Light", C::DarkBlue),
-        LightItem(1050, "Dark Green Light", C::DarkGreen),
-        LightItem(1051, "Dark Red Light", C::DarkRed),
-        LightItem(1052, "Gray Light", C::Gray),
-        LightItem(1039, "&Green Light", C::Green),
-        LightItem(1054, "&Mustard Light", C::Mustard),
-        LightItem(1055, "Pink Light", C::Pink),
-        LightItem(1056, "&Purple Light", C::Purple),
-        LightItem(1040, "&Red Light", C::Red),
-        LightItem(1041, "&White Light", C::White, Marked),
-        LightItem(1053, "&Yellow Light", C::Yellow),
-
-        Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, 1024),
-        ResolutionItem(1047, "Walls For 640 Res", Res640, 0, Marked),
-        ResolutionItem(1048, "Walls For 800 Res", Res800, 800),
-        ResolutionItem(1049, "Walls For 1024 Res", Res1024, 1024),
-        Plain(1066, Resolution, "&Save In All Resolutions", Action::SaveAllResolutions, 1024),
-
-        Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
-        Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
-
-        Plain(1068, Help, "&About This Program", Action::ShowHelp),
-    }};
+inline constexpr std::array<MenuCommand, kMenuCommandCount> kMenuCommands = [] {
+    std::array<MenuCommand, kMenuCommandCount> rows{};
+    std::size_t next = 0;
+    for (const MenuCommand& row : menu_rows::kBeforeResolutions) rows[next++] = row;
+    for (int wallResolution : kWallResolutionValues) rows[next++] = menu_rows::ResolutionItem(wallResolution);
+    for (const MenuCommand& row : menu_rows::kAfterResolutions) rows[next++] = row;
+    return rows;
 }();
 
 inline constexpr int kFirstCommandId = 1025;
-inline constexpr int kLastCommandId = 1068;
+inline constexpr int kLastCommandId = kFirstCommandId + static_cast<int>(kMenuCommandCount) - 1;
 
 namespace menu_checks {
 constexpr bool IdsCoverTheRangeOnce() {

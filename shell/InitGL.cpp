@@ -1,6 +1,8 @@
 #include "shell/InitGL.h"
 
+#include <filesystem>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "base/Paths.h"
@@ -26,7 +28,7 @@ constexpr SurfaceSlot kSurfaceSlots[] = {{kCeilingSlot, CeilingPicture}, {kFloor
 
 }  // namespace
 
-std::optional<std::filesystem::path> LoadSceneTextures(AppState& state) {
+Status LoadSceneTextures(AppState& state) {
     TGLBMP pictures[std::size(kScenePictureFiles)];
     std::optional<std::filesystem::path> failed;
     for (int which = WallPicture; which <= FloorPicture; ++which) {
@@ -35,27 +37,24 @@ std::optional<std::filesystem::path> LoadSceneTextures(AppState& state) {
     }
     state.CaptureImage = std::make_unique<TGLBMP>();
     state.CaptureImage->SetJpegQuality(state.config.jpgquality);
-    if (failed) return failed;
+    if (failed) return Fail("The picture " + failed->string() + " did not load.");
 
     state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, pictures[WallPicture]);
     for (const SurfaceSlot& surface : kSurfaceSlots) {
         BuildSurfaceTexture(*state.textures, surface.slot, pictures[surface.picture]);
     }
-    return std::nullopt;
+    return {};
 }
 
-bool InitGL(AppState& state, Platform& platform, int width, int height, std::string* error) {
-    if (std::optional<std::filesystem::path> missing = LoadSceneTextures(state)) {
-        if (error) *error = "The picture " + missing->string() + " did not load.";
-        return false;
-    }
+Status InitGL(AppState& state, Platform& platform, int width, int height) {
+    if (Status scene = LoadSceneTextures(state); !scene) return scene;
     // The GL part is shared with the command line's off-screen contexts, so that sheets drawn by
     // either start from the same state.
     ApplyInitialGLState(width, height);
     state.render.LightingOn = true;
     platform.SetMenuMark(CommandIdOf(Action::ToggleLighting), true);
-    return true;
+    return {};
 }
 
 }  // namespace quillane

@@ -74,14 +74,14 @@ struct LatchedKey {
 };
 
 // In the order they are read after each frame; the walk step comes between L and Q.
-inline constexpr std::array<LatchedKey, 6> kLatchedKeys = {{
+inline constexpr auto kLatchedKeys = std::to_array<LatchedKey>({
     {vk::Letter('B'), CommandIdOf(Action::ToggleBlending)},
     {vk::Letter('F'), CommandIdOf(Action::NextFilter)},
     {vk::Letter('L'), CommandIdOf(Action::ToggleLighting)},
     {vk::Letter('Q'), CommandIdOf(Action::QuickSaveForAll)},
     {vk::Letter('O'), CommandIdOf(Action::OpenSourceImage)},
     {vk::Letter('S'), CommandIdOf(Action::SaveWallSheet)},
-}};
+});
 inline constexpr std::size_t kKeysBeforeWalk = 3;
 
 enum class LoopEnd { Running, Escape, Closed };

@@ -10,6 +10,7 @@
 #include "shell/SheetNames.h"
 #include "base/Paths.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallResolutions.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -25,12 +26,8 @@ const std::vector<FileFilter> kSaveFilters = {
 };
 constexpr const char* kSaveDefaultExtension = ".bmp";
 
-// Quick-save folders under the program folder, indexed by WallResolution - 1.
-constexpr std::string_view kQuickSaveFolders[] = {"Data\\640", "Data\\800", "Data\\1024"};
-static_assert(std::size(kQuickSaveFolders) == kWallResolutionCount);
-
 fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
-    return JoinFixedName(root, kQuickSaveFolders[wallResolution - 1]);
+    return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
 }
 
 bool CanDraw(const AppState& state) { return state.textures && state.CaptureImage; }
@@ -68,7 +65,7 @@ void SaveWallSheet(AppState& state, Platform& platform) {
 }
 
 void SaveAllResolutions(AppState& state, Platform& platform) {
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         // The window is left with this sheet's viewport and projection whatever the answer.
         state.WallResolution = wallResolution;
         SetWallProjection(state.config, wallResolution, 0, 0);
@@ -79,7 +76,7 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
 
 void QuickSaveForAll(AppState& state, Platform&) {
     const fs::path root = QuickSaveRoot(state.ProgramDir);
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         // One level only: without a Data folder beside the program nothing is made.
         std::error_code ignored;
         fs::create_directory(QuickSaveFolder(root, wallResolution), ignored);
@@ -91,7 +88,7 @@ void QuickSaveForAll(AppState& state, Platform&) {
             return fs::exists(folder640 / candidate, error);
         });
     if (!name) return;
-    for (int wallResolution = Res640; wallResolution <= Res1024; ++wallResolution) {
+    for (int wallResolution : kWallResolutionValues) {
         SaveSheetOf(state, wallResolution, (QuickSaveFolder(root, wallResolution) / *name).string());
     }
 }

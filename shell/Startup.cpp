@@ -9,7 +9,7 @@ namespace quillane {
 
 void MaskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }
 
-bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
+Status ApplyDefaults(AppState& state, Platform& platform) {
     state.maze.EventCount = 0;
     state.LoadedImageName = "wall1";
     state.config.quicksaveusesfilename = false;
@@ -24,14 +24,14 @@ bool ApplyDefaults(AppState& state, Platform& platform, std::string* error) {
 
     const Size screen = platform.PrimaryScreenSize();
     LoadConfig(state.config, FindRelativeFile(kConfigFileName), {screen.width, screen.height});
-    return LoadWorldFiles(state.ProgramDir, state.maze, error);
+    return LoadWorldFiles(state.ProgramDir, state.maze);
 }
 
 bool StartUp(AppState& state, Platform& platform) {
     state.ProgramDir = ProgramDataDir(platform.ExecutablePath().parent_path()) / "";
-    std::string error;
-    if (ApplyDefaults(state, platform, &error)) return true;
-    platform.MessageBox(BoxOwner::None, error, "Application Error", BoxIcon::Error);
+    const Status defaults = ApplyDefaults(state, platform);
+    if (defaults) return true;
+    platform.MessageBox(BoxOwner::None, defaults.error(), "Application Error", BoxIcon::Error);
     return false;
 }
 

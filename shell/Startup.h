@@ -3,6 +3,7 @@
 
 #include "shell/AppState.h"
 #include "base/Platform.h"
+#include "base/Result.h"
 
 namespace quillane {
 
@@ -14,8 +15,8 @@ inline constexpr const char* kApplicationTitle = "Quillane";
 void MaskFloatingPointExceptions();
 
 // Gives the shared state its first values, then reads the configuration and the maze files.
-// Returns false with `error` naming the failure when a maze file cannot be read.
-bool ApplyDefaults(AppState& state, Platform& platform, std::string* error);
+// Fails, naming the failure, when a maze file cannot be read.
+Status ApplyDefaults(AppState& state, Platform& platform);
 
 // Everything before the window: the program's folder (where its bundled data is), then
 // ApplyDefaults. A failure is reported in

@@ -1,5 +1,7 @@
 #include "wallsheet/Config.h"
 
+#include "wallsheet/WallResolutions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -167,11 +169,6 @@ std::int32_t ScaleRounded(std::int32_t value, double factor) {
 
 constexpr std::int32_t WallRect::*kRectFields[] = {&WallRect::x, &WallRect::y, &WallRect::width, &WallRect::height};
 
-struct DerivedLayout {
-    int wallResolution;
-    double factor;
-};
-constexpr DerivedLayout kDerivedLayouts[] = {{Res800, 1.5}, {Res1024, 2.0}};
 
 }  // namespace
 
@@ -249,6 +246,14 @@ ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Di
     return report;
 }
 
+// A resolution that does not exist has a sheet of no size.
+int AppConfig::ViewportWidth(int wallResolution) const {
+    return IsWallResolution(wallResolution) ? this->*WallResolutionOf(wallResolution).viewportWidth : 0;
+}
+int AppConfig::ViewportHeight(int wallResolution) const {
+    return IsWallResolution(wallResolution) ? this->*WallResolutionOf(wallResolution).viewportHeight : 0;
+}
+
 void FinishConfig(AppConfig& config) {
     if (config.viewportwidth < 100) config.viewportwidth = 302;
     if (config.viewportheight < 100) config.viewportheight = 214;
@@ -257,12 +262,14 @@ void FinishConfig(AppConfig& config) {
 
 void DeriveWallLayouts(AppConfig& config) {
     const WallLayout& source = config.layouts[Res640 - 1];
-    for (const DerivedLayout& derived : kDerivedLayouts) {
-        WallLayout& target = config.layouts[derived.wallResolution - 1];
-        target.wallsy = std::nearbyint(source.wallsy * derived.factor);
+    for (int wallResolution : kWallResolutionValues) {
+        if (wallResolution == Res640) continue;  // the layout read from the file
+        const double factor = WallResolutionOf(wallResolution).layoutScale;
+        WallLayout& target = config.layouts[wallResolution - 1];
+        target.wallsy = std::nearbyint(source.wallsy * factor);
         for (auto rectField : kRectFields) {
             for (auto wall : kFlatWalls) {
-                target.*wall.*rectField = ScaleRounded(source.*wall.*rectField, derived.factor);
+                target.*wall.*rectField = ScaleRounded(source.*wall.*rectField, factor);
             }
         }
     }

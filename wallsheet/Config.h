@@ -30,10 +30,10 @@ struct WallLayout {
 // The flat walls of a layout, in the order they are drawn and derived.
 inline constexpr WallRect WallLayout::*kFlatWalls[] = {&WallLayout::wallE, &WallLayout::wallH, &WallLayout::wallJ};
 
-// The target resolutions of a sheet, held as 1 (640), 2 (800) and 3 (1024).
+// The target resolutions of a sheet, held as 1 (640), 2 (800) and 3 (1024); WallResolutions.h
+// holds everything that differs between them.
 enum WallResolutionIndex : int { Res640 = 1, Res800 = 2, Res1024 = 3 };
 inline constexpr int kWallResolutionCount = 3;
-inline constexpr std::array<int, kWallResolutionCount> kResolutionWidths = {640, 800, 1024};
 
 // The settings of data/config.txt. Texts start empty and numbers at zero; 50 for the JPEG quality.
 struct AppConfig {
@@ -54,16 +54,10 @@ struct AppConfig {
 
     bool operator==(const AppConfig&) const = default;
     const WallLayout& Layout(int wallResolution) const { return layouts.at(wallResolution - 1); }
+    // The configured sheet size of a resolution.
     int ViewportWidth(int wallResolution) const;
     int ViewportHeight(int wallResolution) const;
 };
-
-inline int AppConfig::ViewportWidth(int wallResolution) const {
-    return wallResolution == Res800 ? viewportwidth2 : wallResolution == Res1024 ? viewportwidth3 : viewportwidth;
-}
-inline int AppConfig::ViewportHeight(int wallResolution) const {
-    return wallResolution == Res800 ? viewportheight2 : wallResolution == Res1024 ? viewportheight3 : viewportheight;
-}
 
 // The configuration file, named relative to the current folder.
 inline constexpr std::string_view kConfigFileName = "data/config.txt";

@@ -2,33 +2,11 @@
 
 #include <GL/glu.h>
 
-#include <iterator>
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
 namespace {
-
-// The shape of each resolution's sheet. D turns sheet pixels into scene units on the sheet plane
-// (one unit is D/2 pixels there); spread, drop, length and repeat shape the slanted side walls:
-// how far their near ends swing out and sink, how far towards the viewer they reach, and how
-// often the texture repeats along them.
-struct SheetShape {
-    double D;
-    float spread;
-    float drop;
-    float length;
-    float repeat;
-};
-
-// Indexed by WallResolution - 1.
-constexpr SheetShape kSheetShapes[] = {
-    {170, 300, 3412, 21580, 154.2f},
-    {255, 330, 3418, 21580, 90.6f},
-    {340, 344, 3308, 20960, 64.45f},
-};
-static_assert(std::size(kSheetShapes) == kWallResolutionCount);
-
-bool ValidResolution(int wallResolution) { return wallResolution >= Res640 && wallResolution <= Res1024; }
 
 // Every coordinate reaches OpenGL in single precision.
 void Vertex(double x, double y, double z) {
@@ -100,8 +78,8 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int, int) {
 }
 
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
-    if (!ValidResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
-    const SheetShape& shape = kSheetShapes[wallResolution - 1];
+    if (!IsWallResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
+    const SheetShape& shape = WallResolutionOf(wallResolution).shape;
     const WallLayout& layout = config.Layout(wallResolution);
     const int vw = config.ViewportWidth(wallResolution);
     const int vh = config.ViewportHeight(wallResolution);

@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         test::GLTestInSourceDir::SetUp();
         LoadConfig(state_.config, "data/config.txt", {1280, 1024});
-        std::string error;
-        ASSERT_TRUE(InitGL(state_, platform_, 1024, 768, &error)) << error;
+        const Status result = InitGL(state_, platform_, 1024, 768);
+        ASSERT_TRUE(result) << result.error();
     }
     AppState state_;
     ScriptedPlatform platform_;

@@ -93,9 +93,9 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
 
 TEST(RenderArguments, ColourNamesComeFromTheColourTable) {
     for (const ColourEntry& colour : kColours) {
-        ParsedRenderArguments parsed = ParseRenderArguments({"--light", std::string(colour.name), "x.png"});
-        ASSERT_TRUE(parsed.options) << colour.name << ": " << parsed.error;
-        EXPECT_EQ(&ColourOf(parsed.options->settings.light), &colour);
+        Result<RenderOptions> parsed = ParseRenderArguments({"--light", std::string(colour.name), "x.png"});
+        ASSERT_TRUE(parsed) << colour.name << ": " << parsed.error();
+        EXPECT_EQ(&ColourOf(parsed->settings.light), &colour);
     }
 }
 

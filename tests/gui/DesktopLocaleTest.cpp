@@ -43,14 +43,15 @@ std::vector<float> Numbers(const WorldFiles& maze) {
 TEST(DesktopLocale, TheBundledMazeReadsTheSameUnderADecimalCommaLocale) {
     ASSERT_NE(QApplication::instance(), nullptr);
     WorldFiles underC;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), underC, &error)) << error;
+    const Status loadedUnderC = LoadWorldFiles(test::SourceDir(), underC);
+    ASSERT_TRUE(loadedUnderC) << loadedUnderC.error();
 
     const ProcessLocale german("de_DE.UTF-8");
     if (!german.Set()) GTEST_SKIP() << "no de_DE.UTF-8 locale (scripts/install-deps.sh --test makes it)";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     WorldFiles underGerman;
-    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), underGerman, &error)) << error;
+    const Status loadedUnderGerman = LoadWorldFiles(test::SourceDir(), underGerman);
+    ASSERT_TRUE(loadedUnderGerman) << loadedUnderGerman.error();
 
     ASSERT_FALSE(Numbers(underC).empty());
     EXPECT_EQ(Numbers(underGerman), Numbers(underC));

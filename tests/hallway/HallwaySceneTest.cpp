@@ -59,8 +59,8 @@ protected:
 
     void SetUp() override {
         test::GLTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), maze_, &error)) << error;
+        const Status result = LoadWorldFiles(test::SourceDir(), maze_);
+        ASSERT_TRUE(result) << result.error();
         glGenTextures(kTextureSlotCount, slots_.names.data());
         const Rgb colours[kTextureSlotCount] = {kWall, kWall, kOtherWall, kWall, kCeiling, kFloor};
         for (int slot = 0; slot < kTextureSlotCount; ++slot) {

@@ -20,8 +20,8 @@ TEST(CheckMaze, WarnsOfWhatWillSurpriseAMazeAuthor) {
         "1.2 1.2 1.8 1.8\nReached|fine\n10 10 11 11\nFar away\n3 3 2 2\n/Swapped|zone\nSwapped|zone\n");
     WorldFiles maze;
     WorldLoadReport report;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(folder, maze, &error, &report)) << error;
+    const Status result = LoadWorldFiles(folder, maze, &report);
+    ASSERT_TRUE(result) << result.error();
     const MazeCheck check = CheckMaze(maze, report);
 
     EXPECT_EQ(check.quads.floors.Size(), 1);
@@ -54,7 +54,7 @@ TEST(CheckMaze, AMazeWithoutRectanglesCannotBeWalked) {
     std::filesystem::path folder = test::WriteMaze("", "", "");
     WorldFiles maze;
     WorldLoadReport report;
-    ASSERT_TRUE(LoadWorldFiles(folder, maze, nullptr, &report));
+    ASSERT_TRUE(LoadWorldFiles(folder, maze, &report));
     const MazeCheck check = CheckMaze(maze, report);
     ASSERT_EQ(check.warnings.size(), 4u);
     EXPECT_EQ(check.warnings[0].text, "no NUMFLOORS header; NUMFLOORS stays 1");
@@ -64,8 +64,8 @@ TEST(CheckMaze, AMazeWithoutRectanglesCannotBeWalked) {
 TEST(CheckMaze, TheBundledMazeHasNothingToWarnOf) {
     WorldFiles maze;
     WorldLoadReport report;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), maze, &error, &report)) << error;
+    const Status result = LoadWorldFiles(test::SourceDir(), maze, &report);
+    ASSERT_TRUE(result) << result.error();
     const MazeCheck check = CheckMaze(maze, report);
     for (const MazeNote& note : check.warnings) ADD_FAILURE() << note.file << ":" << note.line << ": " << note.text;
     EXPECT_GT(check.quads.walls.Size(), 0);

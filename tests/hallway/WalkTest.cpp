@@ -141,8 +141,8 @@ TEST(UpdateWalk, WithoutBoundsSaysSoOnceAndStillTurns) {
 // The bundled maze, walked from the start through each corridor and into the room.
 TEST(UpdateWalk, TheBundledMazeCanBeWalkedEverywhere) {
     WorldFiles maze;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), maze, &error)) << error;
+    const Status result = LoadWorldFiles(test::SourceDir(), maze);
+    ASSERT_TRUE(result) << result.error();
     ScriptedPlatform platform;
     Viewer viewer;
     auto at = [&](float x, float z) {

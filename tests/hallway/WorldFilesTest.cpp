@@ -122,8 +122,8 @@ TEST_P(LoadWorldFilesCase, LoadsAsWritten) {
     const LoadCase& c = GetParam();
     SCOPED_TRACE(c.name);
     WorldFiles maze;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(test::WriteMaze(c.world, c.bounds, c.events), maze, &error)) << error;
+    const Status result = LoadWorldFiles(test::WriteMaze(c.world, c.bounds, c.events), maze);
+    ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(DescribeWorld(maze), c.expectWorld);
     EXPECT_EQ(DescribeBounds(maze), c.expectBounds);
     EXPECT_EQ(DescribeEvents(maze), c.expectEvents);
@@ -136,9 +136,9 @@ TEST(LoadWorldFiles, MissingFileNamesItAndLeavesTheMazeAlone) {
     std::filesystem::path folder = test::WriteMaze(Joined("NUMFLOORS 1\nNUMCEILINGS 0\n", kQuad), "", "");
     std::filesystem::remove(folder / "Data" / "events.txt");
     WorldFiles maze;
-    std::string error;
-    EXPECT_FALSE(LoadWorldFiles(folder, maze, &error));
-    EXPECT_EQ(error, "File not found: " + (folder / "Data" / "events.txt").string());
+    const Status result = LoadWorldFiles(folder, maze);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error(), "File not found: " + (folder / "Data" / "events.txt").string());
     EXPECT_EQ(maze.World.Count, 0);
 }
 
@@ -146,8 +146,8 @@ TEST(LoadWorldFiles, FindsTheDataFolderInAnyLetterCase) {
     std::filesystem::path folder = test::WriteMaze(Joined("NUMFLOORS 1\nNUMCEILINGS 0\n", kQuad), "", "");
     std::filesystem::rename(folder / "Data", folder / "data");
     WorldFiles maze;
-    std::string error;
-    ASSERT_TRUE(LoadWorldFiles(folder, maze, &error)) << error;
+    const Status result = LoadWorldFiles(folder, maze);
+    ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(DescribeWorld(maze), Joined("F1 C0 ", kQuadLoaded));
 }
 

@@ -87,11 +87,12 @@ std::string GroupOf(const std::string& key) {
 TEST(WallCoordinates, EachBlockIsTheEngineTableInConfigSyntax) {
     const std::vector<std::string> groupOrder640And800 = {"size", "rect", "offset", "viewport"};
     const std::vector<std::string> groupOrder1024 = {"size", "rect", "viewport", "offset"};
+    constexpr int kEngineWidths[] = {640, 800, 1024};
     for (int resolution : {Res640, Res800, Res1024}) {
         SCOPED_TRACE(resolution);
         std::vector<std::string> lines = Lines(WallCoordinatesBlock(resolution));
         ASSERT_EQ(lines.size(), 1 + kEngineTable.size());
-        EXPECT_EQ(lines[0], "//New Quillane Format " + std::to_string(kResolutionWidths[resolution - 1]) + " res");
+        EXPECT_EQ(lines[0], "//New Quillane Format " + std::to_string(kEngineWidths[resolution - 1]) + " res");
 
         std::map<std::string, std::string> values;
         std::vector<std::string> keysInOrder, groups;

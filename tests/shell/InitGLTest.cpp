@@ -25,8 +25,8 @@ using InitGLTest = test::GLTestInSourceDir;
 TEST_F(InitGLTest, SetsTexturingShadingAndTheLights) {
     AppState state;
     ScriptedPlatform platform;
-    std::string error;
-    ASSERT_TRUE(InitGL(state, platform, 640, 480, &error)) << error;
+    const Status result = InitGL(state, platform, 640, 480);
+    ASSERT_TRUE(result) << result.error();
 
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
@@ -83,9 +83,9 @@ TEST_F(InitGLTest, AHallwayPictureThatDoesNotLoadIsNamed) {
     std::filesystem::current_path(test::MakeTempDir());
     AppState state;
     ScriptedPlatform platform;
-    std::string error;
-    EXPECT_FALSE(InitGL(state, platform, 640, 480, &error));
-    EXPECT_NE(error.find("wall2.bmp"), std::string::npos) << error;
+    const Status result = InitGL(state, platform, 640, 480);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error().find("wall2.bmp"), std::string::npos) << result.error();
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     ASSERT_TRUE(StartUp(state, platform));
     FrameBuffer window(platform.clientSize.width, platform.clientSize.height);
     ASSERT_TRUE(window.Complete());
-    std::string error;
-    ASSERT_TRUE(InitGL(state, platform, platform.clientSize.width, platform.clientSize.height, &error)) << error;
+    const Status result = InitGL(state, platform, platform.clientSize.width, platform.clientSize.height);
+    ASSERT_TRUE(result) << result.error();
     ResizeView(state, platform.clientSize.width, platform.clientSize.height);
     state.AppActive = true;
 

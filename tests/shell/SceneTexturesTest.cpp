@@ -36,9 +36,9 @@ protected:
 TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
     AppState state;
     state.config.jpgquality = 140;
-    std::optional<std::filesystem::path> failed = LoadSceneTextures(state);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->generic_string(), "Data/wall2.bmp");
+    Status failed = LoadSceneTextures(state);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "The picture Data/wall2.bmp did not load.");
     EXPECT_EQ(state.textures, nullptr);
     ASSERT_NE(state.CaptureImage, nullptr);
     EXPECT_EQ(state.CaptureImage->JpegQuality, 100);
@@ -47,8 +47,8 @@ TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
     ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/wall2.bmp"));
     ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/floor.bmp"));
     failed = LoadSceneTextures(state);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->generic_string(), "Data/ceiling.bmp");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "The picture Data/ceiling.bmp did not load.");
 }
 
 TEST_F(SceneTextures, FillsAllSixSlots) {
@@ -57,7 +57,7 @@ TEST_F(SceneTextures, FillsAllSixSlots) {
     ASSERT_TRUE(wall.SaveImage("Data/wall2.bmp") && NoisePicture(8, 8, 24).SaveImage("Data/ceiling.bmp") &&
                 NoisePicture(4, 4, 24).SaveImage("Data/floor.bmp"));
     AppState state;
-    ASSERT_FALSE(LoadSceneTextures(state));
+    ASSERT_TRUE(LoadSceneTextures(state));
     ASSERT_NE(state.textures, nullptr);
     GLuint reference = ReferenceTexture(wall);
     EXPECT_TRUE(Levels(state.textures->names[3]) == Levels(reference));
