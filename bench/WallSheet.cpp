@@ -11,8 +11,8 @@
 
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/SheetCapture.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Paths.h"
 #include "hallway/MazeCheck.h"
 #include "hallway/WorldFiles.h"
-#include "base/Paths.h"
 
 namespace quillane {
 namespace fs = std::filesystem;

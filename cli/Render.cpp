@@ -8,12 +8,12 @@
 #include <map>
 #include <thread>
 
+#include "base/FileIO.h"
+#include "base/Paths.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
-#include "base/FileIO.h"
-#include "base/Paths.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {

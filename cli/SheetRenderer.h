@@ -7,8 +7,8 @@
 #include "base/Result.h"
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
-#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

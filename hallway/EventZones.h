@@ -1,7 +1,7 @@
 #pragma once
-#include "hallway/World.h"
 #include "base/KeyState.h"
 #include "base/Platform.h"
+#include "hallway/World.h"
 
 namespace quillane {
 

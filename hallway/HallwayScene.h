@@ -1,6 +1,6 @@
 #pragma once
-#include "scene/TextureSlots.h"
 #include "hallway/World.h"
+#include "scene/TextureSlots.h"
 
 namespace quillane {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "imageio/ByteReader.h"
 #include "base/FileIO.h"
+#include "imageio/ByteReader.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "imageio/ByteReader.h"
 #include "base/FileIO.h"
+#include "imageio/ByteReader.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "imageio/ByteReader.h"
 #include "base/FileIO.h"
+#include "imageio/ByteReader.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {

@@ -5,14 +5,14 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+#include "qt/MainWindow.h"
+#include "qt/QtPlatform.h"
 #include "shell/Commands.h"
 #include "shell/InitGL.h"
 #include "shell/MainLoop.h"
 #include "shell/ProgramActions.h"
 #include "shell/Startup.h"
 #include "shell/Views.h"
-#include "qt/MainWindow.h"
-#include "qt/QtPlatform.h"
 
 namespace quillane {
 namespace {

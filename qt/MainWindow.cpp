@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "shell/KeyInput.h"
-#include "shell/Views.h"
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
+#include "shell/KeyInput.h"
+#include "shell/Views.h"
 
 namespace quillane {
 namespace {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "base/Platform.h"
 #include "base/Result.h"
 #include "shell/AppState.h"
 #include "shell/KeyInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MenuModel.h"
 #include "shell/PassPacer.h"
-#include "base/Platform.h"
 
 class QAction;
 

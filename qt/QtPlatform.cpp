@@ -11,8 +11,8 @@
 
 #include "help/HelpText.h"
 #include "qt/HelpWindow.h"
-#include "shell/Startup.h"
 #include "qt/MainWindow.h"
+#include "shell/Startup.h"
 
 namespace quillane {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gl/StateGuards.h"
-#include "scene/MipmapChain.h"
 #include "imageio/GLBMP.h"
+#include "scene/MipmapChain.h"
 
 namespace quillane {
 

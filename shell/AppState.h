@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "scene/TextureSlots.h"
+#include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
 #include "scene/RenderSettings.h"
-#include "base/KeyState.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

@@ -3,12 +3,12 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/Platform.h"
+#include "scene/Colours.h"
 #include "scene/TextureFilters.h"
 #include "shell/AppState.h"
-#include "scene/Colours.h"
 #include "shell/MenuModel.h"
 #include "wallsheet/WallResolutions.h"
-#include "base/Platform.h"
 
 namespace quillane {
 

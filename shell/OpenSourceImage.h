@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "shell/AppState.h"
 #include "base/Platform.h"
+#include "shell/AppState.h"
 
 namespace quillane {
 

@@ -1,9 +1,9 @@
 #include "shell/ProgramActions.h"
 
 #include "hallway/EventZones.h"
-#include "shell/OpenSourceImage.h"
-#include "shell/Commands.h"
 #include "hallway/Walk.h"
+#include "shell/Commands.h"
+#include "shell/OpenSourceImage.h"
 #include "shell/Views.h"
 
 namespace quillane {

@@ -1,7 +1,7 @@
 #pragma once
+#include "base/Platform.h"
 #include "shell/AppState.h"
 #include "shell/MainLoop.h"
-#include "base/Platform.h"
 
 namespace quillane {
 

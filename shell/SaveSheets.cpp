@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "base/Paths.h"
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
 #include "hallway/HallwayScene.h"
 #include "shell/SheetNames.h"
-#include "base/Paths.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
 #include "wallsheet/WallSheet.h"

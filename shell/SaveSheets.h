@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/AppState.h"
 #include "base/Platform.h"
+#include "shell/AppState.h"
 
 namespace quillane {
 

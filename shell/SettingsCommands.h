@@ -1,7 +1,7 @@
 #pragma once
-#include "shell/AppState.h"
-#include "scene/RenderSettings.h"
 #include "base/Platform.h"
+#include "scene/RenderSettings.h"
+#include "shell/AppState.h"
 
 namespace quillane {
 

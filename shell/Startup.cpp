@@ -2,8 +2,8 @@
 
 #include <cfenv>
 
-#include "hallway/WorldFiles.h"
 #include "base/Paths.h"
+#include "hallway/WorldFiles.h"
 
 namespace quillane {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "shell/AppState.h"
 #include "base/Platform.h"
 #include "base/Result.h"
+#include "shell/AppState.h"
 
 namespace quillane {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "fixtures/TestPaths.h"
 #include "base/Paths.h"
+#include "fixtures/TestPaths.h"
 
 namespace quillane {
 namespace fs = std::filesystem;

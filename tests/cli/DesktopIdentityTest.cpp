@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "fixtures/Pictures.h"
-#include "fixtures/GLFixture.h"
 #include "base/FileIO.h"
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "shell/InitGL.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
-#include "shell/InitGL.h"
 #include "shell/SettingsCommands.h"
-#include "fixtures/ScriptedPlatform.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "fixtures/Pictures.h"
-#include "cli/RenderOptions.h"
 #include "base/FileIO.h"
+#include "cli/RenderOptions.h"
+#include "fixtures/Pictures.h"
 #include "imageio/GLBMP.h"
 #include "tests/cli/CliRun.h"
 

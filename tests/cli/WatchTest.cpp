@@ -7,9 +7,9 @@
 #include <functional>
 #include <thread>
 
+#include "base/FileIO.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
-#include "base/FileIO.h"
 #include "imageio/GLBMP.h"
 
 extern char** environ;

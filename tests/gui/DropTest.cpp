@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "shell/Commands.h"
 #include "qt/MainWindow.h"
+#include "shell/Commands.h"
 
 namespace quillane {
 namespace {

@@ -15,11 +15,11 @@
 
 #include "base/Paths.h"
 #include "base/VersionRecordReader.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "help/HelpText.h"
 #include "qt/HelpWindow.h"
 #include "qt/LinkLabel.h"
 #include "shell/Commands.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

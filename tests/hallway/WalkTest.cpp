@@ -5,9 +5,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "hallway/WorldFiles.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "fixtures/TestPaths.h"
 #include "base/Paths.h"
 #include "base/VersionRecordReader.h"
+#include "fixtures/TestPaths.h"
 #include "help/HelpText.h"
 
 namespace quillane {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
 #include "fixtures/TextureProbe.h"
+#include "imageio/GLBMP.h"
 #include "scene/MipmapChain.h"
 #include "scene/TextureSlots.h"
-#include "imageio/GLBMP.h"
 
 namespace quillane {
 

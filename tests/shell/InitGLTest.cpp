@@ -4,9 +4,9 @@
 #include <set>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "shell/InitGL.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
 #include "shell/InitGL.h"
@@ -13,7 +14,6 @@
 #include "shell/ProgramActions.h"
 #include "shell/Startup.h"
 #include "shell/Views.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

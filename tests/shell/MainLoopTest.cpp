@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/MainLoop.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "shell/MainLoop.h"
 
 namespace quillane {
 namespace {

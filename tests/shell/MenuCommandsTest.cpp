@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "shell/Commands.h"
 #include "shell/SettingsCommands.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {

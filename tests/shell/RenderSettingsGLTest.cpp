@@ -4,8 +4,8 @@
 #include <array>
 
 #include "fixtures/GLFixture.h"
-#include "shell/SettingsCommands.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "shell/SettingsCommands.h"
 
 namespace quillane {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <fstream>
 
-#include "fixtures/Pictures.h"
 #include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "shell/AppState.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
-#include "shell/AppState.h"
-#include "fixtures/ScriptedPlatform.h"
 #include "wallsheet/SheetCapture.h"
 
 namespace quillane {

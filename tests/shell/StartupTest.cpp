@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "shell/Startup.h"
-#include "fixtures/ScriptedPlatform.h"
 
 namespace quillane {
 namespace {
