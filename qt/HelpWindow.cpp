@@ -93,13 +93,11 @@ void HelpWindow::ShowModal() {
     }
     // The first showing covers the screen's available area, frame included, as a normal window,
     // not a maximised one, so the user can still make it smaller; later showings keep what the
-    // user made of it. Shown (modal already, as exec would make it) before it is sized: only a
-    // shown window has its frame.
+    // user made of it. Shown modal already, as exec would show it.
     setWindowModality(Qt::ApplicationModal);
-    show();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        PlaceFramed(*this, area, area, false);
+        ShowFramed(*this, area, area, false);
     }
     exec();
 }

@@ -98,12 +98,8 @@ void MainWindow::ShowAt(int outerWidth, int outerHeight) {
     const QSize outer(std::max(outerWidth, kSmallestWidth), std::max(outerHeight, kSmallestHeight));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
-    // Shown before it is sized: the window manager frames only a shown window, and the frame
-    // counts in the outer size.
-    move(0, 0);
-    setFixedSize(outer);
-    show();
-    PlaceFramed(*this, QRect(QPoint(0, 0), outer), area, true);
+    // The frame the window manager adds counts in the outer size.
+    ShowFramed(*this, QRect(QPoint(0, 0), outer), area, true);
     TakeKeyboard();
 }
 
