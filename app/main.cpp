@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/SignalCleanup.h"
 #ifdef QUILLANE_HAS_GUI
 #include "qt/Desktop.h"
 #endif
@@ -12,6 +13,8 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (auto status = quillane::RunCommandLine(args)) return *status;
+    // A desktop save under way when the session ends leaves no temporary file either.
+    const quillane::SignalCleanup cleanup;
 #ifdef QUILLANE_HAS_GUI
     return quillane::RunDesktop(argc, argv);
 #else

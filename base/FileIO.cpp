@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 
@@ -52,82 +55,180 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint6
     return bytes;
 }
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
+namespace {
+
+Failure SystemFailure(int error) { return Fail(std::strerror(error)); }
+
+// The temporary files being written, for RemoveTemporaryFiles. A signal handler may read the
+// table at any moment: a slot's path is only read while its state says it is complete.
+enum SlotState : int { kFree, kFilling, kHeld };
+struct TemporarySlot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX] = {};
+};
+// More than the saves a program runs at once (one per worker thread).
+constexpr int kTemporarySlotCount = 64;
+TemporarySlot gTemporaries[kTemporarySlotCount];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The hidden temporary name for `target`: ".NAME.XXXXXXXX.tmp", with NAME shortened (at a
+// character boundary) where the whole would be longer than the folder allows.
+std::string TemporaryName(const fs::path& folder, const std::string& targetName, std::uint32_t number) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", number);
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : 255;
+    const std::size_t room = nameMax - 1 - std::strlen(suffix);
+    std::size_t keep = std::min(targetName.size(), room);
+    // Never end in the middle of a UTF-8 sequence.
+    while (keep > 0 && keep < targetName.size() && (static_cast<unsigned char>(targetName[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    return "." + targetName.substr(0, keep) + suffix;
+}
+
+// A new temporary file beside a target, known to RemoveTemporaryFiles while it exists and removed
+// when it goes away unless it has been renamed over the target.
+class TemporaryFile {
+public:
+    // Creates the file; `Created` says whether that worked, `Error` why not.
+    TemporaryFile(const fs::path& target, mode_t mode) {
+        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+        std::random_device random;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            path_ = folder / TemporaryName(folder, target.filename().string(), random());
+            // Known before it exists, so that an interruption right after its creation removes it.
+            Register();
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ >= 0) return;
+            error_ = errno;
+            Unregister();
+            if (error_ != EEXIST) break;
+        }
+        path_.clear();
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+        Unregister();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool Created() const { return fd_ >= 0; }
+    int Error() const { return error_; }
+    int Descriptor() const { return fd_; }
+
+    // Closes the file and renames it over `target`; the system's error number, or 0.
+    int ReplaceTarget(const fs::path& target) {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0) return errno;
+        if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+        path_.clear();
+        return 0;
+    }
+
+private:
+    void Register() {
+        const std::string& text = path_.native();
+        if (text.size() >= PATH_MAX) return;
+        for (TemporarySlot& candidate : gTemporaries) {
+            int expected = kFree;
+            if (candidate.state.compare_exchange_strong(expected, kFilling)) {
+                std::memcpy(candidate.path, text.c_str(), text.size() + 1);
+                candidate.state.store(kHeld);
+                slot_ = &candidate;
+                return;
+            }
+        }
+    }
+    void Unregister() {
+        if (slot_ == nullptr) return;
+        slot_->state.store(kFilling);
+        slot_->state.store(kFree);
+        slot_ = nullptr;
+    }
+
+    fs::path path_;
+    int fd_ = -1;
+    int error_ = 0;
+    TemporarySlot* slot_ = nullptr;
+};
+
+// Writes every byte to `fd` from its current offset; the system's error number, or 0.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return errno;
+        if (wrote == 0) return EIO;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return 0;
+}
+
+// The target written over in place, for a folder that takes no new file. Room for the new bytes
+// is reserved first, so a full disk or a size limit is found before the old content is touched.
+Status WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (file.Get() < 0) return SystemFailure(errno);
+    if (!bytes.empty()) {
+        const int reserved = ::posix_fallocate(file.Get(), 0, static_cast<off_t>(bytes.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return SystemFailure(reserved);
+    }
+    if (const int error = WriteAll(file.Get(), bytes)) return SystemFailure(error);
+    if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(file.Get()) != 0) {
+        return SystemFailure(errno);
+    }
+    return {};
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes) {
     // Saving over a symbolic link updates the file it points to and keeps the link.
+    fs::path target = file;
     std::error_code error;
-    if (fs::is_symlink(target_, error)) {
-        fs::path resolved = fs::weakly_canonical(target_, error);
-        if (!error) target_ = std::move(resolved);
+    if (fs::is_symlink(target, error)) {
+        fs::path resolved = fs::weakly_canonical(target, error);
+        if (!error) target = std::move(resolved);
     }
-}
-
-AtomicFile::~AtomicFile() { Discard(); }
-
-bool AtomicFile::Open() {
-    Discard();
-    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    // A new file per attempt (O_EXCL), so an existing file is never written into. It gets the
-    // target's permissions if the target exists, else the usual ones under the process umask.
     struct stat existing {};
-    const bool targetExists = ::stat(target_.c_str(), &existing) == 0;
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        // Hidden, beside the target: ".sheet.bmp.<random>.tmp".
-        std::string name = ".";
-        name += target_.filename().string();
-        name += '.';
-        name += std::to_string(random());
-        name += ".tmp";
-        fs::path candidate = folder / name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    if (targetExists) {
+        if (S_ISDIR(existing.st_mode)) return SystemFailure(EISDIR);
+        if (!S_ISREG(existing.st_mode)) return Fail("not a regular file");
+        // A rename would replace even a write-protected file: refuse it as a write would be.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return SystemFailure(errno);
+    }
+
+    // The new file gets the target's permissions, or the usual ones under the process umask.
+    TemporaryFile temporary(target, targetExists ? (existing.st_mode & 07777) : 0666);
+    if (!temporary.Created()) {
+        const int why = temporary.Error();
+        if (targetExists && (why == EACCES || why == EPERM)) return WriteInPlace(target, bytes);
+        return SystemFailure(why);
+    }
+    // The mode given to open() is cut by the umask; the target's own must be kept whole, and so
+    // must its owner where the user may give it (an administrator saving over a user's sheet).
+    if (targetExists) {
+        if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
+            [[maybe_unused]] const int kept = ::fchown(temporary.Descriptor(), existing.st_uid, existing.st_gid);
         }
-        temporary_ = std::move(candidate);
-        if (targetExists && S_ISREG(existing.st_mode)) ::fchmod(fd, existing.st_mode & 07777);
-        stream_ = ::fdopen(fd, "wb");
-        if (stream_ == nullptr) {
-            ::close(fd);
-            Discard();
-            return false;
-        }
-        return true;
+        ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
     }
-    return false;
+    if (const int why = WriteAll(temporary.Descriptor(), bytes)) return SystemFailure(why);
+    if (::fsync(temporary.Descriptor()) != 0) return SystemFailure(errno);
+    if (const int why = temporary.ReplaceTarget(target)) return SystemFailure(why);
+    return {};
 }
 
-bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
-    return stream_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
-}
-
-bool AtomicFile::Commit() {
-    if (stream_ == nullptr) return false;
-    const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        Discard();
-        return false;
+void RemoveTemporaryFiles() {
+    for (TemporarySlot& slot : gTemporaries) {
+        if (slot.state.load() == kHeld) ::unlink(slot.path);
     }
-    temporary_.clear();
-    return true;
-}
-
-void AtomicFile::Discard() {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-    }
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-    }
-}
-
-bool WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-    AtomicFile file{fs::path(fileName)};
-    return file.Open() && file.Write(bytes) && file.Commit();
 }
 
 }  // namespace quillane

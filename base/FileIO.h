@@ -20,36 +20,17 @@ using ReadStream = std::unique_ptr<std::FILE, StreamCloser>;
 // file larger than `maxBytes`.
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uint64_t maxBytes = UINT32_MAX);
 
-// A file that appears whole or not at all. The bytes go to a new temporary file in the target's
-// folder, which replaces the target only in Commit, after every byte has been written and flushed
-// to disk. Until then an existing target stays as it was; an uncommitted temporary file is removed
-// when the object goes away. A target that is a symbolic link is followed: the file it names is
-// replaced, the link stays.
-class AtomicFile {
-public:
-    explicit AtomicFile(std::filesystem::path target);
-    ~AtomicFile();
-    AtomicFile(const AtomicFile&) = delete;
-    AtomicFile& operator=(const AtomicFile&) = delete;
+// Writes `bytes` as the whole content of `file`, keeping the file system's rules. The bytes go to
+// a new temporary file beside the target, which replaces it only once every byte is on disk, so
+// a failed save leaves an existing file as it was. A target the user may not write is refused,
+// as any program's write to it would be. A writable target in a folder the user cannot write
+// (where no temporary file can be made) is written in place, after room for the new bytes has
+// been reserved. A target that is a symbolic link is followed: the file it names is replaced,
+// the link stays. The failure carries the system's reason ("Permission denied").
+Status WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
-    // Creates the temporary file; false when the folder does not take it.
-    bool Open();
-    // The open temporary file, for writers that want a C stream (libpng).
-    std::FILE* Stream() const { return stream_; }
-    bool Write(std::span<const std::uint8_t> bytes);
-    // Flushes, closes and renames over the target. False (and the target untouched) when any
-    // earlier write or the flush failed.
-    bool Commit();
-
-private:
-    void Discard();
-
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    std::FILE* stream_ = nullptr;
-};
-
-// Writes `bytes` as the whole content of `fileName` through an AtomicFile.
-bool WriteFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes);
+// Removes the temporary files of the saves under way. Safe to call from a signal handler, so a
+// program that is interrupted leaves none behind.
+void RemoveTemporaryFiles();
 
 }  // namespace quillane

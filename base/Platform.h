@@ -16,6 +16,13 @@ struct FileFilter {
 enum class BoxIcon { None, Error };
 enum class BoxOwner { None, MainWindow };
 
+// What one save dialog shows besides its filters: its title and the file name it offers, in the
+// folder the user chose last.
+struct SaveDialogRequest {
+    std::string title;
+    std::string suggestedName;
+};
+
 struct Size {
     int width = 0;
     int height = 0;
@@ -33,12 +40,16 @@ public:
     // The plain message dialog: the text, an OK button, the application title "Quillane" as caption.
     virtual void ShowMessage(const std::string& text) = 0;
 
+    // A modal question with Yes and No buttons (No the default); true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
     // Modal picture dialogs; the full path chosen, or nothing on cancel. The save dialog adds
-    // `defaultExtension` (".bmp") to a name typed without one, never asks before replacing a
-    // file, and offers the last chosen name again.
+    // `defaultExtension` (".bmp") to a name typed without one. It does not ask before replacing
+    // a file: the save commands ask, as they also refuse some files.
     virtual std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) = 0;
     virtual std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
-                                                         const std::string& defaultExtension) = 0;
+                                                         const std::string& defaultExtension,
+                                                         const SaveDialogRequest& request) = 0;
 
     // Sets or clears the check mark of the menu item with this command identifier; an item the
     // menu bar does not hold is passed over.

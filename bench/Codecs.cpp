@@ -6,7 +6,6 @@
 #include <png.h>
 #include <turbojpeg.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -97,32 +96,32 @@ BENCHMARK(Raw_BmpEncodeMemcpySwap);
 
 // ---- PNG ----
 
-struct MemoryStream {
-    explicit MemoryStream(const std::vector<std::uint8_t>& bytes)
-        : stream(fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb")) {}
-    MemoryStream() : stream(open_memstream(&buffer, &size)) {}
-    ~MemoryStream() {
-        std::fclose(stream);
-        std::free(buffer);
-    }
-    std::FILE* stream;
-    char* buffer = nullptr;
-    std::size_t size = 0;
+// libpng called directly reads from and writes to memory through plain callbacks.
+struct MemoryReader {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t position = 0;
 };
 
-std::vector<std::uint8_t> PngFile() {
-    MemoryStream out;
-    if (!EncodePng(Picture(), out.stream)) std::abort();
-    std::fflush(out.stream);
-    return {out.buffer, out.buffer + out.size};
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->bytes.size() - reader->position) png_error(png, "short");
+    std::memcpy(out, reader->bytes.data() + reader->position, count);
+    reader->position += count;
 }
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
+    auto* file = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    file->insert(file->end(), data, data + count);
+}
+void FlushNothing(png_structp) {}
+
+std::vector<std::uint8_t> PngFile() { return Encoded(EncodePng); }
 
 void Ours_PngDecode(benchmark::State& state) {
     const auto file = PngFile();
     TGLBMP picture;
     for (auto _ : state) {
-        MemoryStream in(file);
-        if (!DecodePng(in.stream, file.size(), picture)) std::abort();
+        if (!DecodePng(file, picture)) std::abort();
         benchmark::DoNotOptimize(picture.Pixels.data());
     }
 }
@@ -131,11 +130,11 @@ BENCHMARK(Ours_PngDecode)->Unit(benchmark::kMillisecond);
 void Raw_PngDecode(benchmark::State& state) {
     const auto file = PngFile();
     for (auto _ : state) {
-        MemoryStream in(file);
+        MemoryReader in{file};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) std::abort();
-        png_init_io(png, in.stream);
+        png_set_read_fn(png, &in, ReadFromMemory);
         png_read_info(png, info);
         png_read_update_info(png, info);
         const std::size_t rowBytes = png_get_rowbytes(png, info);
@@ -152,20 +151,20 @@ BENCHMARK(Raw_PngDecode)->Unit(benchmark::kMillisecond);
 
 void Ours_PngEncode(benchmark::State& state) {
     for (auto _ : state) {
-        MemoryStream out;
-        if (!EncodePng(Picture(), out.stream)) std::abort();
-        benchmark::DoNotOptimize(out.stream);
+        std::vector<std::uint8_t> file;
+        if (!EncodePng(Picture(), file)) std::abort();
+        benchmark::DoNotOptimize(file.data());
     }
 }
 BENCHMARK(Ours_PngEncode)->Unit(benchmark::kMillisecond);
 
 void Raw_PngEncode(benchmark::State& state) {
     for (auto _ : state) {
-        MemoryStream out;
+        std::vector<std::uint8_t> out;
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) std::abort();
-        png_init_io(png, out.stream);
+        png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
         png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -175,7 +174,7 @@ void Raw_PngEncode(benchmark::State& state) {
         png_write_image(png, rows.data());
         png_write_end(png, info);
         png_destroy_write_struct(&png, &info);
-        benchmark::DoNotOptimize(out.stream);
+        benchmark::DoNotOptimize(out.data());
     }
 }
 BENCHMARK(Raw_PngEncode)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ void MakePicture(const fs::path& file, unsigned seed) {
             pixel[2] = static_cast<std::uint8_t>(((x ^ y) / 4 + phase) & 255);
         }
     }
-    picture.SaveImage(file.string());
+    if (!picture.SaveImage(file.string())) std::abort();
 }
 
 const std::vector<fs::path>& Pictures() {
@@ -92,7 +92,9 @@ void Render(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
-                renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
+                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
+                    state.SkipWithError("a sheet was not written");
+                }
             }
         }
     }
@@ -115,7 +117,7 @@ void Floor(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
-                renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution));
+                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
                 sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
             }
         }
@@ -125,7 +127,10 @@ void Floor(benchmark::State& state) {
             TGLBMP picture;
             if (!picture.LoadImage(Pictures()[i].string())) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
-                sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(SheetFile(i, wallResolution).string());
+                if (!sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(
+                        SheetFile(i, wallResolution).string())) {
+                    state.SkipWithError("a sheet was not written");
+                }
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "cli/BatchReport.h"
 
+#include <cmath>
+
 namespace quillane {
 
 namespace {
@@ -10,6 +12,25 @@ BatchReport::BatchReport(Verbosity verbosity, std::FILE* out, bool terminal)
     : verbosity_(verbosity), out_(out), showBar_(terminal && verbosity != Verbosity::Quiet) {}
 
 BatchReport::~BatchReport() { EndPass(); }
+
+namespace {
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+}  // namespace
+
+std::string BatchReport::SummaryLine(const BatchTotals& totals) {
+    std::string folder = totals.outDir.string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    // Tenths counted by hand: a decimal point whatever the locale.
+    const long long tenths = std::llround(totals.seconds * 10);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%lld.%lld s", tenths / 10, tenths % 10);
+    std::string line = Counted(totals.sheets, "sheet", "sheets") + " of " +
+                       Counted(totals.pictures, "picture", "pictures") + " written to " + folder + " in " + seconds;
+    if (totals.failedPictures > 0) line += "; " + Counted(totals.failedPictures, "picture", "pictures") + " failed";
+    return line;
+}
 
 std::string BatchReport::ProgressLine(int done, int total, std::chrono::seconds elapsed) {
     const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;

@@ -1,12 +1,22 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
 #include "cli/RenderOptions.h"
 
 namespace quillane {
+
+// What one run wrote, for its closing line.
+struct BatchTotals {
+    int sheets = 0;
+    int pictures = 0;  // pictures with at least one sheet written
+    int failedPictures = 0;
+    std::filesystem::path outDir;
+    double seconds = 0;
+};
 
 // What a batch tells the user on stderr, from any worker thread: errors always, one line per
 // sheet with -v, and on a terminal a progress bar (pictures done, total, elapsed) that the other
@@ -28,6 +38,8 @@ public:
     // Takes the progress bar away at the end of a pass.
     void EndPass();
 
+    // "36 sheets of 12 pictures written to out/ in 1.2 s; 1 picture failed".
+    static std::string SummaryLine(const BatchTotals& totals);
     // The bar for `done` of `total` pictures after `elapsed`, as it is drawn (no line end).
     static std::string ProgressLine(int done, int total, std::chrono::seconds elapsed);
 

@@ -10,6 +10,7 @@
 #include "cli/ConfigCommand.h"
 #include "cli/Coords.h"
 #include "cli/Render.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace {
@@ -41,6 +42,7 @@ void PrintUsage(std::FILE* out) {
                      static_cast<int>(description.size()), description.data());
     };
     line("Usage: ", "", "start the desktop program");
+    line("       ", "PICTURE", "start the desktop program with PICTURE open");
     for (const CliCommand& command : kCommands) {
         const std::size_t split = std::min(command.usage.find("  "), command.usage.size());
         const std::string_view rest = command.usage.substr(split);
@@ -65,6 +67,8 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
     for (const CliCommand& command : kCommands) {
         if (command.name == first) return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
+    // One picture: the desktop program opens it.
+    if (args.size() == 1 && IsPictureName(first)) return std::nullopt;
     std::fprintf(stderr, "quillane: unknown command '%s'\n", first.c_str());
     PrintUsage(stderr);
     return 2;

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <thread>
 
 #include "base/FileIO.h"
+#include "base/FileWatch.h"
 #include "base/Paths.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
+#include "cli/SignalCleanup.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -21,9 +24,6 @@ namespace quillane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// How often --watch looks at the pictures' files.
-constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
 volatile std::sig_atomic_t gInterrupted = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
@@ -53,7 +53,12 @@ private:
 
 struct PictureJob {
     fs::path picture;
-    std::string baseName;  // the picture's name without its extension
+};
+
+// What became of one picture in a pass.
+struct PictureOutcome {
+    int sheetsWritten = 0;
+    bool failed = false;
 };
 
 // What every picture of a run shares.
@@ -66,9 +71,44 @@ struct Batch {
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
-fs::path SheetPath(const Batch& batch, const PictureJob& job, int wallResolution, std::string_view extension) {
-    return batch.options.outDir / (job.baseName + "_" + ResolutionName(wallResolution) + "." + std::string(extension));
+fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
+                   std::string_view extension) {
+    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, WallResolutionOf(wallResolution).width) +
+                             "." + std::string(extension));
 }
+
+// The failures of one picture's files, each reason said once: a folder the user cannot write
+// fails every sheet alike.
+class PictureFailures {
+public:
+    void Add(const fs::path& file, const std::string& reason) {
+        for (Entry& entry : entries_) {
+            if (entry.reason == reason) {
+                entry.others.push_back(file.string());
+                return;
+            }
+        }
+        entries_.push_back({file.string(), reason, {}});
+    }
+    void Report(BatchReport& report) const {
+        for (const Entry& entry : entries_) {
+            std::string line = entry.first + ": " + entry.reason;
+            for (std::size_t i = 0; i < entry.others.size(); ++i) {
+                line += (i == 0 ? " (also " : ", ") + entry.others[i];
+            }
+            report.Error(entry.others.empty() ? line : line + ")");
+        }
+    }
+    bool Empty() const { return entries_.empty(); }
+
+private:
+    struct Entry {
+        std::string first;
+        std::string reason;
+        std::vector<std::string> others;
+    };
+    std::vector<Entry> entries_;
+};
 
 // Whether the sheets of a resolution can be drawn with this configuration, and why not.
 Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, int wallResolution) {
@@ -84,41 +124,44 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
     return {};
 }
 
-bool RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job, BatchReport& report) {
+PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
+                             BatchReport& report) {
+    PictureOutcome outcome;
     if (Status loaded = renderer.LoadPicture(job.picture); !loaded) {
         report.Error(job.picture.string() + ": " + loaded.error());
-        return false;
+        outcome.failed = true;
+        return outcome;
     }
-    bool allWritten = true;
+    PictureFailures failures;
     for (int wallResolution : batch.resolutions) {
-        const fs::path sheet = SheetPath(batch, job, wallResolution, batch.options.format);
-        if (!renderer.WriteSheet(batch.config, wallResolution, sheet)) {
-            report.Error(job.picture.string() + ": cannot write " + sheet.string());
-            allWritten = false;
+        const fs::path sheet = SheetPath(batch.options, job.picture, wallResolution, batch.options.format);
+        if (const Status written = renderer.WriteSheet(batch.config, wallResolution, sheet); !written) {
+            failures.Add(sheet, written.error());
             continue;
         }
+        ++outcome.sheetsWritten;
         const int width = batch.config.ViewportWidth(wallResolution);
         const int height = batch.config.ViewportHeight(wallResolution);
         if (batch.options.metadata) {
-            const fs::path metadata = SheetPath(batch, job, wallResolution, "json");
+            const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
             const std::string json = SheetMetadataJson(wallResolution, sheet.filename().string(), width, height);
-            if (!WriteFileAtomically(metadata.string(),
-                                     {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()})) {
-                report.Error(job.picture.string() + ": cannot write " + metadata.string());
-                allWritten = false;
-            }
+            const Status written =
+                WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+            if (!written) failures.Add(metadata, written.error());
         }
         report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) +
                             ")");
     }
-    return allWritten;
+    failures.Report(report);
+    outcome.failed = !failures.Empty();
+    return outcome;
 }
 
 // Renders `jobs` on up to `workers` threads, each with a context of its own; which thread takes
-// which picture does not change any file. Says for each job whether all its files were written.
-std::vector<char> RenderPass(const Batch& batch, const std::vector<PictureJob>& jobs, int workers,
-                             BatchReport& report) {
-    std::vector<char> succeeded(jobs.size(), 0);
+// which picture does not change any file. Says for each job what became of it.
+std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<PictureJob>& jobs, int workers,
+                                       BatchReport& report) {
+    std::vector<PictureOutcome> outcomes(jobs.size(), PictureOutcome{0, true});
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
@@ -130,7 +173,7 @@ std::vector<char> RenderPass(const Batch& batch, const std::vector<PictureJob>& 
             return;
         }
         for (std::size_t index; (index = next++) < jobs.size();) {
-            succeeded[index] = RenderPicture(**renderer, batch, jobs[index], report);
+            outcomes[index] = RenderPicture(**renderer, batch, jobs[index], report);
             report.PictureDone();
         }
     };
@@ -140,58 +183,65 @@ std::vector<char> RenderPass(const Batch& batch, const std::vector<PictureJob>& 
     for (int i = 0; i < count; ++i) threads.emplace_back(work);
     threads.clear();
     report.EndPass();
-    return succeeded;
+    return outcomes;
 }
 
-struct FileStamp {
-    bool exists = false;
-    fs::file_time_type modified{};
-    std::uintmax_t size = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const fs::path& file) {
-    std::error_code error;
-    FileStamp stamp;
-    stamp.modified = fs::last_write_time(file, error);
-    if (error) return {};
-    stamp.size = fs::file_size(file, error);
-    stamp.exists = !error;
-    return stamp;
-}
-
-// Renders a picture again once its file has changed and then held still for one look, so a
-// picture is not read while a paint program is still writing it. Runs until interrupted.
-// `rendered` holds the files' stamps from before the first pass, so a picture saved during that
-// pass is rendered again.
-bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, std::vector<FileStamp> rendered,
+// Renders a picture again once the file-system notifications say its file changed and it has
+// held still, so a picture is not read while a paint program is still writing it. Runs until
+// interrupted. `rendered` holds the files' stamps from before the first pass, so a picture saved
+// during that pass is rendered again at once.
+bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::vector<FileStamp>& rendered,
            std::vector<char> succeeded, int workers, BatchReport& report) {
     InterruptHandler interrupts;
-    std::vector<FileStamp> lastSeen = rendered;
+    FileWatch watch;
+    for (const PictureJob& job : jobs) watch.Add(job.picture);
     report.Note("watching " + std::to_string(jobs.size()) + (jobs.size() == 1 ? " picture" : " pictures") +
                 " for changes; press Ctrl+C to stop");
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (StampOf(jobs[i].picture) != rendered[i]) changed.push_back(i);
     while (!gInterrupted) {
-        std::this_thread::sleep_for(kWatchInterval);
-        std::vector<PictureJob> changed;
-        std::vector<std::size_t> changedIndex;
-        for (std::size_t i = 0; i < jobs.size(); ++i) {
-            const FileStamp now = StampOf(jobs[i].picture);
-            if (now.exists && now != rendered[i] && now == lastSeen[i]) {
-                changed.push_back(jobs[i]);
-                changedIndex.push_back(i);
-                rendered[i] = now;
+        if (changed.empty()) {
+            // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go unseen.
+            for (const fs::path& file : watch.TakeSettled(std::chrono::seconds(1))) {
+                for (std::size_t i = 0; i < jobs.size(); ++i)
+                    if (fs::absolute(jobs[i].picture).lexically_normal() == file) changed.push_back(i);
             }
-            lastSeen[i] = now;
         }
         if (changed.empty() || gInterrupted) continue;
-        const std::vector<char> passResult = RenderPass(batch, changed, workers, report);
+        std::vector<PictureJob> again;
+        for (std::size_t i : changed) again.push_back(jobs[i]);
+        const std::vector<PictureOutcome> passResult = RenderPass(batch, again, workers, report);
         for (std::size_t k = 0; k < changed.size(); ++k) {
-            succeeded[changedIndex[k]] = passResult[k];
-            if (passResult[k]) report.Note("rendered " + changed[k].picture.string() + " again");
+            succeeded[changed[k]] = !passResult[k].failed;
+            if (!passResult[k].failed) report.Note("rendered " + again[k].picture.string() + " again");
         }
+        changed.clear();
     }
     report.Note("stopped watching");
     return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
+}
+
+// Reports each picture whose sheets would take the names of an earlier picture's sheets, and
+// says which pictures take part in a clash.
+std::vector<char> ReportNameClashes(const Batch& batch, BatchReport& report) {
+    const std::vector<fs::path>& pictures = batch.options.pictures;
+    std::vector<char> clashing(pictures.size(), 0);
+    std::map<fs::path, std::size_t> sheetOwners;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (int wallResolution : batch.resolutions) {
+            const fs::path sheet = SheetPath(batch.options, pictures[i], wallResolution, batch.options.format);
+            auto [owner, added] = sheetOwners.emplace(sheet, i);
+            if (added || owner->second == i) continue;
+            report.Error(pictures[i].string() + ": its sheets would have the names of those of " +
+                         pictures[owner->second].string() + " (" + sheet.string() +
+                         "); neither is rendered. Name them apart with --name '" +
+                         std::string(kClashFreeNameTemplate) + "'");
+            clashing[i] = clashing[owner->second] = 1;
+            break;
+        }
+    }
+    return clashing;
 }
 
 int UsageError(const std::string& error) {
@@ -210,7 +260,13 @@ int RunRender(const std::vector<std::string>& args) {
         std::fputs(RenderHelpText().c_str(), stdout);
         return 0;
     }
+    if (!NamesResolutions(options.nameTemplate) && options.resolutions.size() > 1) {
+        return UsageError("the name template '" + options.nameTemplate +
+                          "' has no {res}: the sheets of each resolution would take one name");
+    }
     BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
+    // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
+    SignalCleanup cleanup;
 
     // The command line has no display: "current" screen sizes count as 0, which is not 640, so
     // every layout is derived as on any real display wider than 640.
@@ -248,27 +304,34 @@ int RunRender(const std::vector<std::string>& args) {
         return 1;
     }
 
-    // Two pictures with one name would write the same sheets; the first one keeps them.
+    // Pictures whose sheets would have the same names are left out, both of them: neither may
+    // replace the other's sheets. The others are rendered.
+    const std::vector<char> clashing = ReportNameClashes(batch, report);
     std::vector<PictureJob> jobs;
-    std::map<std::string, fs::path> sheetOwners;
-    for (const fs::path& picture : options.pictures) {
-        PictureJob job{picture, picture.stem().string()};
-        auto [owner, added] = sheetOwners.emplace(job.baseName, picture);
-        if (!added) {
-            report.Error(picture.string() + ": its sheets would replace those of " + owner->second.string());
-            allWritten = false;
-            continue;
-        }
-        jobs.push_back(std::move(job));
+    for (std::size_t i = 0; i < options.pictures.size(); ++i) {
+        if (!clashing[i]) jobs.push_back({options.pictures[i]});
     }
+    const int clashCount = static_cast<int>(std::count(clashing.begin(), clashing.end(), 1));
+    if (clashCount > 0) allWritten = false;
     if (batch.resolutions.empty() || jobs.empty()) return 1;
 
     const int workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::vector<FileStamp> stamps;
     for (const PictureJob& job : jobs) stamps.push_back(StampOf(job.picture));
-    std::vector<char> succeeded = RenderPass(batch, jobs, workers, report);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<PictureOutcome> outcomes = RenderPass(batch, jobs, workers, report);
+    std::vector<char> succeeded;
+    BatchTotals totals{0, 0, clashCount, options.outDir, 0.0};
+    for (const PictureOutcome& outcome : outcomes) {
+        succeeded.push_back(!outcome.failed);
+        totals.sheets += outcome.sheetsWritten;
+        if (outcome.sheetsWritten > 0) ++totals.pictures;
+        if (outcome.failed) ++totals.failedPictures;
+    }
+    totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.Note(BatchReport::SummaryLine(totals));
     if (options.watch) {
-        allWritten = Watch(batch, jobs, std::move(stamps), succeeded, workers, report) && allWritten;
+        allWritten = Watch(batch, jobs, stamps, succeeded, workers, report) && allWritten;
     } else {
         allWritten = std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) && allWritten;
     }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "imageio/PictureFormats.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/WallResolutions.h"
@@ -37,7 +38,12 @@ std::optional<int> ParseInRange(std::string_view text, int lowest, int highest) 
     return value;
 }
 
-constexpr std::string_view kFormats[] = {"bmp", "jpg", "png"};
+// The sheet formats by the extension they are named by: bmp, jpg, png.
+std::vector<std::string_view> SheetFormatNames() {
+    std::vector<std::string_view> names;
+    for (const PictureFormatInfo& info : PictureFormats()) names.push_back(info.extensions.front().extension.substr(1));
+    return names;
+}
 
 std::string Joined(auto&& names, std::string_view separator) {
     std::string text;
@@ -111,13 +117,22 @@ const RenderOption kRenderOptions[] = {
      nullptr},
     {'f', "format", "FORMAT", "file format of the sheets (default: png)",
      [](RenderOptions& o, std::string_view v) -> Status {
-         if (std::find(std::begin(kFormats), std::end(kFormats), v) == std::end(kFormats)) {
-             return Fail("unknown format '" + std::string(v) + "' (expected bmp, jpg or png)");
+         const std::vector<std::string_view> names = SheetFormatNames();
+         if (std::find(names.begin(), names.end(), v) == names.end()) {
+             return Fail("unknown format '" + std::string(v) + "' (expected " + FirstExtensionsJoined(" or ") + ")");
          }
          o.format = std::string(v);
          return {};
      },
-     [] { return Joined(kFormats, ", "); }},
+     [] { return Joined(SheetFormatNames(), ", "); }},
+    {0, "name", "TEMPLATE",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext} and {res} (default: {stem}_{res})",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         Status checked = CheckNameTemplate(v);
+         if (checked) o.nameTemplate = std::string(v);
+         return checked;
+     },
+     nullptr},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
      nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
@@ -258,8 +273,8 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
 constexpr std::size_t kDescriptionColumn = 24;
 
 std::string RenderHelpText() {
-    std::string text = std::string(kRenderUsage) +
-                       "\nWrites the wall sheets of every PICTURE (BMP, JPEG or PNG) without a display:\n"
+    std::string text = std::string(kRenderUsage) + "\nWrites the wall sheets of every PICTURE (" +
+                       FormatNamesJoined() + ") without a display:\n"
                        "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
     for (const RenderOption& option : kRenderOptions) {
         std::string names(4, ' ');

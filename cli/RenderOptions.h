@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "cli/NameTemplate.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -16,6 +17,7 @@ enum class Verbosity { Quiet, Normal, Verbose };
 struct RenderOptions {
     std::filesystem::path outDir = ".";
     std::string format = "png";  // the sheets' file-name extension, without the dot
+    std::string nameTemplate{kDefaultNameTemplate};  // the sheets' names, see NameTemplate.h
     std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
     RenderSettings settings;  // the desktop program's settings at start-up unless asked

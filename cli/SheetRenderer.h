@@ -26,8 +26,9 @@ public:
     Status LoadPicture(const std::filesystem::path& picture);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
-    // follows the extension. An existing file is replaced only by a complete one.
-    bool WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
+    // follows the extension. An existing file is replaced only by a complete one; the failure
+    // says why in the system's words.
+    Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:
     SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex)
@@ -39,8 +40,5 @@ private:
     TGLBMP capture_;
     int filterIndex_;
 };
-
-// Why a picture file cannot be loaded, judged before decoding it and after a failed decode.
-std::string PictureLoadProblem(const std::filesystem::path& picture);
 
 }  // namespace quillane

@@ -1,9 +1,12 @@
 #include "hallway/MazeCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quillane {
 namespace {
@@ -28,6 +31,51 @@ std::string Corners(float x1, float z1, float x2, float z2) {
 }
 
 int LineOf(const std::vector<int>& lines, std::size_t index) { return index < lines.size() ? lines[index] : 0; }
+
+bool Walkable(const BOUND& bounds, float x, float z) {
+    return std::any_of(bounds.Rects.begin(), bounds.Rects.end(),
+                       [&](const BoundRect& r) { return Contains(r.X1, r.Z1, r.X2, r.Z2, x, z); });
+}
+
+// How far from a wall a walker is looked for on either side: half a cell, past the margin that
+// rectangles keep from the walls.
+constexpr float kWalkerDistance = 0.5f;
+
+// Where a walker stands who sees the wall quad's picture mirrored, if anyone can. The picture is
+// mirrored when the handedness of (u, v) on the wall differs from that of (right, up) as the
+// walker sees it; a picture turned upside down is not mirrored.
+std::optional<std::pair<float, float>> MirroredFrom(const QUAD& quad, const BOUND& bounds) {
+    const VERTEX& a = quad.Vertex[0];
+    // The wall's run along the floor: from the first corner to the one farthest from it.
+    float tx = 0, tz = 0;
+    for (const VERTEX& corner : quad.Vertex) {
+        if (std::hypot(corner.X - a.X, corner.Z - a.Z) > std::hypot(tx, tz)) {
+            tx = corner.X - a.X;
+            tz = corner.Z - a.Z;
+        }
+    }
+    const float run = std::hypot(tx, tz);
+    if (run == 0) return std::nullopt;  // a floor or ceiling laid among the walls
+    const float nx = -tz / run, nz = tx / run;
+    float cx = 0, cz = 0;
+    for (const VERTEX& corner : quad.Vertex) {
+        cx += corner.X / 4;
+        cz += corner.Z / 4;
+    }
+    const VERTEX& b = quad.Vertex[1];
+    const VERTEX& c = quad.Vertex[2];
+    const float texture = (b.U - a.U) * (c.V - a.V) - (c.U - a.U) * (b.V - a.V);
+    for (const float side : {1.0f, -1.0f}) {
+        const float wx = cx + side * kWalkerDistance * nx, wz = cz + side * kWalkerDistance * nz;
+        if (!Walkable(bounds, wx, wz)) continue;
+        // Looking at the wall along d = -side * n, the walker's right hand points along (-d.z, d.x).
+        const float rightX = side * nz, rightZ = -side * nx;
+        const auto across = [&](const VERTEX& v) { return (v.X - a.X) * rightX + (v.Z - a.Z) * rightZ; };
+        const float seen = across(b) * (c.Y - a.Y) - across(c) * (b.Y - a.Y);
+        if (seen * texture < 0) return std::make_pair(wx, wz);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -79,6 +127,19 @@ MazeCheck CheckMaze(const WorldFiles& maze, const WorldLoadReport& report) {
             std::any_of(maze.Bounds.Rects.begin(), maze.Bounds.Rects.end(),
                         [&](const BoundRect& rect) { return Overlaps(rect, zone); });
         if (!reached) warn(report.eventsFile, line, "no rectangle reaches zone " + corners + ": it never fires");
+    }
+
+    for (int index = check.quads.walls.first; index < check.quads.walls.end; ++index) {
+        const QUAD& quad = maze.World.Quads[index];
+        if (const auto walker = MirroredFrom(quad, maze.Bounds)) {
+            char text[320];
+            std::snprintf(text, sizeof text,
+                          "wall quad %d (quad %d of the file, first corner (%g, %g, %g)) shows the picture "
+                          "mirrored to a walker at (%g, %g): reverse its U coordinates",
+                          index - check.quads.walls.first + 1, index + 1, quad.Vertex[0].X, quad.Vertex[0].Y,
+                          quad.Vertex[0].Z, walker->first, walker->second);
+            warn(report.worldFile, 0, text);
+        }
     }
     return check;
 }

@@ -16,7 +16,8 @@ struct MazeCheck {
 
 // Looks over a maze loaded with a report: the loader's notes, then header counts that do not fit
 // the quads, rectangles and zones that contain no point, a start point outside every rectangle,
-// and zones that no rectangle reaches.
+// zones that no rectangle reaches, and wall quads that a walker standing beside them sees with
+// the picture mirrored.
 MazeCheck CheckMaze(const WorldFiles& maze, const WorldLoadReport& report);
 
 }  // namespace quillane

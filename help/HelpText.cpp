@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "base/VersionRecordReader.h"
+#include "imageio/PictureFormats.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -114,17 +116,19 @@ In the text line a "|" separates the caption bar title from the text.
 
 constexpr std::string_view kHowTos = R"([How To Load A File]
 1. Choose File, Open (or press O).
-2. Pick a BMP, JPEG or PNG picture and click Open.
+2. Pick a {formats} picture and click Open.
 3. The wall and the 3D preview show the new picture at once.
 
 [How To Save A File]
 There are three ways:
 1. File, Save (or press S) saves the wall shown now under a name you choose.
-   The name's ending (.bmp, .jpg or .png) decides the file type.
+   The name's ending ({extensions}) decides the file type.
 2. Resolution, Save In All Resolutions asks for a file for each resolution,
    640, 800 and 1024, and saves the three sheets.
 3. Resolution, Quick Save For All (or press Q) saves all three sheets without
    asking, into the 640, 800 and 1024 folders inside the Data folder.
+Saving over a file that exists asks first; the open picture is never replaced.
+A save that fails says why.
 
 [How To Change Background Color]
 1. Open the Background menu.
@@ -154,6 +158,15 @@ Blending is best left off: it is there for future features.
 1. Choose View Options, Wall BMP View for the wall sheet.
 2. Choose View Options, 3D View Hallway for the walk-through.
 )";
+
+// The how-tos with the picture formats filled in.
+std::string HowTos() {
+    std::string text(kHowTos);
+    const std::pair<std::string_view, std::string> fills[] = {{"{formats}", FormatNamesJoined()},
+                                                              {"{extensions}", FirstExtensionsJoined(" or ", ".")}};
+    for (const auto& [key, value] : fills) text.replace(text.find(key), key.size(), value);
+    return text;
+}
 
 struct KeyLine {
     std::string_view key;
@@ -267,7 +280,7 @@ std::vector<HelpPage> HelpPages() {
         {"Wall Coordinates", false, std::string(kWallCoordinatesIntro) + "\n" + AllWallCoordinateBlocks()},
         {"Program Requirements", false, std::string(kProgramRequirements)},
         {"Config Variables", true, std::string(kConfigVariables)},
-        {"How Tos", false, std::string(kHowTos)},
+        {"How Tos", false, HowTos()},
         {"Keys Used", true, KeysUsedText()},
     };
 }

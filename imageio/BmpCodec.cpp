@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
-#include "base/FileIO.h"
 #include "imageio/ByteReader.h"
 #include "imageio/PictureSize.h"
 
@@ -19,7 +19,10 @@ constexpr std::uint32_t kInfoHeaderBytes = 40;  // the fields this reader uses
 constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sizes
 constexpr std::uint32_t kPaletteEntries = 256;
 constexpr std::uint32_t kPaletteEntryBytes = 4;
+constexpr std::uint32_t kCorePaletteEntryBytes = 3;  // blue, green, red
 constexpr std::uint32_t kUncompressed = 0;
+constexpr std::uint32_t kRunLength8 = 1;
+constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 
 struct InfoHeader {
@@ -31,18 +34,43 @@ struct InfoHeader {
     std::uint32_t compression = 0;
     std::uint32_t imageSize = 0;
     std::uint32_t coloursUsed = 0;
+    std::uint32_t xPixelsPerMetre = 0;
+    std::uint32_t yPixelsPerMetre = 0;
 };
 
+// The header sizes of the known versions: the old one, the first Windows one, the two with
+// masks, the OS/2 one, and the two with colour spaces.
+constexpr std::uint32_t kKnownHeaderSizes[] = {kCoreHeaderBytes, kInfoHeaderBytes, 52, 56, 64, 108, 124};
+
+// Pixels a thousand times wider than high (or the other way) come from a broken writer, not a
+// picture anyone drew.
+constexpr std::uint64_t kMostPixelAspect = 1000;
+bool SaneDensity(const InfoHeader& header) {
+    const std::uint64_t x = header.xPixelsPerMetre, y = header.yPixelsPerMetre;
+    return x == 0 || y == 0 || (x <= y * kMostPixelAspect && y <= x * kMostPixelAspect);
+}
+
 bool ReadInfoHeader(ByteReader& reader, InfoHeader& header) {
-    return reader.ReadU32(header.size) && reader.ReadI32(header.width) && reader.ReadI32(header.height) &&
-           reader.ReadU16(header.planes) && reader.ReadU16(header.bitCount) &&
-           reader.ReadU32(header.compression) && reader.ReadU32(header.imageSize) &&
-           reader.Skip(8) /* resolution */ && reader.ReadU32(header.coloursUsed) &&
-           reader.Skip(4) /* important colours */;
+    return reader.ReadI32(header.width) && reader.ReadI32(header.height) && reader.ReadU16(header.planes) &&
+           reader.ReadU16(header.bitCount) && reader.ReadU32(header.compression) &&
+           reader.ReadU32(header.imageSize) && reader.ReadU32(header.xPixelsPerMetre) &&
+           reader.ReadU32(header.yPixelsPerMetre) &&
+           reader.ReadU32(header.coloursUsed) && reader.Skip(4) /* important colours */;
+}
+
+// The old header of the first OS/2 files: 16-bit sizes, no compression, three-byte colours.
+bool ReadCoreHeader(ByteReader& reader, InfoHeader& header) {
+    std::uint16_t width = 0, height = 0;
+    if (!reader.ReadU16(width) || !reader.ReadU16(height) || !reader.ReadU16(header.planes) ||
+        !reader.ReadU16(header.bitCount))
+        return false;
+    header.width = width;
+    header.height = height;
+    return true;
 }
 
 bool SupportedBitCount(std::uint32_t bitCount) {
-    return bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
 }
 
 // Bytes per row of a BMP file: rows are padded to whole 32-bit words.
@@ -89,23 +117,27 @@ inline void StorePaletteEntry(const std::uint8_t* palette, unsigned index, std::
     out[2] = entry[0];
 }
 
-// The two palette converters return the highest index they met.
-unsigned ConvertRow4(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
+// Colour indices of 1, 4 or 8 bits, packed from the high bits of each byte down.
+class IndexRow {
+public:
+    IndexRow(const std::uint8_t* bytes, std::uint32_t bitCount) : bytes_(bytes), bitCount_(bitCount) {}
+    unsigned operator[](std::uint32_t x) const {
+        const std::uint32_t bit = x * bitCount_;
+        return bytes_[bit / 8] >> (8 - bitCount_ - bit % 8) & ((1u << bitCount_) - 1);
+    }
+
+private:
+    const std::uint8_t* bytes_;
+    std::uint32_t bitCount_;
+};
+
+// Returns the highest index it met.
+unsigned ConvertIndexRow(const IndexRow& indices, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
     unsigned highest = 0;
     for (std::uint32_t x = 0; x < width; ++x, out += 3) {
-        const std::uint8_t pair = source[x / 2];
-        const unsigned index = x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+        const unsigned index = indices[x];
         highest = std::max(highest, index);
         StorePaletteEntry(palette, index, out);
-    }
-    return highest;
-}
-
-unsigned ConvertRow8(const std::uint8_t* source, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
-    unsigned highest = 0;
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
-        highest = std::max<unsigned>(highest, source[x]);
-        StorePaletteEntry(palette, source[x], out);
     }
     return highest;
 }
@@ -153,6 +185,62 @@ void ConvertRow32BitFields(const std::uint8_t* source, std::uint32_t width, cons
     }
 }
 
+// Expands run-length coded 8- or 4-bit data into one index byte a pixel, bottom row first, rows of
+// `width` bytes. Pixels the data skips (by a delta or an early end) keep index 0. A run, a literal
+// block or a delta that would go past its row or the picture fails the load.
+Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t bitCount, std::vector<std::uint8_t>& indices) {
+    ByteReader reader(data);
+    std::uint32_t x = 0, y = 0;
+    const auto damaged = [&](const char* what) {
+        return Damaged("BMP", std::string(what) + " at byte " + std::to_string(reader.Position()));
+    };
+    const auto put = [&](std::uint8_t index) { indices[std::size_t{y} * width + x++] = index; };
+    for (;;) {
+        std::span<const std::uint8_t> pair;
+        if (!reader.Take(2, pair)) {
+            // Data that stops without its end marker is whole only if every row was written.
+            if (y >= height) return {};
+            return damaged("run-length data ends early");
+        }
+        const std::uint32_t count = pair[0];
+        const std::uint8_t value = pair[1];
+        if (count > 0) {
+            if (y >= height || count > width - x) return damaged("run past the end of a row");
+            // A 4-bit run alternates the two indices of its byte, the high one first.
+            for (std::uint32_t i = 0; i < count; ++i)
+                put(bitCount == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
+            continue;
+        }
+        switch (value) {
+            case 0:  // end of the row; one after the last row is harmless
+                x = 0;
+                y = std::min(y + 1, height);
+                break;
+            case 1:  // end of the picture
+                return {};
+            case 2: {  // move right and up
+                std::span<const std::uint8_t> delta;
+                if (!reader.Take(2, delta)) return damaged("run-length data ends early");
+                if (delta[0] > width - x || delta[1] > height - y) return damaged("delta past the picture");
+                x += delta[0];
+                y += delta[1];
+                break;
+            }
+            default: {  // `value` pixels stored one by one, padded to a whole 16-bit word
+                const std::uint32_t bytes = bitCount == 8 ? value : (value + 1u) / 2;
+                std::span<const std::uint8_t> literal;
+                if (y >= height || value > width - x) return damaged("literal run past the end of a row");
+                if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2))
+                    return damaged("run-length data ends early");
+                const IndexRow row(literal.data(), bitCount);
+                for (std::uint32_t i = 0; i < value; ++i) put(static_cast<std::uint8_t>(row[i]));
+                break;
+            }
+        }
+    }
+}
+
 void PutLE16(std::uint8_t* at, std::uint32_t value) {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
@@ -181,72 +269,113 @@ std::uint32_t ExpandBits(std::uint32_t value, int bitCount) {
     }
 }
 
-bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
+Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     picture.Pixels = {};
     picture.Palette.fill(0);  // no colours or masks of an earlier file linger
     ByteReader reader(file);
+    const auto damaged = [](const char* what) { return Damaged("BMP", what); };
 
     std::uint16_t magic = 0;
-    std::uint32_t dataOffset = 0;
-    if (!reader.ReadU16(magic) || magic != kMagic || !reader.Skip(8) || !reader.ReadU32(dataOffset)) return false;
+    std::uint32_t fileSize = 0, dataOffset = 0;
+    if (!reader.ReadU16(magic) || magic != kMagic) return Fail("not a BMP picture");
+    if (!reader.ReadU32(fileSize) || !reader.Skip(4) || !reader.ReadU32(dataOffset))
+        return damaged("the file ends inside its header");
+    if (fileSize > file.size()) return damaged("the file is shorter than its header says");
 
     InfoHeader header;
-    if (!ReadInfoHeader(reader, header)) return false;
-    // The core header has 16-bit sizes, and a header shorter than 40 bytes does not hold the
-    // fields read above: its "fields" would be colour table bytes.
-    if (header.size == kCoreHeaderBytes || header.size < kInfoHeaderBytes) return false;
-    if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return false;
-    if (!SupportedBitCount(header.bitCount)) return false;
+    if (!reader.ReadU32(header.size)) return damaged("the file ends inside its header");
+    const bool core = header.size == kCoreHeaderBytes;
+    if (std::find(std::begin(kKnownHeaderSizes), std::end(kKnownHeaderSizes), header.size) ==
+        std::end(kKnownHeaderSizes))
+        return damaged("unknown header size");
+    if (!(core ? ReadCoreHeader(reader, header) : ReadInfoHeader(reader, header)))
+        return damaged("the file ends inside its header");
+    if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return damaged("a side of no pixels");
+    if (!SupportedBitCount(header.bitCount)) return damaged("unsupported bits per pixel");
+    if (header.planes != 1) return damaged("more than one plane");
+    if (!SaneDensity(header)) return damaged("impossible pixel density");
     const std::uint32_t width = static_cast<std::uint32_t>(header.width);
     const std::uint32_t height = static_cast<std::uint32_t>(header.height < 0 ? -header.height : header.height);
     const bool topDown = header.height < 0;
     const std::uint32_t bitCount = header.bitCount;
+    if (Status size = CheckPixelCount(width, height); !size) return size;
+
+    // Run-length coding goes with its one bit count, and only bottom row first.
+    const bool runLength = (header.compression == kRunLength8 && bitCount == 8) ||
+                           (header.compression == kRunLength4 && bitCount == 4);
+    if (runLength && topDown) return damaged("run-length data stored top row first");
+    if (header.compression != kUncompressed && header.compression != kBitFields && !runLength)
+        return damaged("unsupported compression");
 
     // Bit fields matter to 16- and 32-bit files; the masks follow the first 40 header bytes (inside
     // the longer headers, which carry them at the same place).
-    if (header.compression != kUncompressed && header.compression != kBitFields) return false;
     const bool bitFields = header.compression == kBitFields && (bitCount == 16 || bitCount == 32);
     ChannelMasks masks = kDefault16BitMasks;
     if (bitFields && (!reader.ReadU32(masks.red) || !reader.ReadU32(masks.green) || !reader.ReadU32(masks.blue)))
-        return false;
+        return damaged("the file ends inside its header");
     if (bitCount == 16 || bitFields) StoreMasks(masks, picture.Palette);
 
-    // The colour table follows the whole information header.
+    // The colour table follows the whole information header; the old header's has three-byte
+    // entries, kept here in the four-byte layout.
     std::uint32_t entries = 0;
-    if (bitCount < 16) {
-        entries = header.coloursUsed != 0 ? header.coloursUsed : 1u << bitCount;
+    if (bitCount <= 8) {
+        entries = header.coloursUsed != 0 && !core ? header.coloursUsed : 1u << bitCount;
+        const std::uint32_t entryBytes = core ? kCorePaletteEntryBytes : kPaletteEntryBytes;
         std::span<const std::uint8_t> table;
         if (entries > kPaletteEntries || !reader.Seek(kFileHeaderBytes + std::uint64_t{header.size}) ||
-            !reader.Take(entries * kPaletteEntryBytes, table))
-            return false;
-        std::copy(table.begin(), table.end(), picture.Palette.begin());
+            !reader.Take(entries * entryBytes, table))
+            return damaged("bad colour table");
+        for (std::uint32_t i = 0; i < entries; ++i)
+            std::copy_n(table.begin() + i * entryBytes, 3, picture.Palette.begin() + i * kPaletteEntryBytes);
     }
 
     // How much pixel data there is, checked against the file before anything is allocated.
     const std::uint64_t sourceStride = BmpStride(width, bitCount);
     std::uint64_t sourceBytes = 0;
-    if (!CheckedMultiply(sourceStride, height, sourceBytes)) return false;
-    std::uint64_t amount = sourceBytes;
-    if (bitCount != 24 && header.imageSize != 0) amount = header.imageSize;
-    if (amount < sourceBytes) return false;
+    if (!CheckedMultiply(sourceStride, height, sourceBytes)) return damaged("impossible size");
     std::span<const std::uint8_t> block;
-    if (!reader.Seek(dataOffset) || !reader.Take(amount, block)) return false;
+    if (!reader.Seek(dataOffset)) return damaged("pixel data past the end of the file");
+    if (runLength) {
+        const std::uint64_t left = file.size() - dataOffset;
+        const std::uint64_t amount = header.imageSize != 0 ? header.imageSize : left;
+        if (!reader.Take(amount, block)) return damaged("pixel data past the end of the file");
+    } else {
+        std::uint64_t amount = sourceBytes;
+        if (bitCount != 24 && header.imageSize != 0 && !core) amount = header.imageSize;
+        if (amount < sourceBytes || !reader.Take(amount, block)) return damaged("pixel data past the end of the file");
+    }
 
     const std::uint32_t outputBits = bitCount == 32 ? 32 : 24;
     const std::uint64_t outputStride = outputBits == 32 ? Stride32(width) : Stride24(width);
     const auto outputBytes = PictureBytes(width, height, outputStride);
-    if (!outputBytes) return false;
+    if (!outputBytes) return damaged("impossible size");
+
+    // Run-length data becomes one index byte a pixel first, then goes the way of 8-bit rows.
+    std::vector<std::uint8_t> expanded;
+    std::uint32_t rowBitCount = bitCount;
+    std::uint64_t rowStride = sourceStride;
+    if (runLength) {
+        expanded.assign(std::size_t{width} * height, 0);
+        if (Status status = ExpandRunLength(block, width, height, bitCount, expanded); !status) return status;
+        block = expanded;
+        rowBitCount = 8;
+        rowStride = width;
+    }
 
     std::vector<std::uint8_t> pixels(*outputBytes);
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
     unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* source = block.data() + row * sourceStride;
+        const std::uint8_t* source = block.data() + row * rowStride;
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = pixels.data() + (topDown ? height - 1 - row : row) * outputStride;
         switch (bitCount) {
-            case 4: highestIndex = std::max(highestIndex, ConvertRow4(source, width, picture.Palette.data(), out)); break;
-            case 8: highestIndex = std::max(highestIndex, ConvertRow8(source, width, picture.Palette.data(), out)); break;
+            case 1:
+            case 4:
+            case 8:
+                highestIndex = std::max(
+                    highestIndex, ConvertIndexRow(IndexRow(source, rowBitCount), width, picture.Palette.data(), out));
+                break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
             case 32:
@@ -256,13 +385,13 @@ bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     }
 
     // A pixel that names a colour the table does not hold has no colour: the file is broken.
-    if (bitCount < 16 && highestIndex >= entries) return false;
+    if (bitCount <= 8 && highestIndex >= entries) return damaged("a colour index past the colour table");
 
     picture.Width = width;
     picture.Height = static_cast<std::int32_t>(height);
     picture.BitsPerPixel = static_cast<std::int32_t>(outputBits);
     picture.Pixels = std::move(pixels);
-    return true;
+    return {};
 }
 
 bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
@@ -306,20 +435,6 @@ bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
         std::memset(rowStart + rowBytes, 0, stride - rowBytes);
     }
     return true;
-}
-
-}  // namespace quillane
-
-namespace quillane {
-
-bool TGLBMP::LoadBmp(const std::string& fileName) {
-    Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
-    return file && DecodeBmp(*file, *this);
-}
-
-bool TGLBMP::SaveBmp(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return EncodeBmp(*this, file) && WriteFileAtomically(fileName, file);
 }
 
 }  // namespace quillane

@@ -7,9 +7,9 @@
 
 namespace quillane {
 
-// BMP files in memory. TGLBMP::LoadBmp and SaveBmp add the file around these; the fuzz target and
-// the benchmarks call them directly.
-bool DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture);
+// BMP files in memory: uncompressed 1- to 32-bit files, run-length coded 4- and 8-bit files,
+// bit-field files, and those with the old 12-byte header.
+Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture);
 bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file);
 
 // Bit-field helpers of 16- and 32-bit files.

@@ -2,64 +2,45 @@
 
 #include <GL/gl.h>
 
-#include <string_view>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
+#include "base/FileIO.h"
 #include "gl/StateGuards.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
 
-namespace {
-
-// The part of the last path component from its last "." on, dot included; empty without a dot.
-// Names use either folder separator.
-std::string_view Extension(std::string_view fileName) {
-    const std::size_t folderEnd = fileName.find_last_of("/\\");
-    const std::string_view last = folderEnd == std::string_view::npos ? fileName : fileName.substr(folderEnd + 1);
-    const std::size_t dot = last.rfind('.');
-    return dot == std::string_view::npos ? std::string_view{} : last.substr(dot);
-}
-
-enum class ImageFormat { None, Bmp, Jpeg, Png };
-
-// Compared exactly, letter case included.
-ImageFormat FormatOf(const std::string& fileName) {
-    const std::string_view extension = Extension(fileName);
-    if (extension == ".bmp") return ImageFormat::Bmp;
-    if (extension == ".jpg") return ImageFormat::Jpeg;
-    if (extension == ".png") return ImageFormat::Png;
-    return ImageFormat::None;
-}
-
-}  // namespace
-
-bool TGLBMP::LoadImage(const std::string& fileName) {
+Status TGLBMP::Load(const std::string& fileName) {
     Pixels = {};
     try {
-        switch (FormatOf(fileName)) {
-            case ImageFormat::Bmp: return LoadBmp(fileName);
-            case ImageFormat::Jpeg: return LoadJpeg(fileName);
-            case ImageFormat::Png: return LoadPng(fileName);
-            case ImageFormat::None: return false;
-        }
-    } catch (...) {
+        Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
+        if (!file) return Fail(file.error());
+        Status decoded = DecodePicture(*file, *this);
+        if (!decoded) Pixels = {};
+        return decoded;
+    } catch (const std::bad_alloc&) {
         // Running out of memory is a failed load like any other.
+        Pixels = {};
+        return Fail("not enough memory");
     }
-    Pixels = {};
-    return false;
 }
 
-bool TGLBMP::SaveImage(const std::string& fileName) {
-    try {
-        switch (FormatOf(fileName)) {
-            case ImageFormat::Bmp: return SaveBmp(fileName);
-            case ImageFormat::Jpeg: return SaveJpeg(fileName);
-            case ImageFormat::Png: return SavePng(fileName);
-            case ImageFormat::None: return false;
-        }
-    } catch (...) {
+Status TGLBMP::SaveImage(const std::string& fileName) {
+    const std::optional<PictureFormat> format = FormatOfName(fileName);
+    if (!format) {
+        return Fail("not a picture name (the name must end in " + FirstExtensionsJoined(" or ", ".") + ")");
     }
-    return false;
+    if (!HasPicture() || BitsPerPixel != 24) return Fail("there is no picture to save");
+    std::vector<std::uint8_t> file;
+    try {
+        if (!FormatInfo(*format).encode(*this, file)) return Fail("the picture could not be encoded");
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
+    return WriteFileAtomically(fileName, file);
 }
 
 bool TGLBMP::CaptureScreen() {
@@ -94,8 +75,9 @@ bool TGLBMP::CaptureScreen() {
     return captured;
 }
 
-bool TGLBMP::SaveScreen(const std::string& fileName) {
-    const bool saved = CaptureScreen() && SaveImage(fileName);
+Status TGLBMP::SaveScreen(const std::string& fileName) {
+    if (!CaptureScreen()) return Fail("the frame could not be read back");
+    Status saved = SaveImage(fileName);
     Pixels = {};
     return saved;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace quillane {
 
 // The one picture type. 24-bit pictures hold red, green, blue with rows padded to 4 bytes;
@@ -15,10 +17,16 @@ public:
     TGLBMP() = default;
     virtual ~TGLBMP() = default;
 
-    bool LoadImage(const std::string& fileName);
-    bool SaveImage(const std::string& fileName);
+    // Reads the file in whichever format its content is in, whatever its name says. The reason
+    // names what went wrong in words for the user; a failed load holds no picture.
+    Status Load(const std::string& fileName);
+    bool LoadImage(const std::string& fileName) { return Load(fileName).ok(); }
+    // Encodes the picture in the format the name's extension names, in any letter case, whole in
+    // memory, and writes it (see WriteFileAtomically); the failure says why, in the system's words
+    // where it has them.
+    Status SaveImage(const std::string& fileName);
     // Reads the current viewport of the current context's read buffer and writes it.
-    bool SaveScreen(const std::string& fileName);
+    Status SaveScreen(const std::string& fileName);
     // Reads the current viewport of the current read buffer into the picture (24 bits), without
     // writing it anywhere. False, holding no picture, when the viewport is empty or the read fails.
     bool CaptureScreen();
@@ -36,14 +44,6 @@ public:
     // three channel masks of a 16-bit or bit-field 32-bit file as little-endian words.
     std::array<std::uint8_t, 256 * 4> Palette{};
     std::int32_t JpegQuality = 75;
-
-private:
-    bool LoadBmp(const std::string& fileName);
-    bool LoadJpeg(const std::string& fileName);
-    bool LoadPng(const std::string& fileName);
-    bool SaveBmp(const std::string& fileName);
-    bool SaveJpeg(const std::string& fileName);
-    bool SavePng(const std::string& fileName);
 };
 
 }  // namespace quillane

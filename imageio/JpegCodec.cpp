@@ -6,7 +6,6 @@
 #include <memory>
 #include <string_view>
 
-#include "base/FileIO.h"
 #include "imageio/ByteReader.h"
 #include "imageio/PictureSize.h"
 
@@ -35,6 +34,19 @@ bool HarmlessWarning(tjhandle handle) {
     const std::string_view message = tjGetErrorStr2(handle);
     return message.find("extraneous bytes before marker") != std::string_view::npos ||
            message.find("bad ICC marker") != std::string_view::npos;
+}
+
+// A file that stops right after its image data, without the end-of-image marker, is whole: the
+// marker is added to a copy. A file cut inside its image data then runs into that marker too early,
+// which the decoder reports, so it still fails.
+constexpr std::uint8_t kEndOfImage[] = {0xFF, 0xD9};
+
+std::span<const std::uint8_t> WithEndMarker(std::span<const std::uint8_t> file, std::vector<std::uint8_t>& copy) {
+    if (file.size() >= 2 && std::equal(std::begin(kEndOfImage), std::end(kEndOfImage), file.end() - 2)) return file;
+    copy.reserve(file.size() + 2);
+    copy.assign(file.begin(), file.end());
+    copy.insert(copy.end(), std::begin(kEndOfImage), std::end(kEndOfImage));
+    return copy;
 }
 
 // Decodes into `buffer`, rows bottom row first. The first pass stops at the first warning, so a cut
@@ -67,36 +79,40 @@ void CmykToRgb(const std::vector<std::uint8_t>& cmyk, std::uint32_t width, std::
 
 }  // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture) {
+Status DecodeJpeg(std::span<const std::uint8_t> whole, TGLBMP& picture) {
     picture.Pixels = {};
     const Handle handle(tjInitDecompress());
-    if (!handle || file.empty()) return false;
+    if (!handle) return Fail("not enough memory");
+    const auto damaged = [&] { return Damaged("JPEG", tjGetErrorStr2(handle.get())); };
+    std::vector<std::uint8_t> completed;
+    const std::span<const std::uint8_t> file = WithEndMarker(whole, completed);
     int width = 0, height = 0, subsampling = 0, colourSpace = 0;
     if (tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling, &colourSpace) != 0)
-        return false;
-    if (width <= 0 || height <= 0) return false;
+        return damaged();
+    if (width <= 0 || height <= 0) return Damaged("JPEG", "a side of no pixels");
+    if (Status size = CheckPixelCount(width, height); !size) return size;
     const auto bytes = PictureBytes(width, height, Stride24(width));
     std::uint64_t mostPixels = 0;
     if (!bytes || (CheckedMultiply(file.size(), kMaxPixelsPerFileByte, mostPixels) &&
                    std::uint64_t(width) * std::uint64_t(height) > mostPixels))
-        return false;
+        return Damaged("JPEG", "the file is too short for its size");
 
     std::vector<std::uint8_t> pixels(*bytes);
     // Grey files come out as RGB; four-channel files need converting by hand.
     if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
         std::vector<std::uint8_t> cmyk(std::size_t(width) * std::size_t(height) * 4);
-        if (!DecodeInto(handle.get(), file, cmyk.data(), width, width * 4, height, TJPF_CMYK)) return false;
+        if (!DecodeInto(handle.get(), file, cmyk.data(), width, width * 4, height, TJPF_CMYK)) return damaged();
         CmykToRgb(cmyk, width, height, pixels);
     } else if (!DecodeInto(handle.get(), file, pixels.data(), width, static_cast<int>(Stride24(width)), height,
                            TJPF_RGB)) {
-        return false;
+        return damaged();
     }
 
     picture.Width = static_cast<std::uint32_t>(width);
     picture.Height = height;
     picture.BitsPerPixel = 24;
     picture.Pixels = std::move(pixels);
-    return true;
+    return {};
 }
 
 bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
@@ -120,16 +136,6 @@ bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
     if (result != 0) return false;
     file.assign(output, output + outputBytes);
     return true;
-}
-
-bool TGLBMP::LoadJpeg(const std::string& fileName) {
-    Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
-    return file && DecodeJpeg(*file, *this);
-}
-
-bool TGLBMP::SaveJpeg(const std::string& fileName) {
-    std::vector<std::uint8_t> file;
-    return EncodeJpeg(*this, file) && WriteFileAtomically(fileName, file);
 }
 
 }  // namespace quillane

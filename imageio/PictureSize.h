@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/Result.h"
 
 namespace quillane {
 
@@ -18,6 +22,12 @@ inline std::optional<std::uint32_t> PictureBytes(std::uint64_t width, std::uint6
     if (__builtin_mul_overflow(stride, height, &bytes) || bytes > UINT32_MAX) return std::nullopt;
     return static_cast<std::uint32_t>(bytes);
 }
+
+// Whether a picture of `width` x `height` pixels is within kMaxPixelCount; the reason when not.
+Status CheckPixelCount(std::uint64_t width, std::uint64_t height);
+
+// The reason of a file whose data breaks its format's rules: "damaged PNG data: ...".
+Failure Damaged(std::string_view formatName, std::string_view what);
 
 // Row strides of the two picture layouts.
 inline constexpr std::uint64_t Stride24(std::uint64_t width) { return (3 * width + 3) & ~std::uint64_t{3}; }

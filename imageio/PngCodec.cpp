@@ -1,10 +1,11 @@
 #include "imageio/PngCodec.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <csetjmp>
-#include <memory>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/FileIO.h"
@@ -15,10 +16,41 @@ namespace quillane {
 
 namespace {
 
-// libpng reports an error by jumping back to the last png_jmpbuf; the picture stays unread.
+// libpng reports an error by jumping back to the last png_jmpbuf; the picture stays unread. Its
+// message is kept in a plain buffer of the caller's (the jump must not skip a destructor).
 // Warnings are of no use to anyone here: a picture either loads or it does not.
-[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+using ErrorText = std::array<char, 160>;
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    if (auto* text = static_cast<ErrorText*>(png_get_error_ptr(png)); text != nullptr && message != nullptr) {
+        std::strncpy(text->data(), message, text->size() - 1);
+        text->back() = '\0';
+    }
+    png_longjmp(png, 1);
+}
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// The file in memory, handed to libpng a piece at a time.
+struct MemorySource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<MemorySource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->position) png_error(png, "the file ends early");
+    std::memcpy(out, source->bytes.data() + source->position, count);
+    source->position += count;
+}
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
+    auto* file = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    try {
+        file->insert(file->end(), data, data + count);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+void FlushNothing(png_structp) {}
 
 // Runs a group of libpng calls; false when libpng reported an error in them. The jump lands in
 // this frame, so `calls` must own nothing with a destructor: everything that needs releasing is
@@ -32,8 +64,8 @@ bool RunGuarded(png_structp png, Calls&& calls) {
 
 class ReadStructs {
 public:
-    ReadStructs() {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    explicit ReadStructs(ErrorText& error) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
         if (png != nullptr) info = png_create_info_struct(png);
     }
     ~ReadStructs() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
@@ -71,15 +103,15 @@ constexpr double kScreenGamma = 2.2;
 // Deflate cannot pack more than 1032 bytes into one.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-void ReadHeaderAndSetTransformations(png_structp png, png_infop info, std::FILE* stream, Header& header) {
-    png_init_io(png, stream);
-    png_set_read_status_fn(png, nullptr);
+void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySource& source, Header& header) {
+    png_set_read_fn(png, &source, ReadFromMemory);
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colourType, nullptr,
                  nullptr, nullptr);
     header.fileChannels = png_get_channels(png, info);
 
-    if (header.bitDepth == 16) png_set_swap(png);
+    // 16-bit samples become 8 bits, rounded to the nearest level.
+    if (header.bitDepth == 16) png_set_scale_16(png);
     if (header.colourType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
     if (header.bitDepth < 8) {
         png_set_packing(png);
@@ -110,21 +142,25 @@ bool FitsInStream(const Header& header, std::uint64_t streamBytes) {
 
 }  // namespace
 
-bool DecodePng(std::FILE* stream, std::uint64_t streamBytes, TGLBMP& picture) {
+Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture) {
     picture.Pixels = {};
-    ReadStructs structs;
-    if (structs.png == nullptr || structs.info == nullptr) return false;
+    ErrorText error{};
+    const auto damaged = [&] { return Damaged("PNG", error[0] != '\0' ? error.data() : "unreadable"); };
+    ReadStructs structs(error);
+    if (structs.png == nullptr || structs.info == nullptr) return Fail("not enough memory");
+    MemorySource source{file};
     Header header;
-    if (!RunGuarded(structs.png, [&] { ReadHeaderAndSetTransformations(structs.png, structs.info, stream, header); }))
-        return false;
+    if (!RunGuarded(structs.png, [&] { ReadHeaderAndSetTransformations(structs.png, structs.info, source, header); }))
+        return damaged();
 
-    // Only 3 or 4 bytes a pixel fit the two layouts: 16-bit samples are refused here.
-    if (header.width == 0 || !FitsInStream(header, streamBytes)) return false;
+    if (header.width == 0) return Damaged("PNG", "a side of no pixels");
+    if (Status size = CheckPixelCount(header.width, header.height); !size) return size;
+    if (!FitsInStream(header, file.size())) return Damaged("PNG", "the file is too short for its size");
     const std::size_t bytesPerPixel = header.rowBytes / header.width;
-    if (bytesPerPixel != 3 && bytesPerPixel != 4) return false;
+    if (bytesPerPixel != 3 && bytesPerPixel != 4) return Damaged("PNG", "unsupported pixel layout");
     const std::uint64_t stride = bytesPerPixel == 4 ? Stride32(header.width) : Stride24(header.width);
     const auto bytes = PictureBytes(header.width, header.height, stride);
-    if (!bytes || header.rowBytes > stride) return false;
+    if (!bytes || header.rowBytes > stride) return Damaged("PNG", "impossible size");
 
     // libpng writes the rows straight into the picture, the file's top row into the last row.
     std::vector<std::uint8_t> pixels(*bytes);
@@ -134,22 +170,23 @@ bool DecodePng(std::FILE* stream, std::uint64_t streamBytes, TGLBMP& picture) {
             png_read_image(structs.png, rows.data());
             png_read_end(structs.png, nullptr);
         }))
-        return false;
+        return damaged();
 
     picture.Width = header.width;
     picture.Height = static_cast<std::int32_t>(header.height);
     picture.BitsPerPixel = static_cast<std::int32_t>(bytesPerPixel * 8);
     picture.Pixels = std::move(pixels);
-    return true;
+    return {};
 }
 
-bool EncodePng(const TGLBMP& picture, std::FILE* stream) {
+bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
     if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
     const std::size_t stride = picture.Stride();
     const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
     const auto bytes = PictureBytes(picture.Width, height, stride);
     if (!bytes || picture.Pixels.size() < *bytes) return false;
 
+    file.clear();
     WriteStructs structs;
     if (structs.png == nullptr || structs.info == nullptr) return false;
     // The picture's own rows, last first so the top row is written first. libpng copies each row
@@ -158,28 +195,13 @@ bool EncodePng(const TGLBMP& picture, std::FILE* stream) {
     for (std::uint32_t i = 0; i < height; ++i)
         rows[i] = const_cast<png_bytep>(picture.Pixels.data() + (height - 1 - i) * stride);
     return RunGuarded(structs.png, [&] {
-        png_init_io(structs.png, stream);
-        png_set_write_status_fn(structs.png, nullptr);
+        png_set_write_fn(structs.png, &file, WriteToMemory, FlushNothing);
         png_set_IHDR(structs.png, structs.info, picture.Width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(structs.png, structs.info);
         png_write_image(structs.png, rows.data());
         png_write_end(structs.png, structs.info);
-        png_write_flush(structs.png);
     });
-}
-
-bool TGLBMP::LoadPng(const std::string& fileName) {
-    const ReadStream stream(std::fopen(fileName.c_str(), "rb"));
-    struct stat info {};
-    if (stream == nullptr || ::fstat(::fileno(stream.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return DecodePng(stream.get(), static_cast<std::uint64_t>(info.st_size), *this);
-}
-
-bool TGLBMP::SavePng(const std::string& fileName) {
-    if (!HasPicture() || BitsPerPixel != 24) return false;
-    AtomicFile file{std::filesystem::path(fileName)};
-    return file.Open() && EncodePng(*this, file.Stream()) && file.Commit();
 }
 
 }  // namespace quillane

@@ -1,8 +1,11 @@
 #include "qt/Desktop.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <xcb/xcb.h>
 
 #include "qt/MainWindow.h"
@@ -36,7 +39,15 @@ Status SetUpGL(AppState& state, QtPlatform& platform, MainWindow& window) {
     return {};
 }
 
-int WinMain(AppState& state, QtPlatform& platform) {
+// The picture the program was started with, if any: the command line has let through only a
+// picture name, after Qt took its own options.
+std::optional<std::string> StartPicture() {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) return std::nullopt;
+    return arguments.at(1).toStdString();
+}
+
+int WinMain(AppState& state, QtPlatform& platform, const std::optional<std::string>& picture) {
     state.AppActive = true;
     MainWindow window(state, BuildMenuBar(state.config.screen_width));
     platform.SetMainWindow(&window);
@@ -44,6 +55,8 @@ int WinMain(AppState& state, QtPlatform& platform) {
 
     int status = 1;
     if (SetUpGL(state, platform, window)) {
+        // Opened in the first pass, as a dropped picture is.
+        if (picture) window.Messages().PostOpenFile(*picture);
         ProgramActions actions(state, platform);
         MainLoop loop(state, window, actions);
         if (loop.Run() == LoopEnd::Escape) window.ShutdownGL(platform);
@@ -86,7 +99,7 @@ int RunDesktop(int argc, char** argv) {
     platform.CreateHelpWindow();
     AppState state;
     if (!StartUp(state, platform)) return 1;
-    return WinMain(state, platform);
+    return WinMain(state, platform, StartPicture());
 }
 
 }  // namespace quillane

@@ -79,9 +79,18 @@ std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileF
     return chosen.toStdString();
 }
 
+bool QtPlatform::AskYesNo(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, window_);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileFilter>& filters,
-                                                         const std::string& defaultExtension) {
-    QFileDialog dialog(window_);
+                                                         const std::string& defaultExtension,
+                                                         const SaveDialogRequest& request) {
+    QFileDialog dialog(window_, QString::fromStdString(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -90,15 +99,15 @@ std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileF
     QString suffix = QString::fromStdString(defaultExtension);
     if (suffix.startsWith('.')) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
-    // The last name is offered in the folder used last, which may be the open dialog's since.
+    // The offered name is in the folder used last, which may be the open dialog's since.
     dialog.setDirectory(StartFolder());
-    if (!lastSaveName_.isEmpty()) dialog.selectFile(QFileInfo(lastSaveName_).fileName());
+    dialog.selectFile(QString::fromStdString(request.suggestedName));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     GiveKeyboardBack();
     if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    lastSaveName_ = dialog.selectedFiles().front();
-    RememberFolderOf(lastSaveName_);
-    return lastSaveName_.toStdString();
+    const QString chosen = dialog.selectedFiles().front();
+    RememberFolderOf(chosen);
+    return chosen.toStdString();
 }
 
 void QtPlatform::SetMenuMark(int commandId, bool marked) {

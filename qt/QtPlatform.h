@@ -23,8 +23,10 @@ public:
     void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
-                                                 const std::string& defaultExtension) override;
+                                                 const std::string& defaultExtension,
+                                                 const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
     Size ClientSize() override;
     Size PrimaryScreenSize() override;
@@ -40,8 +42,6 @@ private:
     void GiveKeyboardBack();
     void RememberFolderOf(const QString& file);
 
-    // The save dialog offers the last chosen name again.
-    QString lastSaveName_;
     // The folder of the last picture opened or saved through a dialog.
     QString lastFolder_;
 };

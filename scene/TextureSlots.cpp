@@ -2,8 +2,11 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "gl/StateGuards.h"
@@ -65,28 +68,44 @@ bool HasTextureViews() {
     return major > 4 || (major == 4 && minor >= 3);
 }
 
-// Whether the chain can be computed here: sides that are powers of two and fit a texture, so
-// gluBuild2DMipmaps would not scale the picture first.
-bool ChainComputedHere(const TGLBMP& picture) {
+// The size of the top level gluBuild2DMipmaps would make of the picture, when the chain can be
+// computed here: the implementation takes that size at once (gluBuild2DMipmaps asks it about the
+// second level and halves the sides while the answer is no, which is left to it).
+std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
+    if (picture.Height <= 0) return std::nullopt;
+    const GLsizei width = static_cast<GLsizei>(MipmapSide(picture.Width));
+    const GLsizei height = static_cast<GLsizei>(MipmapSide(static_cast<std::uint32_t>(picture.Height)));
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    return picture.Height > 0 && IsPowerOfTwo(picture.Width) && IsPowerOfTwo(static_cast<std::uint64_t>(picture.Height)) &&
-           picture.Width <= static_cast<std::uint32_t>(largest) && picture.Height <= largest && HasTextureViews();
+    if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 3, std::max(width / 2, 1), std::max(height / 2, 1), 0,
+                 picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    GLint proxyWidth = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &proxyWidth);
+    if (proxyWidth == 0) return std::nullopt;
+    return std::array<GLsizei, 2>{width, height};
 }
 
-// One storage holding the chain, seen by four texture objects: the picture is uploaded once and
-// no slot costs memory of its own.
-WallTextureNames SharedChainTextures(const TGLBMP& picture) {
-    const std::vector<MipmapLevel> halved = HalvedLevels(picture);
+// One storage holding the chain, seen by four texture objects: the chain is computed here, the
+// top level scaled first as gluBuild2DMipmaps does when a side is not a power of two, and
+// uploaded once; no slot costs memory of its own.
+WallTextureNames SharedChainTextures(const TGLBMP& picture, std::array<GLsizei, 2> top) {
+    const bool scaled = top[0] != static_cast<GLsizei>(picture.Width) || top[1] != picture.Height;
+    const MipmapLevel scaledTop = scaled ? ScaledLevel(picture, top[0], top[1]) : MipmapLevel{};
+    const std::vector<MipmapLevel> halved = scaled ? HalvedLevels(scaledTop) : HalvedLevels(picture);
     const GLsizei levelCount = static_cast<GLsizei>(halved.size() + 1);
     WallTextureNames names{};
     glGenTextures(kWallTextureSlotCount, names.data());
     glBindTexture(GL_TEXTURE_2D, names[0]);
-    glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_RGB8, static_cast<GLsizei>(picture.Width), picture.Height);
-    {
+    glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_RGB8, top[0], top[1]);
+    if (scaled) {
+        ScopedUnpackState unpack(1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], GL_RGB, GL_UNSIGNED_BYTE, scaledTop.pixels.data());
+    } else {
+        // Rows of a 24-bit picture are padded to 4 bytes, a 32-bit picture's need none.
         ScopedUnpackState unpack(4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(picture.Width), picture.Height,
-                        picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, picture.Pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB,
+                        GL_UNSIGNED_BYTE, picture.Pixels.data());
     }
     ScopedUnpackState unpack(1);
     for (std::size_t level = 0; level < halved.size(); ++level) {
@@ -100,7 +119,8 @@ WallTextureNames SharedChainTextures(const TGLBMP& picture) {
 }
 
 // gluBuild2DMipmaps once, then its levels read back and uploaded to the other slots: exact for
-// any picture and any OpenGL version.
+// any picture and any OpenGL version, for implementations without texture views or pictures
+// too large for one texture.
 WallTextureNames CopiedChainTextures(const TGLBMP& picture) {
     WallTextureNames names{};
     glGenTextures(kWallTextureSlotCount, names.data());
@@ -123,8 +143,8 @@ TextureSlots::~TextureSlots() {
 }
 
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture) {
-    const WallTextureNames fresh =
-        ChainComputedHere(picture) ? SharedChainTextures(picture) : CopiedChainTextures(picture);
+    const std::optional<std::array<GLsizei, 2>> top = HasTextureViews() ? TopLevelSize(picture) : std::nullopt;
+    const WallTextureNames fresh = top ? SharedChainTextures(picture, *top) : CopiedChainTextures(picture);
     for (int slot = 0; slot < kWallTextureSlotCount; ++slot) {
         glBindTexture(GL_TEXTURE_2D, fresh[slot]);
         ApplyFilter(FilterIndex(slot));

@@ -28,10 +28,11 @@ struct TextureSlots {
 
 // Makes `picture` the wall texture of slots 0 to 3: four new texture objects, each holding the
 // whole picture with exactly the mipmap chain that gluBuild2DMipmaps makes of it, under the filter
-// pair of its slot. The chain is computed once per picture: for sides that are powers of two it is
-// computed here and the four objects share one storage (texture views); otherwise
-// gluBuild2DMipmaps builds slot 0 and its levels are copied to the others. A 32-bit picture gives
-// its colour bytes; the fourth byte is dropped. The texture objects replaced are deleted.
+// pair of its slot. The chain is computed here once per picture (scaled to powers of two first when
+// a side is not one) and the four objects share one storage (texture views); without texture
+// views, or for a picture larger than one texture takes, gluBuild2DMipmaps builds slot 0 and its
+// levels are copied to the others. A 32-bit picture gives its colour bytes; the fourth byte is
+// dropped. The texture objects replaced are deleted.
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
 
 // Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # Builds the picture-reader fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora.
+# UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora in tests/data.
 # Exits non-zero when a run finds a crash, a leak or undefined behaviour.
 # FUZZ_SECONDS sets the time per target (default 50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-50}
-testdata=$PWD/tests/data
+testdata=$(pwd)/tests/data
 build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANE_FUZZ=ON -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg
+cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_BmpRunLength
 
 declare -A seeds=(
   [Bmp]="bmpsuite/g bmpsuite/q bmpsuite/b"
   [Png]="pngsuite"
   [Jpeg]="jpeg"
+  [BmpRunLength]=""
 )
 status=0
-for format in Bmp Png Jpeg; do
+for format in Bmp Png Jpeg BmpRunLength; do
   corpus="$build/corpus/$format"
   mkdir -p "$corpus"
   seed_dirs=()
@@ -28,7 +29,7 @@ for format in Bmp Png Jpeg; do
   done
   echo "fuzz_$format: ${seconds}s"
   # New inputs go to the first folder; the seed folders are only read.
-  if ! "$build/fuzz/fuzz_$format" "$corpus" "${seed_dirs[@]}" -max_total_time="$seconds" -max_len=65536 \
+  if ! "$build/fuzz/fuzz_$format" "$corpus" ${seed_dirs[@]+"${seed_dirs[@]}"} -max_total_time="$seconds" -max_len=65536 \
       -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$build/crash-$format-" \
       >"$build/fuzz_$format.log" 2>&1; then
     echo "fuzz_$format found a problem; see $build/fuzz_$format.log" >&2

@@ -90,8 +90,9 @@ def flat_quad(piece, y):
 def wall_runs():
     """Every side of a floor cell that faces a non-floor cell, joined into straight runs.
 
-    A run is (axis, fixed, start, end): a wall along x at z = fixed from x = start to end, or
-    along z at x = fixed from z = start to end."""
+    A run is (axis, fixed, start, end, outward): a wall along x at z = fixed from x = start to
+    end, or along z at x = fixed from z = start to end; outward (+1 or -1) is the direction from
+    the floor to the wall along the other axis, the way a walker looks at it."""
     edges = {}
     for x, z in cells():
         for dx, dz in ((0, -1), (0, 1), (-1, 0), (1, 0)):
@@ -104,26 +105,36 @@ def wall_runs():
                 key = ("z", x + dx * 0.5, dx)
                 edges.setdefault(key, []).append(z)
     runs = []
-    for (axis, fixed, _), positions in sorted(edges.items()):
+    for (axis, fixed, outward), positions in sorted(edges.items()):
         positions.sort()
         start = previous = positions[0]
         for p in positions[1:] + [None]:
             if p is not None and p == previous + 1:
                 previous = p
                 continue
-            runs.append((axis, fixed, start - 0.5, previous + 0.5))
+            runs.append((axis, fixed, start - 0.5, previous + 0.5, outward))
             if p is not None:
                 start = previous = p
     return runs
 
 
 def wall_quad(run):
-    axis, fixed, start, end = run
+    """A wall quad whose picture reads left to right as the walker sees it.
+
+    Looking along (dx, dz) with y up, the walker's right hand points along (-dz, dx): a wall
+    along x seen looking towards -z (outward -1) has its right towards +x, seen towards +z
+    towards -x; a wall along z seen towards +x has its right towards +z, seen towards -x
+    towards -z. The picture's u runs from the walker's left corner to the right one."""
+    axis, fixed, start, end, outward = run
     length = end - start
     if axis == "x":
         corners = [(start, fixed), (end, fixed)]
+        right_is_increasing = outward < 0
     else:
         corners = [(fixed, start), (fixed, end)]
+        right_is_increasing = outward > 0
+    if not right_is_increasing:
+        corners.reverse()
     (ax, az), (bx, bz) = corners
     return [vertex(ax, 0, az, 0, 0), vertex(bx, 0, bz, length, 0),
             vertex(bx, HEIGHT, bz, length, 1), vertex(ax, HEIGHT, az, 0, 1)]

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
@@ -26,12 +27,21 @@ struct AppState {
     int WallResolution = Res640;
     bool AppActive = false;
     std::string LoadedImageName = "wall1";
+    // The picture opened last; empty while the bundled wall picture is shown. Save dialogs
+    // offer names after it and never replace it.
+    std::filesystem::path OpenPicture;
+    // The extension of the sheet saved last through a dialog, offered again (".bmp" at first).
+    std::string LastSaveExtension = ".bmp";
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
     // Created with the GL scene; every save reads the frame back through it.
     std::unique_ptr<TGLBMP> CaptureImage;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
+    // The opened picture's file, read again whenever another program saves it.
+    FileWatch pictureWatch;
+    // Whether the watched picture's last failed load has been reported; a good load clears it.
+    bool pictureFailureShown = false;
 };
 
 }  // namespace quillane

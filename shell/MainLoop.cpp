@@ -42,6 +42,7 @@ LoopEnd MainLoop::RunPass() {
         }
     }
 
+    actions_.ReloadChangedPicture();
     actions_.DrawView();
     window_.SwapBuffers();
 

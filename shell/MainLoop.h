@@ -63,6 +63,8 @@ public:
     virtual void DispatchCommand(int commandId) = 0;
     // Opens a picture file that was dropped on the window, as the Open command opens a chosen one.
     virtual void OpenFile(const std::string& path) = 0;
+    // Reads the open picture again if another program has saved it.
+    virtual void ReloadChangedPicture() = 0;
     virtual void DrawView() = 0;
     virtual void UpdateWalk() = 0;
 };

@@ -16,6 +16,8 @@ void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(
 
 void ProgramActions::OpenFile(const std::string& path) { OpenSourceImageFile(state_, platform_, path); }
 
+void ProgramActions::ReloadChangedPicture() { quillane::ReloadChangedPicture(state_, platform_); }
+
 void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
 
 void ProgramActions::UpdateWalk() {

@@ -13,6 +13,7 @@ public:
     void CheckEventZones() override;
     void DispatchCommand(int commandId) override;
     void OpenFile(const std::string& path) override;
+    void ReloadChangedPicture() override;
     void DrawView() override;
     void UpdateWalk() override;
 

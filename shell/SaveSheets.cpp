@@ -1,5 +1,6 @@
 #include "shell/SaveSheets.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "base/Paths.h"
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
+#include "imageio/PictureFormats.h"
 #include "hallway/HallwayScene.h"
 #include "shell/SheetNames.h"
 #include "wallsheet/SheetCapture.h"
@@ -19,65 +21,120 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<FileFilter> kSaveFilters = {
-    {"Bitmaps (*.bmp)", "*.bmp"},
-    {"JPEG Image File (*.jpg)", "*.jpg"},
-    {"PNG (*.png)", "*.png"},
-};
-constexpr const char* kSaveDefaultExtension = ".bmp";
+// One entry per format, under the extension it is named by; BMP is offered first.
+std::vector<FileFilter> SaveFilters() {
+    std::vector<FileFilter> filters;
+    for (const PictureFormatInfo& info : PictureFormats())
+        filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
+    return filters;
+}
+std::string SaveDefaultExtension() { return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension); }
 
 fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
     return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
 }
 
-bool CanDraw(const AppState& state) { return state.textures && state.CaptureImage; }
+std::string WidthOf(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
-// Makes `wallResolution` current and writes its sheet, drawn off-screen at its exact size.
-void SaveSheetOf(AppState& state, int wallResolution, const std::string& file) {
-    state.WallResolution = wallResolution;
-    if (!CanDraw(state)) return;
-    RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex, *state.CaptureImage,
-                      file);
+// Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
+// viewport and projection, and the resolution the user chose, stay as they were.
+Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
+    if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the sheet with");
+    ScopedViewportAndProjection keep;
+    return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
+                             *state.CaptureImage, file);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
 // are left as they were.
-void SaveHallwayFrame(AppState& state, Size client, const std::string& file) {
-    if (client.width <= 0 || client.height <= 0) return;
+Status SaveHallwayFrame(const AppState& state, Size client, const std::string& file) {
+    if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the view with");
+    if (client.width <= 0 || client.height <= 0) return Fail("the window has no size");
     ScopedViewportAndProjection keep;
     FrameBuffer target(client.width, client.height);
-    if (!target.Complete()) return;
+    if (!target.Complete()) return Fail("no off-screen buffer of the window's size");
     ResizeHallway(client.width, client.height);
     DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
-    state.CaptureImage->SaveScreen(file);
+    return state.CaptureImage->SaveScreen(file);
+}
+
+void ShowSaveError(Platform& platform, const std::string& text) {
+    platform.MessageBox(BoxOwner::MainWindow, text, "Error", BoxIcon::Error);
+}
+
+std::string SaveFailureText(const std::string& file, const Status& status) {
+    return file + " could not be saved: " + status.error();
+}
+
+// The name a save dialog offers: the picture's name and what the file holds, with the extension
+// saved last.
+std::string SuggestedName(const AppState& state, const std::string& what) {
+    const std::string picture = state.OpenPicture.empty() ? "wall2" : state.OpenPicture.stem().string();
+    return picture + "_" + what + state.LastSaveExtension;
+}
+
+bool IsOpenPicture(const AppState& state, const fs::path& file) {
+    std::error_code error;
+    return !state.OpenPicture.empty() && fs::equivalent(file, state.OpenPicture, error);
+}
+
+// Asks for the file to save to until the user gives one that may be written, or cancels. The
+// open picture is never offered up for replacing; any other existing file only when the user
+// says so.
+std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, const SaveDialogRequest& request) {
+    for (;;) {
+        std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
+        if (!chosen) return std::nullopt;
+        if (IsOpenPicture(state, *chosen)) {
+            ShowSaveError(platform, *chosen + " is the picture that is open. Choose another name for the sheet.");
+            continue;
+        }
+        std::error_code error;
+        if (fs::exists(*chosen, error) && !platform.AskYesNo(*chosen + " already exists. Replace it?", "Save As")) {
+            continue;
+        }
+        const std::string extension = fs::path(*chosen).extension().string();
+        if (!extension.empty()) state.LastSaveExtension = extension;
+        return chosen;
+    }
+}
+
+void SaveReportingFailure(Platform& platform, const std::string& file, const Status& saved) {
+    if (!saved) ShowSaveError(platform, SaveFailureText(file, saved));
 }
 
 }  // namespace
 
 void SaveWallSheet(AppState& state, Platform& platform) {
-    std::optional<std::string> chosen = platform.SavePictureDialog(kSaveFilters, kSaveDefaultExtension);
-    if (!chosen || !CanDraw(state)) return;
-    if (state.viewMode == ViewMode::HallwayView) {
-        SaveHallwayFrame(state, platform.ClientSize(), *chosen);
-    } else {
-        SaveSheetOf(state, state.WallResolution, *chosen);
-    }
+    const bool hallway = state.viewMode == ViewMode::HallwayView;
+    const SaveDialogRequest request =
+        hallway ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
+                : SaveDialogRequest{"Save " + WidthOf(state.WallResolution) + " Sheet As",
+                                    SuggestedName(state, WidthOf(state.WallResolution))};
+    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
+    if (!chosen) return;
+    SaveReportingFailure(platform, *chosen,
+                         hallway ? SaveHallwayFrame(state, platform.ClientSize(), *chosen)
+                                 : SaveSheetOf(state, state.WallResolution, *chosen));
 }
 
 void SaveAllResolutions(AppState& state, Platform& platform) {
     for (int wallResolution : kWallResolutionValues) {
-        // The window is left with this sheet's viewport and projection whatever the answer.
-        state.WallResolution = wallResolution;
-        SetWallProjection(state.config, wallResolution, 0, 0);
-        std::optional<std::string> chosen = platform.SavePictureDialog(kSaveFilters, kSaveDefaultExtension);
-        if (chosen) SaveSheetOf(state, wallResolution, *chosen);
+        const std::string width = WidthOf(wallResolution);
+        const SaveDialogRequest request{"Save In All Resolutions: " + width + " Sheet (" +
+                                            std::to_string(wallResolution) + " of " +
+                                            std::to_string(kWallResolutionCount) + ")",
+                                        SuggestedName(state, width)};
+        std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
+        if (chosen) SaveReportingFailure(platform, *chosen, SaveSheetOf(state, wallResolution, *chosen));
     }
 }
 
-void QuickSaveForAll(AppState& state, Platform&) {
+void QuickSaveForAll(AppState& state, Platform& platform) {
     const fs::path root = QuickSaveRoot(state.ProgramDir);
     for (int wallResolution : kWallResolutionValues) {
-        // One level only: without a Data folder beside the program nothing is made.
+        // One level only: without a Data folder beside the program nothing is made (and the saves
+        // below say so).
         std::error_code ignored;
         fs::create_directory(QuickSaveFolder(root, wallResolution), ignored);
     }
@@ -87,10 +144,23 @@ void QuickSaveForAll(AppState& state, Platform&) {
             std::error_code error;
             return fs::exists(folder640 / candidate, error);
         });
-    if (!name) return;
-    for (int wallResolution : kWallResolutionValues) {
-        SaveSheetOf(state, wallResolution, (QuickSaveFolder(root, wallResolution) / *name).string());
+    if (!name) {
+        ShowSaveError(platform, "Every quick-save name is taken in " + folder640.string() + ".");
+        return;
     }
+    std::string failures;
+    for (int wallResolution : kWallResolutionValues) {
+        const std::string file = (QuickSaveFolder(root, wallResolution) / *name).string();
+        const Status saved = SaveSheetOf(state, wallResolution, file);
+        if (saved) {
+            // For users who start the program from a terminal: quick saves show no box.
+            std::printf("%s\n", file.c_str());
+            std::fflush(stdout);
+        } else {
+            failures += (failures.empty() ? "" : "\n") + SaveFailureText(file, saved);
+        }
+    }
+    if (!failures.empty()) ShowSaveError(platform, failures);
 }
 
 }  // namespace quillane

@@ -4,7 +4,9 @@
 
 namespace quillane {
 
-// The three save commands. None reports its outcome.
+// The three save commands. Each failed file is shown in an "Error" box with the system's reason.
+// The dialogs ask before replacing a file and never replace the open picture; the quick save
+// prints the files it wrote on standard output. The resolution the user chose stays current.
 void SaveWallSheet(AppState& state, Platform& platform);
 void SaveAllResolutions(AppState& state, Platform& platform);
 void QuickSaveForAll(AppState& state, Platform& platform);

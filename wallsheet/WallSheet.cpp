@@ -84,6 +84,14 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     const int vw = config.ViewportWidth(wallResolution);
     const int vh = config.ViewportHeight(wallResolution);
 
+    // The engine's rectangles (E, H and J) must cover their sheet rectangles exactly, so the
+    // slanted walls drawn first never hide them: no depth test, whatever another view or a render
+    // setting left behind. The render settings (blending, lighting, colours) are the only other
+    // state the sheet takes from the context; the rest is set here.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_MODELVIEW);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);

@@ -10,7 +10,7 @@ namespace quillane {
 void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height);
 
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
-// `filterIndex`. Returns false when the frame could not be drawn (the caller reports it).
+// `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the frame could not be drawn (the caller reports it).
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex);
 
 }  // namespace quillane

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/Paths.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/TestPaths.h"
 
 namespace quillane {
@@ -40,22 +41,24 @@ TEST(Paths, ProgramDataIsBesideTheExecutableElseInTheInstalledDataFolder) {
 }
 
 TEST(Paths, QuickSavesGoToTheUsersFolderOnlyWhenTheDataFolderIsReadOnly) {
-    fs::path program = test::MakeTempDir();
-    fs::path user = test::MakeTempDir();
-    setenv("XDG_DATA_HOME", user.c_str(), 1);
+    test::AsOrdinaryUser([](const fs::path& home) {
+        const fs::path program = home / "program";
+        const fs::path user = home / "user";
+        fs::create_directories(program);
+        fs::create_directories(user);
+        setenv("XDG_DATA_HOME", user.c_str(), 1);
 
-    // No Data folder: the program folder still, where quick saves then make nothing.
-    EXPECT_EQ(QuickSaveRoot(program), program);
-    fs::create_directory(program / "Data");
-    EXPECT_EQ(QuickSaveRoot(program), program);
+        // No Data folder: the program folder still, where quick saves then make nothing.
+        EXPECT_EQ(QuickSaveRoot(program), program);
+        fs::create_directory(program / "Data");
+        EXPECT_EQ(QuickSaveRoot(program), program);
 
-    fs::permissions(program / "Data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    if (access((program / "Data").c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anywhere";
-    EXPECT_EQ(QuickSaveRoot(program), user / "quillane");
-    EXPECT_TRUE(fs::is_directory(user / "quillane" / "Data"));
-    fs::permissions(program / "Data", fs::perms::owner_write, fs::perm_options::add);
-    unsetenv("XDG_DATA_HOME");
+        fs::permissions(program / "Data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        EXPECT_EQ(QuickSaveRoot(program), user / "quillane");
+        EXPECT_TRUE(fs::is_directory(user / "quillane" / "Data"));
+        fs::permissions(program / "Data", fs::perms::owner_write, fs::perm_options::add);
+    });
 }
 
 }  // namespace quillane

@@ -14,11 +14,13 @@ struct CliRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the built program with `arguments` (shell words) in `folder`.
-inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::string& arguments) {
+// Runs the built program with `arguments` (shell words) in `folder`, after the shell command
+// `before` if one is given (a limit, say).
+inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::string& arguments,
+                            const std::string& before = "") {
     CliRun run;
-    const std::string command =
-        "cd '" + folder.string() + "' && '" + ExecutablePath().string() + "' " + arguments + " 2>&1 </dev/null";
+    const std::string command = "cd '" + folder.string() + "' && " + (before.empty() ? "" : before + " && ") + "'" +
+                                ExecutablePath().string() + "' " + arguments + " 2>&1 </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];

@@ -10,6 +10,7 @@
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
+#include "shell/Views.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -48,7 +49,7 @@ protected:
 fs::path RoughPicture() {
     static const fs::path file = [] {
         const fs::path written = test::MakeTempDir() / "rough.bmp";
-        test::NoisePicture(37, 23, 7).SaveImage(written.string());
+        EXPECT_TRUE(test::NoisePicture(37, 23, 7).SaveImage(written.string()));
         return written;
     }();
     return file;
@@ -97,6 +98,99 @@ INSTANTIATE_TEST_SUITE_P(
                                        SelectBackgroundColour(state.render, platform, Colour::Gray);
                                    }}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+
+// What an artist may have done before saving: none of it may show in the sheets beyond the render
+// settings it leaves chosen.
+struct SequenceCase {
+    std::string name;
+    std::string renderOptions;  // the settings the sequence leaves chosen
+    std::function<void(AppState&, Platform&)> commands;
+    bool quickSave;  // else Save In All Resolutions
+};
+
+class CommandSequences : public DesktopAndCommandLine, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(CommandSequences, LeaveTheSavedSheetsEqualToTheCommandLines) {
+    const SequenceCase& c = GetParam();
+    const fs::path desktop = test::MakeTempDir();
+    const fs::path batch = test::MakeTempDir();
+    state_.ProgramDir = desktop;
+    fs::create_directory(desktop / "Data");
+    platform_.openAnswers.push_back(RoughPicture().string());
+    OpenSourceImage(state_, platform_);
+    DrawView(state_, platform_);
+    c.commands(state_, platform_);
+    DrawView(state_, platform_);
+
+    const char* resolutions[] = {"640", "800", "1024"};
+    std::vector<fs::path> saved;
+    for (const char* resolution : resolutions) {
+        saved.push_back(c.quickSave ? desktop / "Data" / resolution / "walls1.bmp"
+                                    : desktop / (std::string(resolution) + ".bmp"));
+        platform_.saveAnswers.push_back(saved.back().string());
+    }
+    if (c.quickSave) {
+        QuickSaveForAll(state_, platform_);
+    } else {
+        SaveAllResolutions(state_, platform_);
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+
+    test::CliRun run = test::RunQuillaneIn(test::SourceDir(), "render -q -f bmp -o " + test::Quoted(batch) + " " +
+                                                                  c.renderOptions + " " + test::Quoted(RoughPicture()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Bytes(saved[i]), Bytes(batch / ("rough_" + std::string(resolutions[i]) + ".bmp"))) << resolutions[i];
+    }
+}
+
+void VisitTheHallway(AppState& state, Platform& platform) {
+    ShowHallwayView(state, platform);
+    DrawView(state, platform);
+    ShowWallView(state, platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, CommandSequences,
+    ::testing::Values(
+        SequenceCase{"HallwayVisit", "", VisitTheHallway, false},
+        SequenceCase{"HallwayVisitThenQuickSave", "", VisitTheHallway, true},
+        SequenceCase{"BlueLightThenWhite", "",
+                     [](AppState& state, Platform& platform) {
+                         SelectLightColour(state.render, platform, Colour::Blue);
+                         SelectLightColour(state.render, platform, Colour::White);
+                     },
+                     false},
+        SequenceCase{"UnlitBlueLightIsUnlit", "--lighting off",
+                     [](AppState& state, Platform& platform) {
+                         ToggleLighting(state.render, platform);
+                         SelectLightColour(state.render, platform, Colour::Blue);
+                         SelectLightColour(state.render, platform, Colour::White);
+                     },
+                     true},
+        SequenceCase{"BlendingOnThenOff", "",
+                     [](AppState& state, Platform& platform) {
+                         ToggleBlending(state.render, platform);
+                         ToggleBlending(state.render, platform);
+                     },
+                     false},
+        SequenceCase{"BlendingOffThenOnAfterTheHallway", "--blending on",
+                     [](AppState& state, Platform& platform) {
+                         ToggleBlending(state.render, platform);
+                         ToggleBlending(state.render, platform);
+                         ToggleBlending(state.render, platform);
+                         VisitTheHallway(state, platform);
+                     },
+                     true},
+        SequenceCase{"FiltersAndResolutions", "--filter 1",
+                     [](AppState& state, Platform& platform) {
+                         for (int i = 0; i < 5; ++i) NextFilter(state.render, platform);
+                         SelectWallResolution(state, platform, Res1024);
+                         DrawView(state, platform);
+                         SelectWallResolution(state, platform, Res640);
+                     },
+                     false}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillane

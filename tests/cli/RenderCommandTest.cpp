@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "base/FileIO.h"
 #include "cli/RenderOptions.h"
+#include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
 #include "imageio/GLBMP.h"
 #include "tests/cli/CliRun.h"
@@ -37,8 +42,8 @@ protected:
         WriteNoisePicture(dir_ / "moss.bmp", 40, 40, 2);
         WriteNoisePicture(dir_ / "slate.bmp", 33, 17, 3);
     }
-    test::CliRun Render(const std::string& arguments) {
-        return test::RunQuillaneIn(dir_, "render -c " + Quoted(BundledConfig()) + " " + arguments);
+    test::CliRun Render(const std::string& arguments, const std::string& before = "") {
+        return test::RunQuillaneIn(dir_, "render -c " + Quoted(BundledConfig()) + " " + arguments, before);
     }
     fs::path dir_;
 };
@@ -73,6 +78,10 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"render -j 0 wall.bmp", 2},
         {"render --metadata=yes wall.bmp", 2},
         {"render wall.bmp -o", 2},
+        {"render --name '{size}' wall.bmp", 2},
+        {"render --name 'sheets/{res}' wall.bmp", 2},
+        {"render --name '{stem}' wall.bmp", 2},
+        {"render" + config + " --name '{stem}' -r 640 wall.bmp", 0},
         {"render -c " + Quoted(dir / "missing.txt") + " wall.bmp", 1},
         {"bogus", 2},
         {"config one two", 2},
@@ -89,6 +98,7 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         EXPECT_TRUE(fs::exists(dir / sheet)) << sheet;
     }
     EXPECT_FALSE(fs::exists(dir / "out/wall_1024.bmp"));
+    EXPECT_TRUE(fs::exists(dir / "wall.png"));
 }
 
 TEST(RenderArguments, ColourNamesComeFromTheColourTable) {
@@ -104,9 +114,9 @@ TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {
     std::ofstream(dir_ / "notes.txt") << "a text file";
     test::CliRun run = Render("-o sheets brick.bmp broken.bmp missing.png moss.bmp notes.txt");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "broken.bmp: not a readable bmp picture")) << run.output;
-    EXPECT_TRUE(Contains(run.output, "missing.png: No such file or directory")) << run.output;
-    EXPECT_TRUE(Contains(run.output, "notes.txt: not a picture name")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "broken.bmp: not a BMP, JPEG or PNG picture")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "missing.png: File not found")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "notes.txt: not a BMP, JPEG or PNG picture")) << run.output;
     for (const char* base : {"brick", "moss"}) {
         for (const char* resolution : {"640", "800", "1024"}) {
             const fs::path sheet = dir_ / "sheets" / (std::string(base) + "_" + resolution + ".png");
@@ -156,16 +166,108 @@ TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {
     EXPECT_TRUE(Contains(json, "{\"x\": 240, \"y\": 0},\n")) << json;  // viewport coordinate 6
 }
 
-TEST_F(RenderCommand, SheetsAreReplacedAndTwoPicturesOfOneNameDoNotOverwriteEachOther) {
-    fs::create_directory(dir_ / "other");
-    WriteNoisePicture(dir_ / "other" / "brick.bmp", 8, 8, 9);
-    std::ofstream(dir_ / "brick_640.png") << "old";
-    test::CliRun run = Render("-r 640 brick.bmp other/brick.bmp");
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "other/brick.bmp: its sheets would replace those of brick.bmp")) << run.output;
+TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPictures) {
+    WriteNoisePicture(dir_ / "orient.jpg", 8, 8, 5);
+    WriteNoisePicture(dir_ / "orient.png", 8, 8, 6);
+    std::ofstream(dir_ / "moss_640.png") << "old";
+    struct Case {
+        std::string name;  // the --name option, if any
+        int status;
+        std::vector<std::string> written;
+        std::vector<std::string> notWritten;
+    };
+    const Case cases[] = {
+        {"", 1, {"moss_640.png"}, {"orient_640.png"}},
+        {"--name '{name}_{res}'", 0, {"orient.jpg_640.png", "orient.png_640.png", "moss.bmp_640.png"}, {}},
+        {"--name 'sheet-{stem}-{ext}-{res}'", 0, {"sheet-orient-jpg-640.png", "sheet-orient-png-640.png"}, {}},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = test::MakeTempDir();
+        test::CliRun run = Render("-r 640 -o " + Quoted(out) + " " + c.name + " orient.jpg moss.bmp orient.png");
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.output;
+        for (const std::string& sheet : c.written) EXPECT_TRUE(fs::exists(out / sheet)) << c.name << ": " << sheet;
+        for (const std::string& sheet : c.notWritten) EXPECT_FALSE(fs::exists(out / sheet)) << c.name << ": " << sheet;
+        if (c.status == 1) {
+            EXPECT_TRUE(Contains(run.output, "orient.png: its sheets would have the names of those of orient.jpg"))
+                << run.output;
+            EXPECT_TRUE(Contains(run.output, "--name '{name}_{res}'")) << run.output;
+        }
+    }
+    // An existing sheet is replaced by a whole new one.
+    test::CliRun run = Render("-r 640 moss.bmp");
     TGLBMP written;
-    EXPECT_TRUE(written.LoadImage((dir_ / "brick_640.png").string()));
-    EXPECT_EQ(written.Width, 168u);
+    EXPECT_TRUE(written.LoadImage((dir_ / "moss_640.png").string())) << run.output;
+}
+
+TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {
+    // A size limit makes every sheet of a picture fail alike, and is no reason to die.
+    test::CliRun limited = Render("-o out brick.bmp", "ulimit -f 1");
+    EXPECT_EQ(limited.status, 1) << limited.output;
+    EXPECT_TRUE(Contains(limited.output, "out/brick_640.png: File too large (also out/brick_800.png, "
+                                         "out/brick_1024.png)\n"))
+        << limited.output;
+    EXPECT_TRUE(Contains(limited.output, "0 sheets of 0 pictures written to out/ in ")) << limited.output;
+    EXPECT_TRUE(Contains(limited.output, "; 1 picture failed\n")) << limited.output;
+
+    const fs::path folder = dir_;
+    test::AsOrdinaryUser([&](const fs::path& home) {
+        fs::create_directory(home / "locked");
+        fs::permissions(home / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        test::CliRun run = test::RunQuillaneIn(
+            folder, "render -c " + Quoted(BundledConfig()) + " -o " + Quoted(home / "locked") + " brick.bmp moss.bmp");
+        EXPECT_EQ(run.status, 1) << run.output;
+        for (const char* picture : {"brick", "moss"}) {
+            const std::string sheet = (home / "locked" / picture).string();
+            EXPECT_TRUE(Contains(run.output, sheet + "_640.png: Permission denied (also " + sheet + "_800.png, " +
+                                                 sheet + "_1024.png)\n"))
+                << run.output;
+        }
+        EXPECT_TRUE(Contains(run.output, "; 2 pictures failed")) << run.output;
+    });
+
+    test::CliRun good = Render("-o out brick.bmp moss.bmp");
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_TRUE(Contains(good.output, "6 sheets of 2 pictures written to out/ in ")) << good.output;
+    EXPECT_FALSE(Contains(Render("-q -o out brick.bmp").output, "written to")) << good.output;
+}
+
+TEST_F(RenderCommand, AnInterruptedRenderLeavesNoTemporaryFile) {
+    // Enough pictures that a sheet is caught while it is being written.
+    std::vector<std::string> arguments = {test::ExecutablePath().string(), "render", "-c", BundledConfig().string(),
+                                          "-q", "-j", "1", "-f", "bmp", "-o", "out"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".bmp";
+        if (i < 2) WriteNoisePicture(dir_ / name, 512, 512, 10 + i);
+        else fs::copy_file(dir_ / ("big" + std::to_string(i % 2) + ".bmp"), dir_ / name);
+        arguments.push_back(name);
+    }
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (::chdir(dir_.c_str()) == 0) ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    // Interrupted while a sheet's temporary file is there: watched for, as the program runs.
+    bool caught = false;
+    for (int look = 0; look < 2000000 && !caught; ++look) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "out", error)) {
+            caught = caught || entry.path().filename().string().front() == '.';
+        }
+        if (!caught && ::waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the render ended before it was caught";
+    }
+    ASSERT_TRUE(caught);
+    ::kill(child, SIGINT);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "out")) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    EXPECT_LT(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 120);
 }
 
 }  // namespace

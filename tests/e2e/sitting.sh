@@ -104,9 +104,9 @@ type_name "$work/pictures/brick.png"
 gone Open
 
 step "S: save the sheet through the dialog, named without an extension"
-press_for s "Save As"
+press_for s "Save 640 Sheet As"
 type_name "$work/sheet"
-gone "Save As"
+gone "Save 640 Sheet As"
 appears "$work/sheet.bmp"
 sleep 0.3
 shot wall-view.png

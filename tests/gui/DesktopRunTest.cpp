@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "fixtures/TestPaths.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
+#include "imageio/GLBMP.h"
 
 namespace quillane {
 namespace {
@@ -28,7 +30,8 @@ class DesktopRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!x11.Connected()) GTEST_SKIP() << "no X display";
-        program.emplace(test::MakeTempDir(), ProgramEnvironment());
+        folder = test::MakeTempDir();
+        program.emplace(folder, ProgramEnvironment(), ProgramArgument());
     }
 
     // A window of the program once it is shown, or 0 when it never appears.
@@ -42,16 +45,71 @@ protected:
     X11Session::WindowId WaitForMainWindow() { return WaitForWindow(kTitle); }
 
     X11Session x11;
+    fs::path folder;
     std::optional<RunningProgram> program;
 
 private:
     virtual std::string ProgramEnvironment() const { return {}; }
+    virtual std::string ProgramArgument() const { return {}; }
 };
 
 // The window system offers no OpenGL at all.
 class DesktopWithoutOpenGLTest : public DesktopRunTest {
     std::string ProgramEnvironment() const override { return "QT_XCB_GL_INTEGRATION=none"; }
 };
+
+// Started as a file manager's "Open With" starts it: `quillane wall.png`, the picture one colour.
+class DesktopWithPictureTest : public DesktopRunTest {
+protected:
+    void SetUp() override {
+        WritePicture(0xFF, 0, 0);
+        DesktopRunTest::SetUp();
+    }
+    // A 64 x 64 picture of one colour at `picture`, written beside it and renamed into place as
+    // paint programs save.
+    void WritePicture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+        TGLBMP picture;
+        picture.Width = 64;
+        picture.Height = 64;
+        picture.Pixels.resize(picture.Stride() * 64);
+        for (std::size_t i = 0; i + 2 < picture.Pixels.size(); i += 3) {
+            picture.Pixels[i] = red;
+            picture.Pixels[i + 1] = green;
+            picture.Pixels[i + 2] = blue;
+        }
+        ASSERT_TRUE(picture.SaveImage(Picture().string()));
+    }
+    fs::path Picture() const { return fs::temp_directory_path() / ("quillane-gui-" + std::to_string(getpid()) + ".png"); }
+
+    // Whether, within a generous limit, at least a hundredth of the window shows the colour that
+    // `matches` picks: the sheet's wall pieces in the picture's colour.
+    bool WindowShows(X11Session::WindowId window, bool (*matches)(std::uint32_t)) {
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            const auto count = std::count_if(pixels.begin(), pixels.end(), matches);
+            if (!pixels.empty() && count * 100 >= static_cast<long>(pixels.size())) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+private:
+    std::string ProgramArgument() const override { return Picture().string(); }
+};
+
+bool Red(std::uint32_t pixel) { return (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) < 40 && (pixel & 0xFF) < 40; }
+bool Blue(std::uint32_t pixel) { return (pixel & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel >> 8 & 0xFF) < 40; }
+
+TEST_F(DesktopWithPictureTest, ShowsTheSheetOfTheGivenPictureAndFollowsItsSaves) {
+    const X11Session::WindowId window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    EXPECT_TRUE(WindowShows(window, Red)) << "the picture's sheet is not shown";
+    WritePicture(0, 0, 0xFF);
+    EXPECT_TRUE(WindowShows(window, Blue)) << "the sheet did not follow the saved picture";
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    fs::remove(Picture());
+}
 
 TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();

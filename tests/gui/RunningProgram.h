@@ -17,16 +17,21 @@ namespace quillane::test {
 // The program started in a folder of its own, killed if a test leaves it running.
 class RunningProgram {
 public:
-    // `environment` is one extra NAME=value setting, or empty; `executable` is the built program
-    // unless a copy is given.
+    // `environment` is one extra NAME=value setting, or empty; `argument` the program's one
+    // argument, or empty; `executable` the built program unless a copy is given.
     explicit RunningProgram(const std::filesystem::path& folder, std::string environment = {},
+                            const std::string& argument = {},
                             const std::filesystem::path& executable = ExecutablePath()) {
         const std::string program = executable.string();
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0) _exit(127);
             if (!environment.empty()) putenv(environment.data());
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            if (argument.empty()) {
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
     }

@@ -75,7 +75,7 @@ protected:
         folder = test::MakeTempDir();
         executable = test::CopyProgram(folder);
     }
-    void Start() { program.emplace(folder, std::string(), executable); }
+    void Start() { program.emplace(folder, std::string(), std::string(), executable); }
 
     X11Session::WindowId WaitForWindow(const std::string& title) {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {

@@ -97,6 +97,20 @@ void X11Session::PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold) 
     XFlush(display);
 }
 
+std::vector<std::uint32_t> X11Session::Pixels(WindowId window) {
+    Display* display = static_cast<Display*>(display_);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return {};
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 void X11Session::SendCloseRequest(WindowId window) {
     Display* display = static_cast<Display*>(display_);
     XEvent event{};

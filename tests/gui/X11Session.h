@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quillane::test {
 
@@ -29,6 +31,8 @@ public:
     // Presses the key at this X key code (the physical key, whatever the layout puts on it),
     // holds it for `hold` and lets it go; with no hold, press and release go out together.
     void PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold);
+    // The window's pixels as 0xRRGGBB, row by row from the top; empty when they cannot be read.
+    std::vector<std::uint32_t> Pixels(WindowId window);
     // What the window manager sends for the close box or Alt+F4.
     void SendCloseRequest(WindowId window);
 

@@ -61,6 +61,30 @@ TEST(CheckMaze, AMazeWithoutRectanglesCannotBeWalked) {
     EXPECT_EQ(check.warnings[3].text, "no walkable rectangles: the viewer cannot take a step");
 }
 
+TEST(CheckMaze, WarnsOfAWallThatAWalkerSeesMirrored) {
+    // One cell with three walls around its walker: the left one reads right, the right one is
+    // mirrored, the far one is turned upside down (not mirrored). A mirrored wall out of reach
+    // is nobody's concern.
+    std::filesystem::path folder = test::WriteMaze("NUMFLOORS 0\nNUMCEILINGS 0\n"
+                                                   "-0.5 0 0.5 0 0\n-0.5 0 -0.5 1 0\n-0.5 1 -0.5 1 1\n-0.5 1 0.5 0 1\n"
+                                                   "0.5 0 0.5 0 0\n0.5 0 -0.5 1 0\n0.5 1 -0.5 1 1\n0.5 1 0.5 0 1\n"
+                                                   "-0.5 0 -0.5 1 1\n0.5 0 -0.5 0 1\n0.5 1 -0.5 0 0\n-0.5 1 -0.5 1 0\n"
+                                                   "5.5 0 0.5 0 0\n5.5 0 -0.5 1 0\n5.5 1 -0.5 1 1\n5.5 1 0.5 0 1\n",
+                                                   "-0.3 -0.3 0.3 0.3\n", "");
+    WorldFiles maze;
+    WorldLoadReport report;
+    const Status loaded = LoadWorldFiles(folder, maze, &report);
+    ASSERT_TRUE(loaded) << loaded.error();
+    std::vector<std::string> mirrored;
+    for (const MazeNote& note : CheckMaze(maze, report).warnings) {
+        if (note.text.find("mirrored") != std::string::npos) mirrored.push_back(note.text);
+    }
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_EQ(mirrored[0], "wall quad 2 (quad 2 of the file, first corner (0.5, 0, 0.5)) shows the picture mirrored "
+                           "to a walker at (0, 0): reverse its U coordinates");
+}
+
+// The generator's maze: every wall reads left to right from the corridor, left and right alike.
 TEST(CheckMaze, TheBundledMazeHasNothingToWarnOf) {
     WorldFiles maze;
     WorldLoadReport report;

@@ -136,12 +136,43 @@ const DecodeCase kDecodeCases[] = {
      {.width = 1, .height = 1, .bitCount = 32, .compression = 3, .masks = {0x0000FF00, 0x00FF0000, 0xFF000000},
       .rows = {0, 1, 2, 3}},
      Bytes{1, 2, 3, 255}, 32},
-    {"1-bit fails", {.width = 8, .height = 1, .bitCount = 1, .palette = GreyRamp(2), .rows = {0xF0, 0, 0, 0}},
-     std::nullopt},
+    {"1-bit takes the high bit first",
+     {.width = 3, .height = 1, .bitCount = 1, .palette = {0x000000, 0xFFFFFF}, .rows = {0xA0, 0, 0, 0}},
+     Bytes{255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0}},
     {"2-bit fails", {.width = 4, .height = 1, .bitCount = 2, .palette = GreyRamp(4), .rows = {0x1B, 0, 0, 0}},
      std::nullopt},
-    {"RLE fails",
-     {.width = 2, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {2, 1, 0, 1}},
+    // Run-length data, 3 x 2, bottom row first; skipped pixels keep colour 0.
+    {"RLE8 runs, literal block and end of picture",
+     {.width = 3, .height = 2, .bitCount = 8, .compression = 1, .coloursUsed = 4, .palette = GreyRamp(4),
+      .rows = {2, 1, 1, 3, 0, 0, 0, 3, 2, 3, 1, 0, 0, 1}},
+     Bytes{1, 1, 1, 1, 1, 1, 3, 3, 3, 0, 0, 0, 2, 2, 2, 3, 3, 3, 1, 1, 1, 0, 0, 0}},
+    {"RLE8 delta and early end leave colour 0",
+     {.width = 3, .height = 2, .bitCount = 8, .compression = 1, .coloursUsed = 4, .palette = GreyRamp(4),
+      .rows = {0, 2, 1, 1, 1, 2, 0, 1}},
+     Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0, 0, 0}},
+    {"RLE4 runs alternate nibbles, literals pad to a word",
+     {.width = 6, .height = 1, .bitCount = 4, .compression = 2, .coloursUsed = 4, .palette = GreyRamp(4),
+      .rows = {1, 0x30, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1}},
+     Bytes{3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1, 2, 2, 2, 0, 0}},
+    {"RLE8 run past the row fails",
+     {.width = 2, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {3, 1, 0, 1}},
+     std::nullopt},
+    {"RLE8 literal past the row fails",
+     {.width = 2, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256),
+      .rows = {0, 3, 1, 1, 1, 0, 0, 1}},
+     std::nullopt},
+    {"RLE8 delta past the picture fails",
+     {.width = 2, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {0, 2, 0, 2, 0, 1}},
+     std::nullopt},
+    {"RLE8 run after the last row fails",
+     {.width = 1, .height = 1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256),
+      .rows = {1, 1, 0, 0, 1, 1, 0, 1}},
+     std::nullopt},
+    {"RLE8 data ending before the last row fails",
+     {.width = 1, .height = 2, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {1, 1, 0, 0}},
+     std::nullopt},
+    {"RLE8 stored top row first fails",
+     {.width = 1, .height = -1, .bitCount = 8, .compression = 1, .palette = GreyRamp(256), .rows = {1, 1, 0, 1}},
      std::nullopt},
     {"core header fails", With(kRgb24, [](BmpFile& f) { f.headerSize = 12; }), std::nullopt},
     {"header shorter than 40 bytes fails", With(kRgb24, [](BmpFile& f) { f.headerSize = 16; }), std::nullopt},
@@ -158,7 +189,7 @@ TEST_P(DecodeTable, GivesTheExpectedPixelsOrFails) {
     const DecodeCase& c = GetParam();
     TGLBMP picture;
     const Bytes file = Build(c.file);
-    const bool loaded = DecodeBmp(file, picture);
+    const bool loaded = DecodeBmp(file, picture).ok();
     ASSERT_EQ(loaded, c.pixels.has_value());
     if (!loaded) {
         EXPECT_FALSE(picture.HasPicture());

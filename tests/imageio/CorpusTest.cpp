@@ -70,7 +70,7 @@ PngFacts ReadFacts(const fs::path& file) {
     return {bytes[24], bytes[25], std::string(bytes.begin(), bytes.end()).find("tRNS") != std::string::npos};
 }
 
-TEST(PngSuite, SixteenBitAndCorruptFilesFailAndTheRestLoad) {
+TEST(PngSuite, CorruptFilesFailAndTheRestLoad) {
     const auto files = Files(test::TestDataDir() / "pngsuite", ".png");
     ASSERT_GT(files.size(), 170u);
     for (const fs::path& file : files) {
@@ -82,10 +82,6 @@ TEST(PngSuite, SixteenBitAndCorruptFilesFailAndTheRestLoad) {
             continue;
         }
         const PngFacts facts = ReadFacts(file);
-        if (facts.bitDepth == 16) {
-            EXPECT_FALSE(loaded) << name;
-            continue;
-        }
         ASSERT_TRUE(loaded) << name;
         const bool alpha = facts.transparency || facts.colourType == 4 || facts.colourType == 6;
         EXPECT_EQ(picture.BitsPerPixel, alpha ? 32 : 24) << name;
@@ -116,9 +112,8 @@ TEST(PngSuite, InterlacedFilesGiveThePixelsOfTheirPlainTwins) {
         name[3] = 'n';
         if (!fs::exists(file.parent_path() / name)) continue;
         TGLBMP interlaced, plain;
-        const bool loaded = interlaced.LoadImage(file.string());
-        ASSERT_EQ(loaded, plain.LoadImage((file.parent_path() / name).string())) << name;
-        if (!loaded) continue;  // 16-bit
+        ASSERT_TRUE(interlaced.LoadImage(file.string())) << name;
+        ASSERT_TRUE(plain.LoadImage((file.parent_path() / name).string())) << name;
         EXPECT_EQ(interlaced.Pixels, plain.Pixels) << name;
         ++pairs;
     }
@@ -137,13 +132,12 @@ TEST(PngSuite, SmallGreySamplesAreScaledToFullRange) {
     EXPECT_GT(counts[255], 0);
 }
 
-// The good BMP Suite files beside their reference renderings; no reference: the file must fail
-// (1-bit, run-length compressed, or the old core header).
+// The good BMP Suite files beside their reference renderings.
 const std::map<std::string, std::string> kBmpSuiteGood = {
-    {"pal1.bmp", ""},          {"pal1bg.bmp", ""},          {"pal1wb.bmp", ""},
-    {"pal4.bmp", "pal4.png"},  {"pal4rle.bmp", ""},         {"pal8-0.bmp", "pal8.png"},
+    {"pal1.bmp", "pal1.png"},  {"pal1bg.bmp", "pal1bg.png"}, {"pal1wb.bmp", "pal1.png"},
+    {"pal4.bmp", "pal4.png"},  {"pal4rle.bmp", "pal4.png"},  {"pal8-0.bmp", "pal8.png"},
     {"pal8.bmp", "pal8.png"},  {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
-    {"pal8os2.bmp", ""},       {"pal8rle.bmp", ""},         {"pal8topdown.bmp", "pal8.png"},
+    {"pal8os2.bmp", "pal8.png"}, {"pal8rle.bmp", "pal8.png"}, {"pal8topdown.bmp", "pal8.png"},
     {"pal8v4.bmp", "pal8.png"}, {"pal8v5.bmp", "pal8.png"}, {"pal8w124.bmp", "pal8w124.png"},
     {"pal8w125.bmp", "pal8w125.png"}, {"pal8w126.bmp", "pal8w126.png"},
     {"rgb16-565.bmp", "rgb16-565.png"}, {"rgb16-565pal.bmp", "rgb16-565.png"},
@@ -151,21 +145,18 @@ const std::map<std::string, std::string> kBmpSuiteGood = {
     {"rgb32.bmp", "rgb24.png"}, {"rgb32bf.bmp", "rgb24.png"},
 };
 
-TEST(BmpSuite, GoodFilesInSupportedBitCountsLoadOthersFail) {
+TEST(BmpSuite, EveryGoodFileLoadsCloseToItsRendering) {
     const fs::path suite = test::TestDataDir() / "bmpsuite";
     const auto files = Files(suite / "g", ".bmp");
     ASSERT_EQ(files.size(), kBmpSuiteGood.size());
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
-        const std::string& reference = kBmpSuiteGood.at(name);
         TGLBMP picture;
-        const bool loaded = picture.LoadImage(file.string());
-        ASSERT_EQ(loaded, !reference.empty()) << name;
-        if (!loaded) continue;
+        ASSERT_TRUE(picture.LoadImage(file.string())) << name;
         // The suite's renderings round some palette colours and 5- or 6-bit channels one level
         // away from the file's own values, so they are matched within one level.
         TGLBMP rendering;
-        ASSERT_TRUE(rendering.LoadImage((suite / "html" / reference).string())) << reference;
+        ASSERT_TRUE(rendering.LoadImage((suite / "html" / kBmpSuiteGood.at(name)).string())) << name;
         ASSERT_EQ(picture.Width, rendering.Width) << name;
         ASSERT_EQ(picture.Height, rendering.Height) << name;
         int furthest = 0;
@@ -179,7 +170,7 @@ TEST(BmpSuite, GoodFilesInSupportedBitCountsLoadOthersFail) {
 
 TEST(BmpSuite, GoodFilesGiveExactlyTheReferencePixels) {
     const auto table = ReadTable("bmpsuite-pixels.txt");
-    EXPECT_EQ(table.size(), 17u);
+    EXPECT_EQ(table.size(), kBmpSuiteGood.size());
     for (const auto& line : table) {
         const std::string& name = line.at(0);
         TGLBMP picture;
@@ -219,7 +210,10 @@ TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
         {"jpg-gray.jpg", kMatchesReference},       {"jpg-cmyk-1.jpg", kMatchesReference},
         {"restarts.jpg", kMatchesReference},       {"mjpeg.jpg", kMatchesReference},
         {"non-interleaved-mcu.jpg", kMatchesReference}, {"extraneous-data.jpg", kMatchesReference},
-        {"pil_sample_cmyk.jpg", kLoads},           {"truncated_jpeg.jpg", kFails},
+        {"pil_sample_cmyk.jpg", kLoads},
+        // Progressive, and stops where one of its scans ends: without its end marker the scans it
+        // has make a whole picture of less detail, which the decoder cannot tell from a finished one.
+        {"truncated_jpeg.jpg", kLoads},
         {"missing-sos.jpg", kFails},               {"null_height.jpg", kFails}};
     // Another decoder's rendering differs by a few levels where inverse transforms and chroma
     // upsampling round differently.

@@ -64,7 +64,7 @@ TGLBMP Smooth(std::uint32_t width, std::int32_t height) {
     return picture;
 }
 
-TEST(ImageFormats, AreChosenByTheExactExtension) {
+TEST(ImageFormats, LoadsGoByContentAndSavesByExtension) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Gradient(3, 2);
     ASSERT_TRUE(picture.SaveImage((dir / "wall.bmp").string()));
@@ -74,14 +74,15 @@ TEST(ImageFormats, AreChosenByTheExactExtension) {
     WriteAll(dir / "dir.bmp" / "noextension", saved);
 
     TGLBMP loaded;
-    EXPECT_TRUE(loaded.LoadImage((dir / "wall.bmp").string()));
-    for (const char* name : {"wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt", "dir.bmp/noextension",
-                             "dir.bmp", "missing.bmp"}) {
+    for (const char* name : {"wall.bmp", "wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt",
+                             "dir.bmp/noextension"}) {
+        EXPECT_TRUE(loaded.LoadImage((dir / name).string())) << name;
+        EXPECT_EQ(loaded.Pixels, picture.Pixels) << name;
+    }
+    for (const char* name : {"dir.bmp", "missing.bmp"}) {
         EXPECT_FALSE(loaded.LoadImage((dir / name).string())) << name;
         EXPECT_FALSE(loaded.HasPicture()) << name;
     }
-    // A Windows-style folder separator ends the last component too.
-    EXPECT_FALSE(loaded.LoadImage((dir / "dir.bmp").string() + "\\noextension"));
 
     const auto before = FilesIn(dir);
     EXPECT_FALSE(picture.SaveImage((dir / "wall.gif").string()));

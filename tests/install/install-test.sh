@@ -21,7 +21,10 @@ done
 if [ "$with_gui" = gui ]; then
   entry=$prefix/share/applications/quillane.desktop
   [ -f "$entry" ] || fail "no desktop entry"
-  grep -qx 'Exec=quillane' "$entry" || fail "the desktop entry does not start quillane"
+  grep -qx 'Exec=quillane %f' "$entry" || fail "the desktop entry does not start quillane with the chosen file"
+  for type in image/bmp image/jpeg image/png; do
+    grep -q "^MimeType=.*$type;" "$entry" || fail "the desktop entry does not offer to open $type"
+  done
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the entry's icon '$icon' is not installed"
 fi

@@ -67,7 +67,7 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     EXPECT_EQ(platform.swaps, 2 * kPassesPerView);
     EXPECT_TRUE(platform.openAnswers.empty());
     EXPECT_TRUE(std::none_of(platform.boxes.begin(), platform.boxes.end(),
-                             [](const ScriptedPlatform::Box& box) { return box.text == "Image Did Not Load"; }));
+                             [](const ScriptedPlatform::Box& box) { return box.text.starts_with("Image Did Not Load"); }));
     EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
     EXPECT_NE(state.viewer.Yaw, 0.0f);
     state.textures.reset();

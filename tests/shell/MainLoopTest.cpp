@@ -28,6 +28,7 @@ public:
         if (commandId == 1027) platform_.RequestClose();  // File, Exit
     }
     void OpenFile(const std::string& path) override { log.push_back("open " + path); }
+    void ReloadChangedPicture() override {}
     void DrawView() override { log.push_back("draw"); }
     void UpdateWalk() override { log.push_back("walk"); }
     std::vector<std::string> log;

@@ -1,7 +1,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
@@ -102,32 +104,94 @@ TEST_F(SheetCommands, SaveInTheHallwayViewWritesTheFrameAtTheClientSize) {
     EXPECT_EQ(viewport[3], 9);
 }
 
-TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndLeaves1024) {
-    platform_.saveAnswers = {(Dir() / "a.bmp").string(), std::nullopt, (Dir() / "c.bmp").string()};
+TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndKeepsTheUsersResolution) {
+    state_.WallResolution = Res800;
+    glViewport(0, 0, 17, 9);
+    platform_.saveAnswers = {(Dir() / "a.bmp").string(), std::nullopt, (Dir() / "c.png").string()};
     SaveAllResolutions(state_, platform_);
-    EXPECT_EQ(platform_.saveDialogFilters.size(), 3u);
-    EXPECT_TRUE(Read(Dir() / "a.bmp") == Rendered(Res640));
-    EXPECT_TRUE(Read(Dir() / "c.bmp") == Rendered(Res1024));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 3);
-    EXPECT_EQ(state_.WallResolution, Res1024);
+    // The user's resolution stays shown, marked and used; the window keeps its viewport.
+    EXPECT_EQ(state_.WallResolution, Res800);
     EXPECT_TRUE(platform_.marks.empty());
-    EXPECT_TRUE(platform_.boxes.empty());
-
-    // All three cancelled: still 1024, with its viewport.
-    state_.WallResolution = Res640;
-    SaveAllResolutions(state_, platform_);
-    EXPECT_EQ(state_.WallResolution, Res1024);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[2], 336);
-    EXPECT_EQ(viewport[3], 704);
+    EXPECT_EQ(viewport[2], 17);
+    EXPECT_EQ(viewport[3], 9);
+
+    EXPECT_TRUE(Read(Dir() / "a.bmp") == Rendered(Res640));
+    EXPECT_TRUE(Read(Dir() / "c.png") == Rendered(Res1024));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 3);
+    EXPECT_TRUE(platform_.boxes.empty());
+
+    // Each dialog says its resolution and offers a name of its own, with the extension used last.
+    ASSERT_EQ(platform_.saveDialogRequests.size(), 3u);
+    const char* titles[] = {"Save In All Resolutions: 640 Sheet (1 of 3)", "Save In All Resolutions: 800 Sheet (2 of 3)",
+                            "Save In All Resolutions: 1024 Sheet (3 of 3)"};
+    const char* names[] = {"wall2_640.bmp", "wall2_800.bmp", "wall2_1024.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(platform_.saveDialogRequests[i].title, titles[i]);
+        EXPECT_EQ(platform_.saveDialogRequests[i].suggestedName, names[i]);
+    }
+    platform_.saveAnswers = {std::nullopt};
+    SaveWallSheet(state_, platform_);
+    EXPECT_EQ(platform_.saveDialogRequests.back().title, "Save 800 Sheet As");
+    EXPECT_EQ(platform_.saveDialogRequests.back().suggestedName, "wall2_800.png");
+}
+
+TEST_F(SheetCommands, SaveDialogsAskBeforeReplacingAndNeverReplaceTheOpenPicture) {
+    const fs::path picture = Dir() / "brick.png";
+    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    platform_.openAnswers = {picture.string()};
+    OpenSourceImage(state_, platform_);
+    const Picture original = *Read(picture);
+    const fs::path other = Dir() / "other.bmp";
+    std::ofstream(other) << "old";
+
+    // The open picture: refused, and the dialog comes back. Another file: replaced only on Yes.
+    platform_.saveAnswers = {picture.string(), other.string(), other.string(), std::nullopt};
+    platform_.yesNoAnswers = {false, true};
+    SaveWallSheet(state_, platform_);
+    EXPECT_TRUE(Read(picture) == original);
+    EXPECT_TRUE(Read(other) == Rendered(Res640));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].text,
+              picture.string() + " is the picture that is open. Choose another name for the sheet.");
+    ASSERT_EQ(platform_.questions.size(), 2u);
+    EXPECT_EQ(platform_.questions[0].text, other.string() + " already exists. Replace it?");
+    EXPECT_EQ(platform_.saveDialogRequests.front().suggestedName, "brick_640.bmp");
+    // The fourth answer (cancel) was never needed.
+    EXPECT_EQ(platform_.saveAnswers.size(), 1u);
+
+    // Quick saves make new numbered files and ask nothing.
+    QuickSaveForAll(state_, platform_);
+    EXPECT_EQ(platform_.questions.size(), 2u);
+}
+
+TEST_F(SheetCommands, AFailedSaveShowsTheFileAndTheReason) {
+    const std::string missingFolder = (Dir() / "gone" / "sheet.bmp").string();
+    const std::string noFormat = (Dir() / "sheet.gif").string();
+    platform_.saveAnswers = {missingFolder, noFormat};
+    SaveWallSheet(state_, platform_);
+    SaveAllResolutions(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 2u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(platform_.boxes[0].text, missingFolder + " could not be saved: No such file or directory");
+    EXPECT_EQ(platform_.boxes[1].text, noFormat + " could not be saved: not a picture name (the name must end in "
+                                                  ".bmp, .jpg or .png)");
 }
 
 TEST_F(SheetCommands, QuickSaveNumbersByThe640FolderOnly) {
+    state_.WallResolution = Res800;
+    testing::internal::CaptureStdout();
     QuickSaveForAll(state_, platform_);
+    // Named on standard output, one line each, for users who started the program from a terminal.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), (QuickFolder("640") / "walls1.bmp").string() + "\n" +
+                                                          (QuickFolder("800") / "walls1.bmp").string() + "\n" +
+                                                          (QuickFolder("1024") / "walls1.bmp").string() + "\n");
     for (const char* width : {"640", "800", "1024"}) EXPECT_TRUE(fs::exists(QuickFolder(width) / "walls1.bmp"));
     EXPECT_TRUE(Read(QuickFolder("800") / "walls1.bmp") == Rendered(Res800));
-    EXPECT_EQ(state_.WallResolution, Res1024);
+    EXPECT_EQ(state_.WallResolution, Res800);
 
     fs::rename(QuickFolder("640") / "walls1.bmp", QuickFolder("640") / "walls3.bmp");
     std::ofstream(QuickFolder("640") / "walls1.bmp") << "taken";
@@ -139,7 +203,7 @@ TEST_F(SheetCommands, QuickSaveNumbersByThe640FolderOnly) {
     EXPECT_TRUE(platform_.boxes.empty());
 }
 
-TEST_F(SheetCommands, QuickSaveWithEveryNumberTakenDoesNothing) {
+TEST_F(SheetCommands, QuickSaveWithEveryNumberTakenWritesNothingAndSaysSo) {
     QuickSaveForAll(state_, platform_);
     for (int n = 2; n <= 10000; ++n) std::ofstream(QuickFolder("640") / ("walls" + std::to_string(n) + ".bmp"));
     fs::remove(QuickFolder("800") / "walls1.bmp");
@@ -147,6 +211,8 @@ TEST_F(SheetCommands, QuickSaveWithEveryNumberTakenDoesNothing) {
     QuickSaveForAll(state_, platform_);
     EXPECT_EQ(state_.WallResolution, Res640);
     EXPECT_TRUE(fs::is_empty(QuickFolder("800")));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Every quick-save name is taken in " + QuickFolder("640").string() + ".");
 }
 
 TEST_F(SheetCommands, NamedQuickSaveReplacesItsFileInEveryFolder) {
@@ -160,11 +226,16 @@ TEST_F(SheetCommands, NamedQuickSaveReplacesItsFileInEveryFolder) {
     EXPECT_TRUE(Read(QuickFolder("1024") / "brick.bmp") == Rendered(Res1024));
 }
 
-TEST_F(SheetCommands, QuickSaveWithoutADataFolderMakesNothing) {
+TEST_F(SheetCommands, QuickSaveWithoutADataFolderMakesNothingAndSaysSo) {
     fs::remove(Dir() / "Data");
     QuickSaveForAll(state_, platform_);
     EXPECT_TRUE(fs::is_empty(Dir()));
-    EXPECT_TRUE(platform_.boxes.empty());
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+    EXPECT_EQ(platform_.boxes[0].text,
+              (Dir() / "Data" / "640" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
+                  (Dir() / "Data" / "800" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
+                  (Dir() / "Data" / "1024" / "walls1.bmp").string() + " could not be saved: No such file or directory");
 }
 
 // What the wall slots show, read back from the 640 sheet.
@@ -178,14 +249,23 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     EXPECT_TRUE(platform_.boxes.empty());
     OpenSourceImage(state_, platform_);
     ASSERT_EQ(platform_.boxes.size(), 1u);
-    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load");
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nmissing.bmp: File not found");
     EXPECT_EQ(platform_.boxes[0].caption, "Quillane");
     EXPECT_EQ(state_.textures->names, namesBefore);
     EXPECT_EQ(state_.LoadedImageName, "wall1");
     EXPECT_TRUE(Rendered(Res640) == before);
     ASSERT_EQ(platform_.openDialogFilters.size(), 2u);
-    EXPECT_EQ(platform_.openDialogFilters[0].size(), 5u);
-    EXPECT_EQ(platform_.openDialogFilters[0][0].patterns, "*.jpg;*.jpeg;*.bmp;*.png");
+    const std::vector<std::pair<std::string, std::string>> expectedFilters = {
+        {"All (*.jpg;*.jpeg;*.bmp;*.png)", "*.jpg;*.jpeg;*.bmp;*.png"},
+        {"PNG Files", "*.png"},
+        {"JPEG Image File (*.jpg)", "*.jpg"},
+        {"JPEG Image File (*.jpeg)", "*.jpeg"},
+        {"Bitmaps (*.bmp)", "*.bmp"}};
+    ASSERT_EQ(platform_.openDialogFilters[0].size(), expectedFilters.size());
+    for (std::size_t i = 0; i < expectedFilters.size(); ++i) {
+        EXPECT_EQ(platform_.openDialogFilters[0][i].shownAs, expectedFilters[i].first);
+        EXPECT_EQ(platform_.openDialogFilters[0][i].patterns, expectedFilters[i].second);
+    }
 
     fs::create_directory(Dir() / "my.walls");
     const fs::path picture = Dir() / "my.walls" / "stone.d.bmp";
@@ -202,6 +282,54 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     EXPECT_EQ(state_.LoadedImageName, "stoned");
+}
+
+// Another program saving the open picture: the textures follow, whatever way it saves, and the
+// view and settings stay; a save that does not load keeps the last good textures and is reported
+// once.
+TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
+    const fs::path picture = Dir() / "wall.png";
+    ASSERT_TRUE(NoisePicture(32, 32, 1).SaveImage(picture.string()));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    state_.WallResolution = Res800;
+    state_.render.FilterIndex = 2;
+    const Picture first = Rendered(Res640);
+
+    // Calls the pass's reload until the sheet differs from `before`, within a generous limit.
+    const auto renderedChangesFrom = [&](const Picture& before) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;) {
+            ReloadChangedPicture(state_, platform_);
+            if (!(Rendered(Res640) == before)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(NoisePicture(32, 32, 2).SaveImage(picture.string()));  // written beside and renamed over
+    ASSERT_TRUE(renderedChangesFrom(first));
+    const Picture second = Rendered(Res640);
+    EXPECT_EQ(state_.WallResolution, Res800);
+    EXPECT_EQ(state_.render.FilterIndex, 2);
+
+    std::ofstream(picture, std::ios::binary | std::ios::trunc) << "half a picture";  // written in place
+    for (int pass = 0; pass < 50 && platform_.boxes.empty(); ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG or PNG picture");
+    EXPECT_TRUE(Rendered(Res640) == second);
+    std::ofstream(picture, std::ios::binary | std::ios::app) << " still not one";
+    for (int pass = 0; pass < 25; ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+
+    ASSERT_TRUE(NoisePicture(32, 32, 3).SaveImage(picture.string()));
+    EXPECT_TRUE(renderedChangesFrom(second));
+    EXPECT_EQ(platform_.boxes.size(), 1u);
 }
 
 }  // namespace quillane

@@ -1,0 +1,116 @@
+// Opening a camera-sized picture as the desktop program does: decode, the four wall slots, and a
+// first draw with each. A 6000 x 4000 JPEG beside a 4096 x 4096 one (sides that are and are not
+// powers of two), and an 8000 x 8000 PNG. Each case also reports "peak_MB": the most resident
+// memory above what the process held before, over one open.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "gl/EglContext.h"
+#include "gl/FrameBuffer.h"
+#include "scene/TextureSlots.h"
+#include "imageio/GLBMP.h"
+
+namespace quillane {
+namespace {
+
+EglContext& Context() {
+    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
+    if (!context) std::abort();
+    return **context;
+}
+
+// A photo-like picture: smooth bands with some grain, so the files are of realistic sizes.
+TGLBMP PhotoPicture(int width, int height) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = height;
+    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
+    std::mt19937 random(3);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* p = picture.Pixels.data() + row * picture.Stride();
+        for (int column = 0; column < width; ++column, p += 3) {
+            const int grain = static_cast<int>(random() % 24);
+            p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);
+            p[1] = static_cast<std::uint8_t>(90 + (column / 128 % 2) * 30 + grain);
+            p[2] = static_cast<std::uint8_t>(60 + (row + column) / 64 % 64);
+        }
+    }
+    return picture;
+}
+
+// Made once per run in the temporary folder.
+std::string PictureFile(int width, int height, const char* extension) {
+    const std::string name = (std::filesystem::temp_directory_path() /
+                              ("quillane-bench-" + std::to_string(width) + "x" + std::to_string(height) + extension))
+                                 .string();
+    if (!std::filesystem::exists(name)) {
+        TGLBMP picture = PhotoPicture(width, height);
+        picture.SetJpegQuality(90);
+        if (!picture.SaveImage(name)) std::abort();
+    }
+    return name;
+}
+
+long ProcStatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return 0;
+}
+
+// Starts the kernel's peak-resident count afresh.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void DrawWith(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
+void OpenPicture(benchmark::State& state, int width, int height, const char* extension) {
+    Context();
+    const std::string file = PictureFile(width, height, extension);
+    FrameBuffer target(4, 4);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_TEXTURE_2D);
+    double peakMiB = 0;
+    for (auto _ : state) {
+        // The slots of the previous open are gone before this one starts, as when a sitting
+        // opens its first picture.
+        TextureSlots slots;
+        ResetPeakResident();
+        const long before = ProcStatusKiB("VmRSS:");
+        {
+            TGLBMP picture;
+            if (!picture.LoadImage(file)) state.SkipWithError("load failed");
+            BuildWallTextures(slots, picture);
+        }
+        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) DrawWith(slots[slot]);
+        glFinish();
+        peakMiB = std::max(peakMiB, (ProcStatusKiB("VmHWM:") - before) / 1024.0);
+    }
+    state.counters["peak_MB"] = peakMiB;
+}
+
+BENCHMARK_CAPTURE(OpenPicture, jpeg_4096x4096, 4096, 4096, ".jpg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenPicture, jpeg_6000x4000, 6000, 4000, ".jpg")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(OpenPicture, png_8000x8000, 8000, 8000, ".png")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,115 @@
+#include "imageio/PictureFormats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "imageio/BmpCodec.h"
+#include "imageio/JpegCodec.h"
+#include "imageio/PngCodec.h"
+
+namespace quillane {
+
+namespace {
+
+bool StartsWith(std::span<const std::uint8_t> file, std::initializer_list<std::uint8_t> signature) {
+    return file.size() >= signature.size() && std::equal(signature.begin(), signature.end(), file.begin());
+}
+
+bool HasBmpSignature(std::span<const std::uint8_t> file) { return StartsWith(file, {'B', 'M'}); }
+// Start of image, then the next marker's first byte.
+bool HasJpegSignature(std::span<const std::uint8_t> file) { return StartsWith(file, {0xFF, 0xD8, 0xFF}); }
+bool HasPngSignature(std::span<const std::uint8_t> file) {
+    return StartsWith(file, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
+}
+
+constexpr PictureExtension kBmpExtensions[] = {{".bmp", "Bitmaps (*.bmp)"}};
+constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg)"},
+                                                {".jpeg", "JPEG Image File (*.jpeg)"}};
+constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
+
+constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, DecodeBmp,
+     EncodeBmp},
+    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", HasJpegSignature,
+     DecodeJpeg, EncodeJpeg},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, DecodePng, EncodePng},
+}};
+
+// Formats are looked up by their enum value.
+constexpr bool TableFollowsEnum() {
+    for (std::size_t i = 0; i < kPictureFormatCount; ++i)
+        if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
+    return true;
+}
+static_assert(TableFollowsEnum());
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+template <typename Piece>
+std::string Joined(Piece piece, std::string_view lastSeparator) {
+    std::string text;
+    for (std::size_t i = 0; i < kPictureFormatCount; ++i) {
+        if (i > 0) text += i + 1 == kPictureFormatCount ? lastSeparator : std::string_view(", ");
+        text += piece(kFormats[i]);
+    }
+    return text;
+}
+
+// The part of the last path component from its last "." on, dot included; empty without a dot.
+// Names use either folder separator.
+std::string_view Extension(std::string_view fileName) {
+    const std::size_t folderEnd = fileName.find_last_of("/\\");
+    const std::string_view last = folderEnd == std::string_view::npos ? fileName : fileName.substr(folderEnd + 1);
+    const std::size_t dot = last.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : last.substr(dot);
+}
+
+}  // namespace
+
+const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats() { return kFormats; }
+
+const PictureFormatInfo& FormatInfo(PictureFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
+
+std::optional<PictureFormat> FormatOfName(std::string_view fileName) {
+    const std::string_view extension = Extension(fileName);
+    for (const PictureFormatInfo& info : kFormats)
+        for (const PictureExtension& known : info.extensions)
+            if (EqualIgnoringCase(extension, known.extension)) return info.format;
+    return std::nullopt;
+}
+
+bool IsPictureName(const std::string& argument) {
+    std::error_code error;
+    return FormatOfName(argument).has_value() || std::filesystem::is_regular_file(argument, error);
+}
+
+std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file) {
+    for (const PictureFormatInfo& info : kFormats)
+        if (info.hasSignature(file)) return info.format;
+    return std::nullopt;
+}
+
+Status DecodePicture(std::span<const std::uint8_t> file, TGLBMP& picture) {
+    picture.Pixels = {};
+    const std::optional<PictureFormat> format = FormatOfContent(file);
+    if (!format) return Fail("not a " + FormatNamesJoined() + " picture");
+    return FormatInfo(*format).decode(file, picture);
+}
+
+std::string FormatNamesJoined() {
+    return Joined([](const PictureFormatInfo& info) { return info.name; }, " or ");
+}
+
+std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before) {
+    const auto name = [&](const PictureFormatInfo& info) {
+        return std::string(before) + std::string(info.extensions.front().extension.substr(1));
+    };
+    return Joined(name, lastSeparator);
+}
+
+}  // namespace quillane

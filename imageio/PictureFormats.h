@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Result.h"
+#include "imageio/GLBMP.h"
+
+namespace quillane {
+
+// The picture formats the program reads and writes, in the order the save dialog and the command
+// line list them.
+enum class PictureFormat { Bmp, Jpeg, Png };
+inline constexpr std::size_t kPictureFormatCount = 3;
+static_assert(kPictureFormatCount == static_cast<std::size_t>(PictureFormat::Png) + 1);
+
+// One name ending of a format and the open dialog's label for it.
+struct PictureExtension {
+    std::string_view extension;  // lower case, dot included
+    std::string_view openLabel;
+};
+
+// Everything the program knows of one format. The first extension is the one the format is
+// named by on the command line and in the save dialog.
+struct PictureFormatInfo {
+    PictureFormat format;
+    std::string_view name;  // as messages name it: "BMP", "JPEG", "PNG"
+    std::span<const PictureExtension> extensions;
+    std::string_view saveLabel;
+    std::string_view mimeType;
+    // Whether a file's first bytes are this format's signature.
+    bool (*hasSignature)(std::span<const std::uint8_t> file);
+    Status (*decode)(std::span<const std::uint8_t> file, TGLBMP& picture);
+    bool (*encode)(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+};
+
+const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats();
+const PictureFormatInfo& FormatInfo(PictureFormat format);
+
+// The format a file name's extension names, in any letter case.
+std::optional<PictureFormat> FormatOfName(std::string_view fileName);
+
+// Whether a program argument names a picture rather than a command: any existing file, or a name
+// with a picture extension (which may not exist yet; opening it says so).
+bool IsPictureName(const std::string& argument);
+
+// The format a file's content is in, by its signature.
+std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
+
+// Decodes a whole file in whichever of the formats its content is in.
+Status DecodePicture(std::span<const std::uint8_t> file, TGLBMP& picture);
+
+// "BMP, JPEG or PNG"; "bmp, jpg or png" (".bmp, .jpg or .png" with `before` "."): the formats by
+// name or by first extension, joined.
+std::string FormatNamesJoined();
+std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before = "");
+
+}  // namespace quillane
