@@ -89,9 +89,9 @@ fs::path ProgramDataDir() { return ProgramDataDir(RunningExecutable().parent_pat
 fs::path FindRelativeFile(std::string_view fixedName) {
     std::error_code error;
     fs::path here = JoinFixedName(fs::path(), fixedName);
-    if (fs::exists(here, error)) return here;
+    if (fs::is_regular_file(here, error)) return here;
     fs::path bundled = JoinFixedName(ProgramDataDir(), fixedName);
-    if (fs::exists(bundled, error)) return bundled;
+    if (fs::is_regular_file(bundled, error)) return bundled;
     return here;
 }
 

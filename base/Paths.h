@@ -19,9 +19,10 @@ std::filesystem::path JoinFixedName(const std::filesystem::path& base, std::stri
 std::filesystem::path ProgramDataDir(const std::filesystem::path& executableDir);
 std::filesystem::path ProgramDataDir();
 
-// A fixed name relative to the current folder, looked for there first and then in the program's
-// data folder (so a launcher or another working folder still finds the bundled data). When it
-// exists in neither, the current-folder path is returned.
+// A fixed file name relative to the current folder, looked for there first and then in the
+// program's data folder (so a launcher or another working folder still finds the bundled data).
+// Only a file counts: a folder of that name is passed over. When neither place has the file, the
+// current-folder path is returned.
 std::filesystem::path FindRelativeFile(std::string_view fixedName);
 
 // The folder under which quick saves make Data\640, Data\800 and Data\1024: the program's data

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Limits that no sane executable reaches; they keep a damaged file from making us read gigabytes.
-constexpr std::size_t kMaxSections = 1 << 16;
 constexpr std::size_t kMaxSectionNameTable = 1 << 20;
 constexpr std::size_t kMaxRecordSize = 1 << 16;
 
@@ -37,7 +36,7 @@ std::optional<std::string> ReadSection(const fs::path& executable, const char* w
     ElfW(Ehdr) header{};
     if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kNativeClass ||
-        header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0 || header.e_shnum > kMaxSections ||
+        header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0 ||
         header.e_shstrndx >= header.e_shnum) {
         return std::nullopt;
     }

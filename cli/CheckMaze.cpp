@@ -13,15 +13,23 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage = "usage: quillane check-maze [FOLDER]\n"
-                               "Checks FOLDER/Data/world.txt, bounds.txt and events.txt (by default the\n"
-                               "program's own maze).\n";
+                               "Checks FOLDER/Data/world.txt, bounds.txt and events.txt, or those files in\n"
+                               "FOLDER itself when it is the Data folder (by default the program's own maze).\n";
 
-// The folder whose Data holds the maze: the program's data folder, else the current folder.
-fs::path DefaultMazeFolder() {
+bool HoldsMaze(const fs::path& folder) {
     std::error_code error;
-    const fs::path programDir = ProgramDataDir();
-    if (fs::exists(JoinFixedName(programDir, kWorldFileName), error)) return programDir;
-    return fs::current_path(error);
+    return fs::is_regular_file(JoinFixedName(folder, kWorldFileName), error);
+}
+
+// The Data folder of the maze: FOLDER's own Data folder, else FOLDER itself when it holds the
+// maze files. Without FOLDER, the program's data folder, else the current folder.
+fs::path MazeFolder(const std::vector<std::string>& args) {
+    std::error_code error;
+    const fs::path folder = args.empty() ? ProgramDataDir() : fs::path(args.front());
+    const fs::path data = JoinFixedName(folder, kMazeFolderName);
+    if (HoldsMaze(data) || (!args.empty() && !HoldsMaze(folder))) return data;
+    if (!args.empty()) return folder;
+    return JoinFixedName(fs::current_path(error), kMazeFolderName);
 }
 
 void PrintCount(const char* what, int count) { std::printf("  %-11s %d\n", what, count); }
@@ -37,11 +45,10 @@ int RunCheckMaze(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const fs::path folder = args.empty() ? DefaultMazeFolder() : fs::path(args.front());
-
+    // Read as the desktop reads it: the same loader, so the same number and text handling.
     WorldFiles maze;
     WorldLoadReport report;
-    if (Status loaded = LoadWorldFiles(folder, maze, &report); !loaded) {
+    if (Status loaded = LoadMazeFolder(MazeFolder(args), maze, &report); !loaded) {
         std::fprintf(stderr, "quillane check-maze: %s\n", loaded.error().c_str());
         return 1;
     }

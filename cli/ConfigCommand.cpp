@@ -90,8 +90,10 @@ int RunConfig(const std::vector<std::string>& args) {
     std::printf("Configuration file: %s\n", file.string().c_str());
     if (!report.opened) {
         std::error_code error;
-        std::printf("Reading: the file cannot be opened (%s); nothing was set.\n",
-                    std::filesystem::exists(file, error) ? "not readable" : "no such file");
+        const char* why = std::filesystem::is_directory(file, error) ? "a folder, not a file"
+                          : std::filesystem::exists(file, error)     ? "not readable"
+                                                                     : "no such file";
+        std::printf("Reading: the file cannot be opened (%s); nothing was set.\n", why);
     } else if (report.stoppedAt) {
         const ConfigConversionFailure& stop = *report.stoppedAt;
         std::printf("Reading: stopped at line %d, \"%s\": \"%s\" is not a number for %s. Later lines were not "

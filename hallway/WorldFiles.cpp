@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/CNumbers.h"
 #include "base/FileIO.h"
 #include "base/Paths.h"
+#include "base/TextEncoding.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -18,10 +20,10 @@ static_assert(sizeof(int) == sizeof(std::int32_t), "\"%d\" must store a 32-bit i
 bool IsDataLine(const std::string& line) { return !line.empty() && line.front() != '/'; }
 
 // A maze file held in memory and read line by line, with a rewind for the second pass.
-// A line ends with LF or CR LF.
+// A line ends with LF or CR LF. A UTF-8 byte-order mark before the first line is not part of it.
 class MazeText {
 public:
-    explicit MazeText(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit MazeText(const std::string& bytes) : bytes_(WithoutByteOrderMark(bytes)) {}
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
     void Rewind() {
@@ -231,19 +233,23 @@ void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
 
         std::string textLine = text.ReadDataLine();
         NoteEventText(text, textLine, notes);
-        SplitEventText(textLine, zone.Caption, zone.Text);
+        SplitEventText(Utf8FromFileText(textLine), zone.Caption, zone.Text);
     }
 }
 
 }  // namespace
 
 Status LoadWorldFiles(const fs::path& programDir, WorldFiles& maze, WorldLoadReport* report) {
+    return LoadMazeFolder(JoinFixedName(programDir, kMazeFolderName), maze, report);
+}
+
+Status LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, WorldLoadReport* report) {
     // All three files must be there before anything is loaded.
     const std::array<const char*, 3> names = {kWorldFileName, kBoundsFileName, kEventsFileName};
     std::array<fs::path, 3> paths;
     std::array<std::string, 3> contents;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        paths[i] = JoinFixedName(programDir, names[i]);
+        paths[i] = JoinFixedName(mazeFolder, names[i]);
         Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(paths[i]);
         if (!bytes) return Fail(bytes.error() + ": " + paths[i].string());
         contents[i].assign(bytes->begin(), bytes->end());
@@ -254,9 +260,10 @@ Status LoadWorldFiles(const fs::path& programDir, WorldFiles& maze, WorldLoadRep
         report->boundsFile = paths[1];
         report->eventsFile = paths[2];
     }
+    const CNumbers cNumbers;
     WorldFiles loaded;
     ScanTemporaries scan;
-    MazeText world(std::move(contents[0])), bounds(std::move(contents[1])), events(std::move(contents[2]));
+    MazeText world(contents[0]), bounds(contents[1]), events(contents[2]);
     Notes worldNotes(report, paths[0]), boundsNotes(report, paths[1]), eventsNotes(report, paths[2]);
     LoadWorld(world, loaded, scan, worldNotes);
     LoadBounds(bounds, loaded, scan, boundsNotes, report ? &report->rectLines : nullptr);

@@ -13,6 +13,7 @@
 
 #include "help/HelpText.h"
 #include "qt/LinkLabel.h"
+#include "qt/WindowFrame.h"
 
 namespace quillane {
 namespace {
@@ -77,8 +78,6 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     layout->addWidget(pages_, 1);
     layout->addLayout(bottomBar);
 
-    // The first showing covers the screen as a normal window, not a maximised one, so the user
-    // can still make it smaller; later showings keep what the user made of it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
         resize(area.size());
@@ -87,7 +86,19 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
 }
 
 void HelpWindow::ShowModal() {
-    if (lastGeometry_.isValid()) setGeometry(lastGeometry_);
+    if (lastGeometry_.isValid()) {
+        setGeometry(lastGeometry_);
+        exec();
+        return;
+    }
+    // The first showing covers the screen's available area, frame included, as a normal window,
+    // not a maximised one, so the user can still make it smaller; later showings keep what the
+    // user made of it. Shown modal already, as exec would show it.
+    setWindowModality(Qt::ApplicationModal);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        ShowFramed(*this, area, area, false);
+    }
     exec();
 }
 

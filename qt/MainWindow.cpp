@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMenuBar>
+#include <QScreen>
 #include <algorithm>
 
 #include "qt/QtKeys.h"
+#include "qt/WindowFrame.h"
 #include "shell/KeyInput.h"
 #include "shell/Views.h"
 
@@ -67,6 +70,7 @@ MainWindow::~MainWindow() { ReleaseContext(); }
 void MainWindow::BuildMenus(const MenuBarModel& menus) {
     for (const MenuPopupModel& popup : menus.popups) {
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.caption));
+        connect(menu, &QMenu::aboutToHide, this, [this] { setFocus(); });
         for (const MenuItemModel& item : popup.items) {
             QAction* action = menu->addAction(QString::fromStdString(item.caption));
             const int id = item.commandId;
@@ -92,16 +96,14 @@ void MainWindow::SetMenuMark(int commandId, bool marked) {
 
 void MainWindow::ShowAt(int outerWidth, int outerHeight) {
     const QSize outer(std::max(outerWidth, kSmallestWidth), std::max(outerHeight, kSmallestHeight));
-    move(0, 0);
-    setFixedSize(outer);
-    show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
     // The frame the window manager adds counts in the outer size.
-    const QSize frame = frameGeometry().size() - size();
-    if (frame != QSize(0, 0)) {
-        setFixedSize(outer - frame);
-        move(0, 0);
-    }
+    ShowFramed(*this, QRect(QPoint(0, 0), outer), area, true);
+    TakeKeyboard();
+}
+
+void MainWindow::TakeKeyboard() {
     activateWindow();
     raise();
     setFocus();
@@ -155,6 +157,8 @@ bool MainWindow::ReleaseContext() {
 
 void MainWindow::CloseHandling() { ReleaseContext(); }
 
+void MainWindow::KeysRead() { SettleReadKeys(state_.keys, taps_); }
+
 void MainWindow::ShutdownGL(Platform& platform) {
     if (!ReleaseContext()) {
         platform.MessageBox(BoxOwner::None, "Release of DC and RC failed.", " Shutdown Error", BoxIcon::Error);
@@ -164,7 +168,7 @@ void MainWindow::ShutdownGL(Platform& platform) {
 
 void MainWindow::HandleKey(QKeyEvent* event) {
     const KeyEvent key = ToKeyEvent(*event);
-    if (key.virtualKey != 0) ApplyKeyEvent(state_.keys, key);
+    if (key.virtualKey != 0) ApplyKeyEvent(state_.keys, taps_, key);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -178,7 +182,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(state_.keys);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(state_.keys, taps_);
     QMainWindow::changeEvent(event);
 }
 
@@ -198,7 +202,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Opened by the main loop in its drain, like a menu command, with the GL context current.
     Messages().PostOpenFile(file.toStdString());
-    activateWindow();
+    TakeKeyboard();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

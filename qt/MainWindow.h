@@ -10,6 +10,7 @@
 #include "base/Platform.h"
 #include "base/Result.h"
 #include "shell/AppState.h"
+#include "shell/KeyInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MenuModel.h"
 #include "shell/PassPacer.h"
@@ -28,10 +29,15 @@ public:
     MainWindow(AppState& state, const MenuBarModel& menus);
     ~MainWindow() override;
 
-    // Shows the window at the screen's top-left corner with this outer size (frame included),
-    // never smaller than 640 x 480, and gives it the keyboard. The size is fixed: the window has no
-    // sizing border.
+    // Shows the window at the screen's top-left corner with this outer size (frame included, once
+    // the window manager has framed it), never smaller than 640 x 480 unless the screen's
+    // available area is, and fitted to that area where it is larger. Gives it the keyboard. The
+    // size is fixed: the window has no sizing border.
     void ShowAt(int outerWidth, int outerHeight);
+
+    // Gives the keyboard back to the drawing area's window after a menu, a dialog, a box or the
+    // help window had it, so the keys act at once without a click on the view.
+    void TakeKeyboard();
 
     // Makes the OpenGL context on the surface current. Returns the text of the step that failed,
     // or an empty text.
@@ -43,6 +49,7 @@ public:
     void PumpMessages() override;
     void SwapBuffers() override;
     void CloseHandling() override;
+    void KeysRead() override;
     // The teardown after the loop ends through Escape; reports a context that would not let go.
     void ShutdownGL(Platform& platform);
 
@@ -63,6 +70,7 @@ private:
     bool ReleaseContext();
 
     AppState& state_;
+    KeyTaps taps_;
     // The surface the program draws on: a native window that takes no input, so the keyboard
     // stays with the main window and its menu bar. Owned by its container widget.
     QWindow* surface_;

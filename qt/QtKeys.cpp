@@ -6,7 +6,7 @@ namespace quillane {
 namespace {
 
 struct KeyCode {
-    int qtKey;
+    int code;
     int virtualKey;
 };
 
@@ -30,19 +30,39 @@ constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Down, vk::Down},
 });
 
-int VirtualKeyOf(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
-    for (const KeyCode& code : kNamedKeys) {
-        if (code.qtKey == qtKey) return code.virtualKey;
+// The letter and digit keys by their physical place: the XKB key codes (the kernel's scan code
+// plus 8, on X11 and Wayland alike) and what each key means on a US layout. A virtual-key code
+// names a place on the keyboard, not the symbol the layout puts there, so under a Russian or Greek
+// layout the key marked Q is still Q.
+constexpr std::array<KeyCode, 36> kPhysicalKeys = {{
+    {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'}, {19, '0'},
+    {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'},
+    {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'},
+    {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
+}};
+
+int Find(const auto& table, int code) {
+    for (const KeyCode& entry : table) {
+        if (entry.code == code) return entry.virtualKey;
     }
+    return 0;
+}
+
+int VirtualKeyOf(const QKeyEvent& event) {
+    // Keys the layout does not move (arrows, Escape, Page Up/Down) keep their symbol everywhere;
+    // they are read from it, as are keys with no known place (a key code a test tool made up).
+    const int qtKey = event.key();
+    if (const int named = Find(kNamedKeys, qtKey)) return named;
+    if (const int physical = Find(kPhysicalKeys, static_cast<int>(event.nativeScanCode()))) return physical;
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
     return 0;
 }
 
 }  // namespace
 
 KeyEvent ToKeyEvent(const QKeyEvent& event) {
-    return {VirtualKeyOf(event.key()), event.type() == QEvent::KeyPress,
-            event.modifiers().testFlag(Qt::AltModifier), event.isAutoRepeat()};
+    return {VirtualKeyOf(event), event.type() == QEvent::KeyPress, event.modifiers().testFlag(Qt::AltModifier),
+            event.isAutoRepeat()};
 }
 
 }  // namespace quillane

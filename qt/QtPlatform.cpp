@@ -53,12 +53,14 @@ void QtPlatform::MessageBox(BoxOwner owner, const std::string& text, const std::
                     QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    GiveKeyboardBack();
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, QString::fromStdString(text), QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    GiveKeyboardBack();
 }
 
 std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileFilter>& filters) {
@@ -69,7 +71,9 @@ std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileF
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(FilterText(filters));
     dialog.setDirectory(StartFolder());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveKeyboardBack();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().front();
     RememberFolderOf(chosen);
     return chosen.toStdString();
@@ -98,7 +102,9 @@ std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileF
     // The offered name is in the folder used last, which may be the open dialog's since.
     dialog.setDirectory(StartFolder());
     dialog.selectFile(QString::fromStdString(request.suggestedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveKeyboardBack();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().front();
     RememberFolderOf(chosen);
     return chosen.toStdString();
@@ -123,6 +129,11 @@ void QtPlatform::RequestClose() {
 
 void QtPlatform::ShowHelpWindow() {
     if (helpWindow_) helpWindow_->ShowModal();
+    GiveKeyboardBack();
+}
+
+void QtPlatform::GiveKeyboardBack() {
+    if (window_) window_->TakeKeyboard();
 }
 
 }  // namespace quillane

@@ -38,6 +38,8 @@ private:
     std::unique_ptr<HelpWindow> helpWindow_;
     // The folder both picture dialogs start in.
     QString StartFolder() const;
+    // After a box, dialog or the help window: the keys go to the main window again.
+    void GiveKeyboardBack();
     void RememberFolderOf(const QString& file);
 
     // The folder of the last picture opened or saved through a dialog.

@@ -51,6 +51,7 @@ LoopEnd MainLoop::RunPass() {
     // The view is read again: a command or key of this pass may have switched it.
     if (state_.viewMode == ViewMode::HallwayView) actions_.UpdateWalk();
     for (std::size_t i = kKeysBeforeWalk; i < kLatchedKeys.size(); ++i) ReadLatchedKey(i);
+    window_.KeysRead();
     return quit_ ? LoopEnd::Escape : LoopEnd::Running;
 }
 

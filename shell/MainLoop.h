@@ -45,6 +45,8 @@ public:
     virtual void SwapBuffers() = 0;
     // The window's close handling: gives up the GL context; the loop then ends at once.
     virtual void CloseHandling() = 0;
+    // The pass has read the keys: taps it has now seen may go up (SettleReadKeys).
+    virtual void KeysRead() = 0;
 
     MessageQueue& Messages() { return messages_; }
 

@@ -2,12 +2,15 @@
 
 #include "wallsheet/WallResolutions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <type_traits>
 #include <variant>
+
+#include "base/FileIO.h"
+#include "base/TextEncoding.h"
 
 namespace quillane {
 
@@ -206,14 +209,19 @@ ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_
 
 ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay) {
     ConfigReport report;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return report;
+    // Only a regular file opens: a folder of that name is no configuration.
+    const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes) return report;
     report.opened = true;
     config.screen_width = 640;
     config.screen_height = 480;
 
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    std::string_view text =
+        WithoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    for (int lineNumber = 1; !text.empty(); ++lineNumber) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string line(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
         // Lines end in LF or CR LF, as files written on either platform do.
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (IsSkipped(line)) {

@@ -102,7 +102,8 @@ struct ConfigReport {
 enum class ApplyResult { Set, UnknownKey, ConversionFailure };
 
 // Reads `file` into `config` (whose start-up defaults are already set) and, when the whole file
-// was read, completes it with FinishConfig. A file that cannot be opened changes nothing.
+// was read, completes it with FinishConfig. A file that cannot be opened (a folder among them)
+// changes nothing. A UTF-8 byte-order mark before the first line is skipped.
 ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay);
 
 // Sets the one field that `key` (lower-cased, ending in "=") names from the value text.

@@ -2,6 +2,8 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -66,10 +68,17 @@ void DrawFlatWall(double D, const WallRect& wall, int vw, int vh) {
 
 }  // namespace
 
-void SetWallProjection(const AppConfig& config, int wallResolution, int, int) {
+void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height) {
     const int vw = config.ViewportWidth(wallResolution);
     const int vh = config.ViewportHeight(wallResolution);
-    glViewport(0, 0, vw, vh);
+    // A window fitted to a small screen may be shorter than the sheet: the sheet is then shown
+    // smaller, in proportion, so that none of it is cut off. Saved sheets never see this: they are
+    // drawn off-screen into a frame of exactly their size.
+    double shown = 1.0;
+    if (width > 0 && height > 0 && vw > 0 && vh > 0) {
+        shown = std::min({1.0, static_cast<double>(width) / vw, static_cast<double>(height) / vh});
+    }
+    glViewport(0, 0, static_cast<GLsizei>(vw * shown), static_cast<GLsizei>(vh * shown));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A sheet of no height (no configuration file) draws nothing; keep its projection finite.

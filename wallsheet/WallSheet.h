@@ -5,8 +5,9 @@
 namespace quillane {
 
 // Sets the viewport (the configured sheet size of `wallResolution`, at the lower-left corner) and
-// the sheet's perspective projection. The window size arguments are ignored: the sheet never
-// follows the window.
+// the sheet's perspective projection. The sheet never grows with the window; a window (or frame)
+// of `width` x `height` smaller than the sheet shows it scaled down to fit. Sizes of 0 leave the
+// sheet at its own size.
 void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height);
 
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot

@@ -21,6 +21,10 @@ TEST(CheckMazeCommand, ExitStatusTellsWhetherTheMazeNeedsAttention) {
     EXPECT_EQ(bundled.status, 0) << bundled.output;
     EXPECT_NE(bundled.output.find("  rectangles  4\n"), std::string::npos) << bundled.output;
     EXPECT_NE(bundled.output.find("No warnings."), std::string::npos) << bundled.output;
+    // The Data folder itself names the same maze.
+    test::CliRun dataFolder = RunQuillane("check-maze " + Quoted(test::SourceDir() / "Data"));
+    EXPECT_EQ(dataFolder.status, 0) << dataFolder.output;
+    EXPECT_EQ(dataFolder.output, bundled.output);
 
     std::filesystem::path faulty = test::WriteMaze("NUMFLOORS 0\nNUMCEILINGS 0\n", "1 1 -1 -1\n", "");
     test::CliRun warned = RunQuillane("check-maze " + Quoted(faulty));

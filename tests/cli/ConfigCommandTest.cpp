@@ -67,5 +67,20 @@ TEST(ConfigCommand, WithoutAFileReadsTheOneTheProgramFinds) {
     EXPECT_NE(run.output.find("viewportheight3        = 704"), std::string::npos) << run.output;
 }
 
+TEST(ConfigCommand, AFolderNamedLikeTheFileCannotBeOpenedAndTheLookupPassesOverIt) {
+    const std::filesystem::path dir = test::MakeTempDir();
+    std::filesystem::create_directories(dir / "data" / "config.txt");
+
+    test::CliRun named = test::RunQuillaneIn(dir, "config data/config.txt");
+    EXPECT_EQ(named.status, 1) << named.output;
+    EXPECT_NE(named.output.find("the file cannot be opened (a folder, not a file)"), std::string::npos)
+        << named.output;
+    EXPECT_NE(named.output.find("data/config.txt: cannot be opened"), std::string::npos) << named.output;
+
+    test::CliRun found = test::RunQuillaneIn(dir, "config");
+    EXPECT_EQ(found.status, 0) << found.output;
+    EXPECT_NE(found.output.find("viewportheight3        = 704"), std::string::npos) << found.output;
+}
+
 }  // namespace
 }  // namespace quillane

@@ -89,7 +89,9 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
     for (const Case& c : cases) {
         test::CliRun run = test::RunQuillaneIn(dir, c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
-        if (c.status == 2) EXPECT_TRUE(Contains(run.output, "Usage: quillane")) << c.arguments << "\n" << run.output;
+        if (c.status == 2) {
+            EXPECT_TRUE(Contains(run.output, "Usage: quillane")) << c.arguments << "\n" << run.output;
+        }
     }
     EXPECT_EQ(test::RunQuillaneIn(dir, "--version").output, "1.2.2.71\n");
     for (const char* sheet : {"out/wall_640.bmp", "out/wall_800.bmp", "out/wall_640.json", "out2/wall_1024.jpg"}) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fixtures/TestPaths.h"
+#include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
 
@@ -20,56 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::RunningProgram;
 using test::X11Session;
 
 constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
-
-// The program started in a folder of its own, killed if a test leaves it running.
-class RunningProgram {
-public:
-    // `environment` is one extra NAME=value setting, or empty; `argument` the program's one
-    // argument, or empty.
-    explicit RunningProgram(const fs::path& folder, std::string environment = {}, const std::string& argument = {}) {
-        const std::string program = test::ExecutablePath().string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0) _exit(127);
-            if (!environment.empty()) putenv(environment.data());
-            if (argument.empty()) {
-                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            } else {
-                execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-            }
-            _exit(127);
-        }
-    }
-    ~RunningProgram() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    // The exit status, or nothing while the program is still running after `timeout`.
-    std::optional<int> Wait(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!status_) {
-            int raw = 0;
-            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            } else if (std::chrono::steady_clock::now() >= end) {
-                break;
-            } else {
-                std::this_thread::sleep_for(20ms);
-            }
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 class DesktopRunTest : public ::testing::Test {
 protected:
@@ -160,8 +115,8 @@ TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
 
-    // At the top-left corner, and never smaller than 640 x 480.
-    const X11Session::Geometry geometry = x11.GeometryOf(window);
+    // At the top-left corner, frame included, and never smaller than 640 x 480.
+    const X11Session::Geometry geometry = x11.OuterGeometryOf(window);
     EXPECT_EQ(geometry.x, 0);
     EXPECT_EQ(geometry.y, 0);
     EXPECT_GE(geometry.width, 640);

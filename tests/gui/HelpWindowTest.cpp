@@ -82,7 +82,14 @@ TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) 
 
     OpenFromMenu([&] {
         EXPECT_FALSE(window.isMaximized());
-        EXPECT_EQ(window.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        // Frame included, it fits the screen's available area, and so does its exit button.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().width() << " x "
+                                                           << window.frameGeometry().height();
+        EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
+        EXPECT_GE(window.frameGeometry().height(), area.height() - 2);
+        const QRect button(window.ExitButton()->mapToGlobal(QPoint(0, 0)), window.ExitButton()->size());
+        EXPECT_TRUE(area.contains(button));
         QTest::mouseClick(window.ExitButton(), Qt::LeftButton);
     });
 }
@@ -109,7 +116,8 @@ TEST_F(HelpWindowTest, MailLinkCopiesItsAddressFromItsContextMenu) {
 }
 
 TEST_F(HelpWindowTest, EveryWayOfClosingResumesAndTheNextShowingKeepsPageSizeAndTyping) {
-    const QRect userGeometry(40, 30, 700, 500);
+    // A size the user may give it, above its smallest size whatever the font.
+    const QRect userGeometry(QPoint(40, 30), window.minimumSizeHint().expandedTo(QSize(700, 500)) + QSize(20, 20));
     OpenFromMenu([&] {
         window.Pages()->setCurrentIndex(3);
         auto* text = qobject_cast<QPlainTextEdit*>(window.Pages()->currentWidget());

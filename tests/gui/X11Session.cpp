@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <thread>
 
 namespace quillane::test {
 namespace {
@@ -63,6 +66,35 @@ X11Session::Geometry X11Session::GeometryOf(WindowId window) {
     int x = 0, y = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     return {x, y, attributes.width, attributes.height};
+}
+
+X11Session::Geometry X11Session::OuterGeometryOf(WindowId window) {
+    Display* display = static_cast<Display*>(display_);
+    const Window rootWindow = DefaultRootWindow(display);
+    Window outer = window;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, outer, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == rootWindow || parent == 0) break;
+        outer = parent;
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, outer, &attributes);
+    const int border = 2 * attributes.border_width;
+    return {attributes.x, attributes.y, attributes.width + border, attributes.height + border};
+}
+
+void X11Session::PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold) {
+    Display* display = static_cast<Display*>(display_);
+    XTestFakeKeyEvent(display, keyCode, True, CurrentTime);
+    if (hold.count() > 0) {
+        XFlush(display);
+        std::this_thread::sleep_for(hold);
+    }
+    XTestFakeKeyEvent(display, keyCode, False, CurrentTime);
+    XFlush(display);
 }
 
 std::vector<std::uint32_t> X11Session::Pixels(WindowId window) {

@@ -25,6 +25,12 @@ public:
     // on one display, so the title alone does not tell their windows apart.
     WindowId FindMappedWindow(const std::string& title, long pid);
     Geometry GeometryOf(WindowId window);
+    // The window's outer frame on the screen: the window manager's frame around it when it has
+    // one, else the window itself.
+    Geometry OuterGeometryOf(WindowId window);
+    // Presses the key at this X key code (the physical key, whatever the layout puts on it),
+    // holds it for `hold` and lets it go; with no hold, press and release go out together.
+    void PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold);
     // The window's pixels as 0xRRGGBB, row by row from the top; empty when they cannot be read.
     std::vector<std::uint32_t> Pixels(WindowId window);
     // What the window manager sends for the close box or Alt+F4.

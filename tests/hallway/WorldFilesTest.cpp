@@ -108,6 +108,12 @@ const LoadCase kCases[] = {
      "(0 0 1 1 'No bar here' '')(0 0 1 1 'a' 'bc')(0 0 1 1 '' 'Hello')(0 0 1 1 'Caption only' '')"},
     {"a text line beginning with '/' is a comment: the pairing shifts and the lone last line adds no zone",
      "", "", "0 0 1 1\n/Secret|hidden\n2 2 3 3\nCap|Msg\n", "F1 C1", "", "(0 0 1 1 '2 2 3 3' '')"},
+    {"a byte-order mark at the start of each file is skipped, so the first line still reads",
+     "\xEF\xBB\xBFNUMFLOORS 0\nNUMCEILINGS 0\n", "\xEF\xBB\xBF" "1 2 3 4\n", "\xEF\xBB\xBF" "5 6 7 8\nA|B\n",
+     "F0 C0", "(1 2 3 4)", "(5 6 7 8 'A' 'B')"},
+    {"event texts: UTF-8 stays, any other line is Windows-1252",
+     "", "", "0 0 1 1\nCaf\xC3\xA9|\xE2\x82\xAC 5\n0 0 1 1\nCaf\xE9|\x80 5, \x93quoted\x94\n",
+     "F1 C1", "", "(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5')(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5, \xE2\x80\x9Cquoted\xE2\x80\x9D')"},
 };
 
 class LoadWorldFilesCase : public ::testing::TestWithParam<LoadCase> {};

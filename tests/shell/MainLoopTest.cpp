@@ -70,6 +70,19 @@ TEST_F(MainLoopTest, AHeldKeyActsOncePerPressWhateverTheRepeat) {
     EXPECT_FALSE(platform.closeHandled);
 }
 
+TEST_F(MainLoopTest, AKeyPressedAndLetGoBetweenTwoPassesCountsAsPressedForTheNextPass) {
+    const KeyEvent releaseEscape{vk::Escape, false};
+    EXPECT_EQ(Run({
+                  {.keys = {Press('B'), Release('B')}},
+                  {},
+                  {.keys = {Press('B'), Release('B'), Press('B'), Release('B')}},
+                  {.keys = {PressEscape(), releaseEscape}},
+              }),
+              LoopEnd::Escape);
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "draw", "1030", "draw"}));
+    EXPECT_FALSE(state.keys[vk::Letter('B')]) << "the tap is over once a pass has seen it";
+}
+
 TEST_F(MainLoopTest, KeysActInTheirOrderAfterTheFrameAndAMenuCommandRunsFirst) {
     state.viewMode = ViewMode::HallwayView;
     EXPECT_EQ(Run({{.keys = {Press('S'), Press('O'), Press('Q'), Press('L'), Press('F'), Press('B')},

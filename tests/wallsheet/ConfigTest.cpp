@@ -42,6 +42,12 @@ struct ConfigCase {
 TEST(LoadConfig, FileTextGivesFields) {
     const ConfigCase cases[] = {
         {"empty file", "", ReadToEnd},
+        {"byte-order mark before the first line", "\xEF\xBB\xBFjpgquality = 7\n",
+         [] {
+             AppConfig config = ReadToEnd();
+             config.jpgquality = 7;
+             return config;
+         }},
         {"current in any case", "Screen_Width = Current\nSCREEN_HEIGHT = CURRENT\n",
          [] {
              AppConfig c = ReadToEnd();
@@ -146,11 +152,14 @@ TEST(LoadConfig, ValuesThatAreNotNumbersEndReading) {
     }
 }
 
-TEST(LoadConfig, MissingFileSetsNothing) {
-    AppConfig config;
-    ConfigReport report = LoadConfig(config, test::MakeTempDir() / "absent.txt", kDisplay);
-    EXPECT_FALSE(report.opened);
-    EXPECT_EQ(config, AppConfig{});
+TEST(LoadConfig, MissingFileOrAFolderSetsNothing) {
+    const fs::path folder = test::MakeTempDir();
+    for (const fs::path& file : {folder / "absent.txt", folder}) {
+        AppConfig config;
+        ConfigReport report = LoadConfig(config, file, kDisplay);
+        EXPECT_FALSE(report.opened) << file;
+        EXPECT_EQ(config, AppConfig{}) << file;
+    }
 }
 
 TEST(LoadConfig, ReportsWhyLinesHadNoEffect) {

@@ -156,3 +156,35 @@ TEST_F(WallSheetDrawing, RefusesWhatCannotBeDrawn) {
 }
 
 }  // namespace quillane
+
+namespace quillane {
+
+// On screen the sheet keeps its size unless the window is too small for it: then all of it is
+// shown, smaller and in proportion (a 768-pixel laptop screen is shorter than the 1024 sheet's
+// window). Sizes of 0 stand for drawing at the sheet's own size.
+using WallProjection = test::GLTest;
+
+TEST_F(WallProjection, AWindowSmallerThanTheSheetShowsAllOfIt) {
+    AppConfig config;
+    config.viewportwidth3 = 336;
+    config.viewportheight3 = 704;
+    struct Case {
+        int width, height;
+        std::array<GLint, 4> viewport;
+    };
+    const Case cases[] = {
+        {1024, 768, {0, 0, 336, 704}},
+        {1366, 683, {0, 0, 325, 683}},
+        {200, 768, {0, 0, 200, 419}},
+        {0, 0, {0, 0, 336, 704}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SetWallProjection(config, Res1024, c.width, c.height);
+        std::array<GLint, 4> viewport{};
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        EXPECT_EQ(viewport, c.viewport);
+    }
+}
+
+}  // namespace quillane
