@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <thread>
 
@@ -39,26 +40,37 @@ PixelRows RowsOf(const MipmapLevel& level) {
             static_cast<std::size_t>(level.width) * 3, 3};
 }
 
-MipmapLevel Halve(const PixelRows& source) {
+MipmapLevel HalfSizeOf(const PixelRows& source) {
     MipmapLevel level;
     level.width = source.width > 1 ? source.width / 2 : 1;
     level.height = source.height > 1 ? source.height / 2 : 1;
     level.pixels.resize(static_cast<std::size_t>(level.width) * level.height * 3);
-    std::uint8_t* out = level.pixels.data();
-    if (source.width > 1 && source.height > 1) {
-        for (int row = 0; row < level.height; ++row) {
-            for (int column = 0; column < level.width; ++column) {
-                const std::uint8_t* a = source.at(2 * column, 2 * row);
-                const std::uint8_t* b = a + source.bytesPerPixel;
-                const std::uint8_t* c = source.at(2 * column, 2 * row + 1);
-                const std::uint8_t* d = c + source.bytesPerPixel;
-                for (int channel = 0; channel < 3; ++channel) {
-                    *out++ = static_cast<std::uint8_t>((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
-                }
+    return level;
+}
+
+// Rows [firstRow, endRow) of `level`, half of a source at least two pixels wide and tall.
+void HalveRows(const PixelRows& source, MipmapLevel& level, int firstRow, int endRow) {
+    std::uint8_t* out = level.pixels.data() + static_cast<std::size_t>(firstRow) * level.width * 3;
+    for (int row = firstRow; row < endRow; ++row) {
+        for (int column = 0; column < level.width; ++column) {
+            const std::uint8_t* a = source.at(2 * column, 2 * row);
+            const std::uint8_t* b = a + source.bytesPerPixel;
+            const std::uint8_t* c = source.at(2 * column, 2 * row + 1);
+            const std::uint8_t* d = c + source.bytesPerPixel;
+            for (int channel = 0; channel < 3; ++channel) {
+                *out++ = static_cast<std::uint8_t>((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
             }
         }
+    }
+}
+
+MipmapLevel Halve(const PixelRows& source) {
+    MipmapLevel level = HalfSizeOf(source);
+    if (source.width > 1 && source.height > 1) {
+        HalveRows(source, level, 0, level.height);
     } else {
         // A single row or column: pairs along it.
+        std::uint8_t* out = level.pixels.data();
         const int count = level.width * level.height;
         for (int i = 0; i < count; ++i) {
             const std::uint8_t* a = source.width > 1 ? source.at(2 * i, 0) : source.at(0, 2 * i);
@@ -312,6 +324,41 @@ void ScaleRows(const PixelRows& source, const std::vector<BoxEdge>& columns, con
     }
 }
 
+// Scaling a picture into a top level and, when the top level is at least 2 x 2, the level below.
+class Scaling {
+public:
+    Scaling(const PixelRows& source, MipmapLevel& top, MipmapLevel* half) : source_(source), top_(top), half_(half) {
+        columns_ = BoxEdges(source.width, top.width);
+        rows_ = BoxEdges(source.height, top.height);
+        // The last box may reach one row past the picture: it is taken from the last row.
+        for (BoxEdge& row : rows_) row.highWhole = std::min(row.highWhole, source.height - 1);
+        for (std::size_t i = 1; i < rows_.size(); ++i) rows_[i].lowWhole = rows_[i - 1].highWhole;
+        shares_ = SharesOf(columns_, source.bytesPerPixel);
+        area_ = (static_cast<float>(source.width) / top.width) * (static_cast<float>(source.height) / top.height);
+    }
+
+    // Top rows [firstRow, endRow), both even unless endRow is the last, a few at a time; each few
+    // are halved into the level below while they are still in the processor's cache, instead of
+    // being read back from memory once the whole level is done.
+    void Rows(int firstRow, int endRow) const {
+        constexpr int kRowsAtOnce = 16;
+        for (int row = firstRow; row < endRow; row += kRowsAtOnce) {
+            const int end = std::min(row + kRowsAtOnce, endRow);
+            ScaleRows(source_, columns_, shares_, rows_, area_, row, end, top_.pixels.data());
+            if (half_ != nullptr) HalveRows(RowsOf(top_), *half_, row / 2, end / 2);
+        }
+    }
+
+private:
+    const PixelRows& source_;
+    MipmapLevel& top_;
+    MipmapLevel* half_;
+    std::vector<BoxEdge> columns_;
+    std::vector<BoxEdge> rows_;
+    ColumnShares shares_;
+    float area_ = 0;
+};
+
 }  // namespace
 
 std::uint32_t MipmapSide(std::uint32_t side) {
@@ -321,39 +368,34 @@ std::uint32_t MipmapSide(std::uint32_t side) {
     return twoTopBits ? std::uint32_t{1} << (top + 1) : std::uint32_t{1} << top;
 }
 
-MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height) {
+std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int height) {
     const PixelRows source = RowsOf(picture);
-    if (source.width == 2 * width && source.height == 2 * height) return Halve(source);
+    if (source.width == 2 * width && source.height == 2 * height) return HalvedFrom(source);
 
-    MipmapLevel level;
-    level.width = width;
-    level.height = height;
-    level.pixels.resize(static_cast<std::size_t>(width) * height * 3);
-    const std::vector<BoxEdge> columns = BoxEdges(source.width, width);
-    std::vector<BoxEdge> rows = BoxEdges(source.height, height);
-    // The last box may reach one row past the picture: it is taken from the last row.
-    for (BoxEdge& row : rows) row.highWhole = std::min(row.highWhole, source.height - 1);
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        rows[i].lowWhole = rows[i - 1].highWhole;
-    }
-    const ColumnShares shares = SharesOf(columns, source.bytesPerPixel);
-    const float area = (static_cast<float>(source.width) / width) * (static_cast<float>(source.height) / height);
+    std::vector<MipmapLevel> levels;
+    // Room for every level up front: the threads below write into the first two.
+    levels.reserve(std::bit_width(static_cast<unsigned>(std::max(width, height))) + 1);
+    MipmapLevel& top = levels.emplace_back();
+    top.width = width;
+    top.height = height;
+    top.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    MipmapLevel* half = width > 1 && height > 1 ? &levels.emplace_back(HalfSizeOf(RowsOf(top))) : nullptr;
+    const Scaling scaling(source, top, half);
 
-    // Rows are independent: a second thread takes the upper half of a large level.
+    // Rows are independent: a second thread takes the upper half of a large level (an even number
+    // of rows, so that each thread halves rows of its own).
     constexpr std::size_t kPixelsWorthAThread = 1 << 18;
-    const int split = level.pixels.size() / 3 >= kPixelsWorthAThread ? height / 2 : height;
+    const int split = top.pixels.size() / 3 >= kPixelsWorthAThread ? height / 4 * 2 : height;
     std::thread upper;
-    if (split < height) {
-        upper = std::thread(ScaleRows, std::cref(source), std::cref(columns), std::cref(shares), std::cref(rows), area, split, height,
-                            level.pixels.data());
-    }
-    ScaleRows(source, columns, shares, rows, area, 0, split, level.pixels.data());
+    if (split < height) upper = std::thread([&] { scaling.Rows(split, height); });
+    scaling.Rows(0, split);
     if (upper.joinable()) upper.join();
-    return level;
+
+    std::vector<MipmapLevel> below = HalvedFrom(RowsOf(levels.back()));
+    std::move(below.begin(), below.end(), std::back_inserter(levels));
+    return levels;
 }
 
 std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) { return HalvedFrom(RowsOf(picture)); }
-
-std::vector<MipmapLevel> HalvedLevels(const MipmapLevel& top) { return HalvedFrom(RowsOf(top)); }
 
 }  // namespace quillane
