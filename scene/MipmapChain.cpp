@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <span>
 #include <thread>
@@ -132,9 +131,10 @@ using IntLanes = std::int32_t __attribute__((vector_size(16)));
 
 Lanes Splat(float value) { return Lanes{value, value, value, value}; }
 
-// Four bytes at once: the fourth belongs to the next pixel or row, or to the padding at a row's
-// end, so callers keep it inside the source. On x86-64 each byte is widened by interleaving with
-// zeros, two instructions, where the compiler's own widening goes byte by byte.
+// Four bytes at once; the fourth, never used, belongs to the next pixel or row or to the padding
+// at a row's end, which is why only pixels below the source's last row are read this way. On
+// x86-64 the bytes are widened by interleaving them with zeros, two instructions, where the
+// compiler's own widening goes byte by byte.
 Lanes LoadPixel(const std::uint8_t* pixel) {
 #if defined(__SSE2__)
     std::int32_t bytes;
