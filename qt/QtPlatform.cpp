@@ -63,20 +63,27 @@ void QtPlatform::ShowMessage(const std::string& text) {
     GiveKeyboardBack();
 }
 
-std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileFilter>& filters) {
-    QFileDialog dialog(window_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+std::optional<std::string> QtPlatform::RunPictureDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters,
+                                                        const std::string& suggestedName) {
     // A typed name need not exist: the loader then reports that the picture did not load.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(FilterText(filters));
+    // Both dialogs start in the folder used last, which for a save may be the open dialog's.
     dialog.setDirectory(StartFolder());
+    if (!suggestedName.empty()) dialog.selectFile(QString::fromStdString(suggestedName));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     GiveKeyboardBack();
     if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString chosen = dialog.selectedFiles().front();
     RememberFolderOf(chosen);
     return chosen.toStdString();
+}
+
+std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(window_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunPictureDialog(dialog, filters, {});
 }
 
 bool QtPlatform::AskYesNo(const std::string& text, const std::string& caption) {
@@ -92,22 +99,11 @@ std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileF
                                                          const SaveDialogRequest& request) {
     QFileDialog dialog(window_, QString::fromStdString(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(FilterText(filters));
     QString suffix = QString::fromStdString(defaultExtension);
     if (suffix.startsWith('.')) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
-    // The offered name is in the folder used last, which may be the open dialog's since.
-    dialog.setDirectory(StartFolder());
-    dialog.selectFile(QString::fromStdString(request.suggestedName));
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    GiveKeyboardBack();
-    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().front();
-    RememberFolderOf(chosen);
-    return chosen.toStdString();
+    return RunPictureDialog(dialog, filters, request.suggestedName);
 }
 
 void QtPlatform::SetMenuMark(int commandId, bool marked) {

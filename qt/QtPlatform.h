@@ -1,8 +1,13 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/Platform.h"
+
+class QFileDialog;
 
 namespace quillane {
 
@@ -41,6 +46,10 @@ private:
     // After a box, dialog or the help window: the keys go to the main window again.
     void GiveKeyboardBack();
     void RememberFolderOf(const QString& file);
+    // Shows a picture dialog made ready by the caller, in the folder used last, offering
+    // `suggestedName` when there is one; the path chosen, or nothing on cancel.
+    std::optional<std::string> RunPictureDialog(QFileDialog& dialog, const std::vector<FileFilter>& filters,
+                                                const std::string& suggestedName);
 
     // The folder of the last picture opened or saved through a dialog.
     QString lastFolder_;

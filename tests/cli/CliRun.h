@@ -14,13 +14,13 @@ struct CliRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the built program with `arguments` (shell words) in `folder`, after the shell command
-// `before` if one is given (a limit, say).
-inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::string& arguments,
-                            const std::string& before = "") {
+// Runs `program` with `arguments` (shell words) in `folder`, after the shell command `before` if
+// one is given (a limit, say).
+inline CliRun RunProgramIn(const std::filesystem::path& program, const std::filesystem::path& folder,
+                           const std::string& arguments, const std::string& before = "") {
     CliRun run;
     const std::string command = "cd '" + folder.string() + "' && " + (before.empty() ? "" : before + " && ") + "'" +
-                                ExecutablePath().string() + "' " + arguments + " 2>&1 </dev/null";
+                                program.string() + "' " + arguments + " 2>&1 </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -29,6 +29,12 @@ inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::stri
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The same with the built program.
+inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::string& arguments,
+                            const std::string& before = "") {
+    return RunProgramIn(ExecutablePath(), folder, arguments, before);
 }
 
 inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }

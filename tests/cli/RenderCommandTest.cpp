@@ -209,12 +209,17 @@ TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {
     EXPECT_TRUE(Contains(limited.output, "0 sheets of 0 pictures written to out/ in ")) << limited.output;
     EXPECT_TRUE(Contains(limited.output, "; 1 picture failed\n")) << limited.output;
 
+    // The program and its configuration go beside the pictures, where the ordinary user can reach
+    // them wherever the build is (a clone in a folder only its owner may enter, say).
     const fs::path folder = dir_;
+    const fs::path program = folder / "quillane";
+    fs::copy_file(test::ExecutablePath(), program);
+    fs::copy_file(BundledConfig(), folder / "config.txt");
     test::AsOrdinaryUser([&](const fs::path& home) {
         fs::create_directory(home / "locked");
         fs::permissions(home / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-        test::CliRun run = test::RunQuillaneIn(
-            folder, "render -c " + Quoted(BundledConfig()) + " -o " + Quoted(home / "locked") + " brick.bmp moss.bmp");
+        test::CliRun run = test::RunProgramIn(
+            program, folder, "render -c config.txt -o " + Quoted(home / "locked") + " brick.bmp moss.bmp");
         EXPECT_EQ(run.status, 1) << run.output;
         for (const char* picture : {"brick", "moss"}) {
             const std::string sheet = (home / "locked" / picture).string();
