@@ -1,16 +1,41 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "imageio/GLBMP.h"
 
 namespace quillane {
 
+// Leaves the elements a vector makes room for unset instead of zeroing them: a level's bytes are
+// all written right after it is made, and zeroing tens of megabytes first costs as much again.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* where) noexcept {
+        ::new (static_cast<void*>(where)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* where, Arguments&&... arguments) {
+        std::construct_at(where, std::forward<Arguments>(arguments)...);
+    }
+};
+
 // One level of a mipmap chain: tightly packed red, green, blue rows, bottom row first.
 struct MipmapLevel {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>> pixels;
 };
 
 // The power of two gluBuild2DMipmaps takes for a side before any size limit: the side with all
@@ -18,20 +43,20 @@ struct MipmapLevel {
 // up goes up, anything less goes down). 0 for 0.
 std::uint32_t MipmapSide(std::uint32_t side);
 
-// The top level gluBuild2DMipmaps makes of `picture` at `width` x `height` (both powers of two,
-// at least one of them other than the picture's side): the same box filter, with the same float
-// arithmetic in the same order, so the bytes are the same. That includes its way of stepping the
-// box's left and right columns one pixel further along for each row inside the box. A read that
-// falls past the end of the picture counts as 0 (gluBuild2DMipmaps reads whatever memory follows
-// it, with a weight of 0 except for 24-bit pictures one or two pixels wide). The fourth byte of a
-// 32-bit picture is dropped.
-MipmapLevel ScaledLevel(const TGLBMP& picture, int width, int height);
+// The whole chain gluBuild2DMipmaps makes of `picture` scaled to `width` x `height` (both powers
+// of two, at least one of them other than the picture's side), top level first. The top level is
+// made with the same box filter, with the same float arithmetic in the same order, so the bytes
+// are the same. That includes its way of stepping the box's left and right columns one pixel
+// further along for each row inside the box. A read that falls past the end of the picture counts
+// as 0 (gluBuild2DMipmaps reads whatever memory follows it, with a weight of 0 except for 24-bit
+// pictures one or two pixels wide). The levels below are halved as HalvedLevels does. The fourth
+// byte of a 32-bit picture is dropped.
+std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int height);
 
-// The levels below a top level, down to 1 x 1: each level averages 2 x 2 pixels of the one above,
-// rounding halves up, or 2 x 1 pixels, rounding down, once one side is 1. These are exactly the
-// levels gluBuild2DMipmaps makes below its top level, so the chain can be computed here once and
-// given to several textures. The fourth byte of a 32-bit picture is dropped.
+// The levels below a picture's own size, down to 1 x 1: each level averages 2 x 2 pixels of the
+// one above, rounding halves up, or 2 x 1 pixels, rounding down, once one side is 1. These are
+// exactly the levels gluBuild2DMipmaps makes below its top level, so the chain can be computed
+// here once and given to several textures. The fourth byte of a 32-bit picture is dropped.
 std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture);
-std::vector<MipmapLevel> HalvedLevels(const MipmapLevel& top);
 
 }  // namespace quillane

@@ -91,26 +91,25 @@ std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
 // uploaded once; no slot costs memory of its own.
 WallTextureNames SharedChainTextures(const TGLBMP& picture, std::array<GLsizei, 2> top) {
     const bool scaled = top[0] != static_cast<GLsizei>(picture.Width) || top[1] != picture.Height;
-    const MipmapLevel scaledTop = scaled ? ScaledLevel(picture, top[0], top[1]) : MipmapLevel{};
-    const std::vector<MipmapLevel> halved = scaled ? HalvedLevels(scaledTop) : HalvedLevels(picture);
-    const GLsizei levelCount = static_cast<GLsizei>(halved.size() + 1);
+    // A scaled chain starts with its top level; otherwise the picture itself is the top level.
+    const std::vector<MipmapLevel> computed = scaled ? ScaledLevels(picture, top[0], top[1]) : HalvedLevels(picture);
+    const GLint firstComputed = scaled ? 0 : 1;
+    const GLsizei levelCount = static_cast<GLsizei>(computed.size()) + firstComputed;
     WallTextureNames names{};
     glGenTextures(kWallTextureSlotCount, names.data());
     glBindTexture(GL_TEXTURE_2D, names[0]);
     glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_RGB8, top[0], top[1]);
-    if (scaled) {
-        ScopedUnpackState unpack(1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], GL_RGB, GL_UNSIGNED_BYTE, scaledTop.pixels.data());
-    } else {
+    if (!scaled) {
         // Rows of a 24-bit picture are padded to 4 bytes, a 32-bit picture's need none.
         ScopedUnpackState unpack(4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB,
                         GL_UNSIGNED_BYTE, picture.Pixels.data());
     }
     ScopedUnpackState unpack(1);
-    for (std::size_t level = 0; level < halved.size(); ++level) {
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), 0, 0, halved[level].width, halved[level].height,
-                        GL_RGB, GL_UNSIGNED_BYTE, halved[level].pixels.data());
+    for (std::size_t index = 0; index < computed.size(); ++index) {
+        const MipmapLevel& level = computed[index];
+        glTexSubImage2D(GL_TEXTURE_2D, firstComputed + static_cast<GLint>(index), 0, 0, level.width, level.height,
+                        GL_RGB, GL_UNSIGNED_BYTE, level.pixels.data());
     }
     for (int slot = 1; slot < kWallTextureSlotCount; ++slot) {
         glTextureView(names[slot], GL_TEXTURE_2D, names[0], GL_RGB8, 0, static_cast<GLuint>(levelCount), 0, 1);

@@ -31,14 +31,16 @@ using WallTextures = test::GLTest;
 // with its slot's filters.
 TEST_F(WallTextures, EverySlotEqualsItsOwnMipmapBuild) {
     // Every picture shares one computed chain among the slots; sides that are not powers of two
-    // are scaled first, up or down on either side, with boxes that straddle rows and columns.
+    // are scaled first, up or down on either side, with boxes that straddle rows and columns
+    // (one side up and the other down mixes boxes inside one column with boxes three rows tall;
+    // large levels are scaled on two threads).
     // (24-bit pictures one or two pixels wide that need scaling are left out: gluBuild2DMipmaps
     // reads past their rows' ends there, so its own result changes with what lies beyond.)
     const TGLBMP pictures[] = {NoisePicture(64, 32, 24),  NoisePicture(16, 256, 32),  NoisePicture(8, 1, 24),
                                NoisePicture(1, 1, 24),    NoisePicture(300, 200, 24), NoisePicture(37, 5, 32),
                                NoisePicture(375, 250, 24), NoisePicture(47, 95, 32), NoisePicture(3, 3, 24),
                                NoisePicture(5, 1, 24),    NoisePicture(1, 7, 32),    NoisePicture(1500, 1001, 24),
-                               NoisePicture(767, 1023, 24)};
+                               NoisePicture(767, 1023, 24), NoisePicture(100, 47, 24), NoisePicture(600, 1000, 32)};
     for (const TGLBMP& picture : pictures) {
         SCOPED_TRACE(std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
         TextureSlots slots;
