@@ -19,6 +19,8 @@ trap cleanup EXIT
 # On failure the whole screen is kept beside the screenshots, to see what was up.
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then echo "the program is no longer running" >&2; fi
+  [ -s "$work/program.log" ] && { echo "what the program printed:" >&2; tail -n 20 "$work/program.log" >&2; }
   import -window root "$shots/failure.png" 2>/dev/null || true
   exit 1
 }
@@ -94,7 +96,7 @@ type_name() {
 shot() { import -window "$main" "$shots/$1"; }
 
 cd "$program"
-./quillane &
+./quillane >"$work/program.log" 2>&1 &
 pid=$!
 main=$(window "Quillane Created By Vellacott For Vormhallow") || fail "the main window did not appear"
 

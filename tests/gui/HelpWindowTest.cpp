@@ -50,6 +50,15 @@ protected:
             ran = true;
             whileOpen();
         });
+        // A close that never arrives (a key lost while the window was not yet active, on a busy
+        // machine) fails the test instead of leaving it waiting for ever.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the help window was still open after 20 s";
+            window.close();
+        });
+        watchdog.start(20000);
         state.AppActive = true;
         DispatchCommand(state, platform, CommandIdOf(Action::ShowHelp));
         EXPECT_TRUE(ran);
@@ -133,7 +142,12 @@ TEST_F(HelpWindowTest, EveryWayOfClosingResumesAndTheNextShowingKeepsPageSizeAnd
         EXPECT_TRUE(text->toPlainText().endsWith("my note"));
         QTest::keyClick(&window, Qt::Key_Escape);
     });
-    OpenFromMenu([&] { QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier); });  // the button's mnemonic
+    OpenFromMenu([&] {
+        // A mnemonic acts only in the active window.
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_E, Qt::AltModifier);  // the button's mnemonic
+    });
     EXPECT_EQ(platform.helpShowings, 3);
 }
 
