@@ -12,38 +12,14 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchPictures.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "scene/TextureSlots.h"
 #include "imageio/GLBMP.h"
+#include "scene/TextureSlots.h"
 
 namespace quillane {
 namespace {
-
-EglContext& Context() {
-    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
-    if (!context) std::abort();
-    return **context;
-}
-
-// A photo-like picture: smooth bands with some grain, so the files are of realistic sizes.
-TGLBMP PhotoPicture(int width, int height) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
-    std::mt19937 random(3);
-    for (int row = 0; row < height; ++row) {
-        std::uint8_t* p = picture.Pixels.data() + row * picture.Stride();
-        for (int column = 0; column < width; ++column, p += 3) {
-            const int grain = static_cast<int>(random() % 24);
-            p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);
-            p[1] = static_cast<std::uint8_t>(90 + (column / 128 % 2) * 30 + grain);
-            p[2] = static_cast<std::uint8_t>(60 + (row + column) / 64 % 64);
-        }
-    }
-    return picture;
-}
 
 // Made once per run in the temporary folder.
 std::string PictureFile(int width, int height, const char* extension) {
@@ -51,7 +27,7 @@ std::string PictureFile(int width, int height, const char* extension) {
                               ("quillane-bench-" + std::to_string(width) + "x" + std::to_string(height) + extension))
                                  .string();
     if (!std::filesystem::exists(name)) {
-        TGLBMP picture = PhotoPicture(width, height);
+        TGLBMP picture = bench::PhotoPicture(width, height);
         picture.SetJpegQuality(90);
         if (!picture.SaveImage(name)) std::abort();
     }
@@ -84,7 +60,7 @@ void DrawWith(GLuint texture) {
 }
 
 void OpenPicture(benchmark::State& state, int width, int height, const char* extension) {
-    Context();
+    bench::Context();
     const std::string file = PictureFile(width, height, extension);
     FrameBuffer target(4, 4);
     glViewport(0, 0, 4, 4);

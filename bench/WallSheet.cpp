@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/BenchPictures.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/GLBMP.h"
@@ -18,31 +19,6 @@
 
 namespace quillane {
 namespace {
-
-EglContext& Context() {
-    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
-    if (!context) std::abort();
-    return **context;
-}
-
-// A wall-like picture: smooth bands with some grain, so the JPEG is of a realistic size.
-TGLBMP WallPicture(int width, int height) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
-    std::mt19937 random(3);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            std::uint8_t* p = picture.Pixels.data() + row * picture.Stride() + column * 3;
-            const int grain = static_cast<int>(random() % 24);
-            p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);
-            p[1] = static_cast<std::uint8_t>(90 + (column / 128 % 2) * 30 + grain);
-            p[2] = static_cast<std::uint8_t>(60 + grain);
-        }
-    }
-    return picture;
-}
 
 // Draws one quad with a texture, so the implementation finishes whatever it defers to first use.
 void DrawWith(GLuint texture) {
@@ -62,7 +38,7 @@ void DrawWith(GLuint texture) {
 const std::string& LargeJpeg() {
     static const std::string file = [] {
         std::string name = (std::filesystem::temp_directory_path() / "quillane-bench-4096.jpg").string();
-        TGLBMP picture = WallPicture(4096, 4096);
+        TGLBMP picture = bench::PhotoPicture(4096, 4096);
         picture.SetJpegQuality(90);
         if (!picture.SaveImage(name)) std::abort();
         return name;
@@ -71,11 +47,11 @@ const std::string& LargeJpeg() {
 }
 
 void DrawAndCaptureSheet(benchmark::State& state) {
-    Context();
+    bench::Context();
     AppConfig config;
     LoadConfig(config, std::filesystem::path(QUILLANE_SOURCE_DIR) / "data" / "config.txt", {1024, 768});
     TextureSlots slots;
-    BuildWallTextures(slots, WallPicture(512, 512));
+    BuildWallTextures(slots, bench::PhotoPicture(512, 512));
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     const int resolution = static_cast<int>(state.range(0));
@@ -91,7 +67,7 @@ BENCHMARK(DrawAndCaptureSheet)->Arg(Res640)->Arg(Res800)->Arg(Res1024)->Unit(ben
 
 // What the open command does after its dialog: decode, then the four slots ready to draw.
 void OpenJpegToFourSlots(benchmark::State& state) {
-    Context();
+    bench::Context();
     const std::string& file = LargeJpeg();
     FrameBuffer target(4, 4);
     glViewport(0, 0, 4, 4);
@@ -109,7 +85,7 @@ BENCHMARK(OpenJpegToFourSlots)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: one decode and one mipmap build of the same picture into one texture.
 void DecodeAndOneMipmapBuild(benchmark::State& state) {
-    Context();
+    bench::Context();
     const std::string& file = LargeJpeg();
     FrameBuffer target(4, 4);
     glViewport(0, 0, 4, 4);

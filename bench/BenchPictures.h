@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "base/Result.h"
+#include "gl/EglContext.h"
+#include "imageio/GLBMP.h"
+
+// What the benchmarks share: one off-screen context for the whole run, and made-up pictures.
+namespace quillane::bench {
+
+// Made on first use and kept current; a machine without one cannot run these benchmarks at all.
+inline EglContext& Context() {
+    static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
+    if (!context) std::abort();
+    return **context;
+}
+
+// A photo-like picture: smooth bands with some grain, so its files are of realistic sizes.
+inline TGLBMP PhotoPicture(int width, int height) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = height;
+    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
+    std::mt19937 random(3);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* p = picture.Pixels.data() + row * picture.Stride();
+        for (int column = 0; column < width; ++column, p += 3) {
+            const int grain = static_cast<int>(random() % 24);
+            p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);
+            p[1] = static_cast<std::uint8_t>(90 + (column / 128 % 2) * 30 + grain);
+            p[2] = static_cast<std::uint8_t>(60 + (row + column) / 64 % 64);
+        }
+    }
+    return picture;
+}
+
+}  // namespace quillane::bench
