@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "bench/BenchPictures.h"
+#include "bench/BenchSupport.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/GLBMP.h"
@@ -45,19 +45,6 @@ long ProcStatusKiB(const char* field) {
 // Starts the kernel's peak-resident count afresh.
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void DrawWith(GLuint texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-}
 
 void OpenPicture(benchmark::State& state, int width, int height, const char* extension) {
     bench::Context();
@@ -77,7 +64,7 @@ void OpenPicture(benchmark::State& state, int width, int height, const char* ext
             if (!picture.LoadImage(file)) state.SkipWithError("load failed");
             BuildWallTextures(slots, picture);
         }
-        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) DrawWith(slots[slot]);
+        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) bench::DrawWith(slots[slot]);
         glFinish();
         peakMiB = std::max(peakMiB, (ProcStatusKiB("VmHWM:") - before) / 1024.0);
     }

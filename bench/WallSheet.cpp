@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-#include "bench/BenchPictures.h"
+#include "bench/BenchSupport.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/GLBMP.h"
@@ -20,20 +20,6 @@
 namespace quillane {
 namespace {
 
-// Draws one quad with a texture, so the implementation finishes whatever it defers to first use.
-void DrawWith(GLuint texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-}
 
 const std::string& LargeJpeg() {
     static const std::string file = [] {
@@ -77,7 +63,7 @@ void OpenJpegToFourSlots(benchmark::State& state) {
         TGLBMP picture;
         if (!picture.LoadImage(file)) state.SkipWithError("load failed");
         BuildWallTextures(slots, picture);
-        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) DrawWith(slots[slot]);
+        for (int slot = 0; slot < kWallTextureSlotCount; ++slot) bench::DrawWith(slots[slot]);
         glFinish();
     }
 }
@@ -98,7 +84,7 @@ void DecodeAndOneMipmapBuild(benchmark::State& state) {
         glBindTexture(GL_TEXTURE_2D, texture);
         gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), picture.Height, GL_RGB,
                           GL_UNSIGNED_BYTE, picture.Pixels.data());
-        DrawWith(texture);
+        bench::DrawWith(texture);
         glFinish();
     }
     glDeleteTextures(1, &texture);

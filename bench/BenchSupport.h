@@ -1,4 +1,6 @@
 #pragma once
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -8,7 +10,8 @@
 #include "gl/EglContext.h"
 #include "imageio/GLBMP.h"
 
-// What the benchmarks share: one off-screen context for the whole run, and made-up pictures.
+// What the benchmarks share: one off-screen context for the whole run, made-up pictures, and a
+// first draw.
 namespace quillane::bench {
 
 // Made on first use and kept current; a machine without one cannot run these benchmarks at all.
@@ -35,6 +38,21 @@ inline TGLBMP PhotoPicture(int width, int height) {
         }
     }
     return picture;
+}
+
+// Draws one quad with a texture, so the implementation finishes whatever it defers to first use.
+inline void DrawWith(GLuint texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
 }
 
 }  // namespace quillane::bench
