@@ -6,7 +6,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -68,7 +63,7 @@ TEST(ImageFormats, LoadsGoByContentAndSavesByExtension) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Gradient(3, 2);
     ASSERT_TRUE(picture.SaveImage((dir / "wall.bmp").string()));
-    const Bytes saved = ReadAll(dir / "wall.bmp");
+    const Bytes saved = test::FileBytes(dir / "wall.bmp");
     for (const char* other : {"wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt"}) WriteAll(dir / other, saved);
     fs::create_directory(dir / "dir.bmp");
     WriteAll(dir / "dir.bmp" / "noextension", saved);
@@ -97,7 +92,7 @@ TEST(ImageFormats, SavingOverALinkReplacesTheFileItNames) {
     fs::create_symlink("real/sheet.bmp", dir / "link.bmp");
     ASSERT_TRUE(Gradient(2, 2).SaveImage((dir / "link.bmp").string()));
     EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
-    EXPECT_EQ(ReadAll(dir / "real" / "sheet.bmp").size(), 54u + 16);
+    EXPECT_EQ(test::FileBytes(dir / "real" / "sheet.bmp").size(), 54u + 16);
     EXPECT_EQ(FilesIn(dir / "real"), std::vector<fs::path>{dir / "real" / "sheet.bmp"});
 }
 
@@ -154,7 +149,7 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
         FileSizeLimit limit(100);
         EXPECT_FALSE(picture.SaveImage(target.string()));
     }
-    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_EQ(test::FileBytes(target), old);
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{target});
 
     EXPECT_FALSE(picture.SaveImage((dir / "no-such-folder" / "sheet.bmp").string()));
@@ -162,7 +157,7 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
 
     // The same save with room to write replaces the file and leaves nothing else behind.
     ASSERT_TRUE(picture.SaveImage(target.string()));
-    EXPECT_NE(ReadAll(target), old);
+    EXPECT_NE(test::FileBytes(target), old);
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{target});
     TGLBMP back;
     ASSERT_TRUE(back.LoadImage(target.string()));
@@ -178,7 +173,7 @@ TEST(PngWriter, RoundTripsRowAndChannelOrder) {
     const fs::path file = test::MakeTempDir() / "odd.png";
     const TGLBMP picture = Gradient(641, 3);
     ASSERT_TRUE(TGLBMP(picture).SaveImage(file.string()));
-    const Bytes bytes = ReadAll(file);
+    const Bytes bytes = test::FileBytes(file);
     // 8-bit RGB, not interlaced, and no gamma chunk.
     const Bytes header(bytes.begin() + 16, bytes.begin() + 29);
     EXPECT_EQ(header, (Bytes{0, 0, 2, 129, 0, 0, 0, 3, 8, 2, 0, 0, 0}));
@@ -205,7 +200,7 @@ TEST(JpegWriter, WritesBaselineYCbCrWithChromaHalvedBothWays) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Smooth(64, 48);
     ASSERT_TRUE(picture.SaveImage((dir / "q75.jpg").string()));
-    const Bytes file = ReadAll(dir / "q75.jpg");
+    const Bytes file = test::FileBytes(dir / "q75.jpg");
     const std::size_t frame = FindMarker(file, 0xC0);  // baseline frame header
     ASSERT_NE(frame, std::string::npos);
     // Precision 8, height 48, width 64, three components: Y sampled 2 x 2, Cb and Cr 1 x 1.
@@ -234,7 +229,7 @@ TEST(JpegWriter, QualityZeroIsWrittenAsOne) {
         picture.SetJpegQuality(qualities[i]);
         const fs::path file = dir / ("q" + std::to_string(qualities[i]) + ".jpg");
         ASSERT_TRUE(picture.SaveImage(file.string()));
-        sizes[i] = ReadAll(file);
+        sizes[i] = test::FileBytes(file);
     }
     EXPECT_EQ(sizes[0], sizes[1]);
     EXPECT_GT(sizes[2].size(), sizes[1].size());

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteAll(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -64,7 +59,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path Copy(const fs::path& from, const std::string& name) {
-        WriteAll(folder_ / name, ReadAll(from));
+        WriteAll(folder_ / name, test::FileBytes(from));
         return folder_ / name;
     }
 
@@ -93,11 +88,11 @@ TEST_F(NamedCopies, ContentDecidesTheFormatWhateverTheName) {
 
 TEST_F(NamedCopies, FailuresSayWhy) {
     WriteAll(folder_ / "notes.png", Bytes{'h', 'e', 'l', 'l', 'o'});
-    Bytes huge = ReadAll(test::TestDataDir() / "bmpsuite/g/rgb24.bmp");
+    Bytes huge = test::FileBytes(test::TestDataDir() / "bmpsuite/g/rgb24.bmp");
     huge[18] = 0x20, huge[19] = 0x4E, huge[20] = 0, huge[21] = 0;  // 20000 wide
     huge[22] = 0x20, huge[23] = 0x4E, huge[24] = 0, huge[25] = 0;  // 20000 high
     WriteAll(folder_ / "huge.bmp", huge);
-    Bytes cut = ReadAll(test::TestDataDir() / "pngsuite/basn2c08.png");
+    Bytes cut = test::FileBytes(test::TestDataDir() / "pngsuite/basn2c08.png");
     cut.resize(cut.size() / 2);
     WriteAll(folder_ / "cut.png", cut);
     const std::pair<fs::path, std::string> cases[] = {
@@ -118,7 +113,7 @@ TEST_F(NamedCopies, FailuresSayWhy) {
 
 TEST_F(NamedCopies, JpegWithoutItsEndMarkerLoadsButOneCutInItsDataFails) {
     for (const char* name : {"jpg-size-33x33.jpg", "jpg-progressive.jpg", "restarts.jpg"}) {
-        const Bytes whole = ReadAll(test::TestDataDir() / "jpeg" / name);
+        const Bytes whole = test::FileBytes(test::TestDataDir() / "jpeg" / name);
         ASSERT_EQ(whole[whole.size() - 2], 0xFF);
         ASSERT_EQ(whole.back(), 0xD9);
         WriteAll(folder_ / "unended.jpg", Bytes(whole.begin(), whole.end() - 2));
@@ -138,10 +133,10 @@ TEST_F(NamedCopies, TheSaveFormatFollowsTheNameInAnyLetterCase) {
     TGLBMP picture;
     ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "bmpsuite/g/rgb24.bmp").string()));
     for (const char* name : {"a.PNG", "b.Jpg", "c.BMP", "d.jpeg"}) ASSERT_TRUE(picture.SaveImage((folder_ / name).string())) << name;
-    EXPECT_EQ(ReadAll(folder_ / "a.PNG")[1], 'P');
-    EXPECT_EQ(ReadAll(folder_ / "b.Jpg")[0], 0xFF);
-    EXPECT_EQ(ReadAll(folder_ / "c.BMP")[0], 'B');
-    EXPECT_EQ(ReadAll(folder_ / "d.jpeg")[0], 0xFF);
+    EXPECT_EQ(test::FileBytes(folder_ / "a.PNG")[1], 'P');
+    EXPECT_EQ(test::FileBytes(folder_ / "b.Jpg")[0], 0xFF);
+    EXPECT_EQ(test::FileBytes(folder_ / "c.BMP")[0], 'B');
+    EXPECT_EQ(test::FileBytes(folder_ / "d.jpeg")[0], 0xFF);
 }
 
 }  // namespace
