@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/FileIO.h"
+#include "fixtures/FileSizeLimit.h"
 #include "fixtures/OrdinaryUser.h"
 #include "imageio/GLBMP.h"
 
@@ -43,25 +42,6 @@ mode_t ModeOf(const fs::path& path) {
     return info.st_mode & 07777;
 }
 
-// Writes beyond `bytes` fail while it lives, as with `ulimit -f`.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -105,7 +85,7 @@ TEST(WriteFileAtomically, AFolderTheUserCannotWriteStillTakesItsWritableFiles) {
 
         // A full disk is found before the old content is touched.
         {
-            FileSizeLimit limit(8);
+            test::FileSizeLimit limit(8);
             const Status tooLarge = WriteFileAtomically(sheet, Bytes(100, 'x'));
             ASSERT_FALSE(tooLarge);
             EXPECT_EQ(tooLarge.error(), "File too large");

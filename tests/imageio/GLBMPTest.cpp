@@ -1,14 +1,12 @@
-#include <sys/resource.h>
-
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/FileSizeLimit.h"
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
@@ -116,25 +114,6 @@ TEST(JpegQuality, IsClampedToZeroToHundred) {
     EXPECT_EQ(picture.JpegQuality, 42);
 }
 
-// Makes writes beyond `bytes` fail for the life of the object, the way a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 class AtomicSave : public ::testing::TestWithParam<const char*> {};
 
@@ -146,7 +125,7 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
 
     TGLBMP picture = Gradient(300, 200);
     {
-        FileSizeLimit limit(100);
+        test::FileSizeLimit limit(100);
         EXPECT_FALSE(picture.SaveImage(target.string()));
     }
     EXPECT_EQ(test::FileBytes(target), old);
