@@ -17,6 +17,7 @@
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
+#include "imageio/PaletteFile.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -67,6 +68,7 @@ struct Batch {
     const AppConfig& config;
     std::vector<int> resolutions;
     int jpegQuality;
+    std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
 };
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
@@ -144,7 +146,8 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         const int height = batch.config.ViewportHeight(wallResolution);
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
-            const std::string json = SheetMetadataJson(wallResolution, sheet.filename().string(), width, height);
+            const std::string json = SheetMetadataJson(batch.options.metadataFormat, wallResolution,
+                                                       {sheet.filename().string(), width, height, false});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());
@@ -286,7 +289,15 @@ int RunRender(const std::vector<std::string>& args) {
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality)};
+    Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality), std::nullopt};
+    if (options.paletteFile) {
+        Result<ColourPalette> palette = LoadPalette(options.paletteFile->string());
+        if (!palette) {
+            report.Error("quillane render: " + options.paletteFile->string() + ": " + palette.error());
+            return 1;
+        }
+        batch.palette = std::move(*palette);
+    }
     for (int wallResolution : options.resolutions) {
         if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
             report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());

@@ -2,12 +2,14 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PaletteFile.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -34,6 +36,9 @@ struct AppState {
     std::string LastSaveExtension = ".bmp";
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
+    // The palette sheets are made in (File, Use Palette), and its file; none at start.
+    std::optional<ColourPalette> palette;
+    std::filesystem::path paletteFile;
     // Created with the GL scene; every save reads the frame back through it.
     std::unique_ptr<TGLBMP> CaptureImage;
     // Made when the GL context exists.
