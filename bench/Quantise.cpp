@@ -59,7 +59,7 @@ void SheetQuantised(benchmark::State& state) {
     const ColourPalette palette = ScatteredPalette();
     const PixelRowsView pixels{sheet.Pixels.data(), static_cast<int>(sheet.Width), sheet.Height, sheet.Stride(), 3};
     for (auto _ : state) {
-        std::vector<std::uint8_t> indices = QuantisePixels(pixels, palette, static_cast<Dither>(state.range(0)));
+        std::vector<std::uint8_t> indices = QuantisePixels(pixels, sheet.Width, palette, static_cast<Dither>(state.range(0)));
         benchmark::DoNotOptimize(indices.data());
     }
     state.SetLabel(std::string(kDithers[static_cast<std::size_t>(state.range(0))].name));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 
 namespace quillane {
 
@@ -9,10 +11,10 @@ namespace {
 
 int Clamp8(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
-// Finds the palette's nearest colour. The entries are searched in order of green, outwards from
-// the pixel's green: green's weight in ColourDistance is always 4, so once 4 x (green difference)^2
-// exceeds the best distance found, no entry further out can be nearer. Colours seen before are
-// remembered, as sheets repeat colours a great deal.
+// Finds the palette's nearest colour, exactly. The RGB cube is cut into cells of 16 x 16 x 16
+// colours; the first time a colour falls in a cell, the cell gets the few entries that can be
+// nearest to any colour in it, and only those are measured from then on. Colours seen before are
+// remembered as well, as sheets repeat colours a great deal.
 class NearestColour {
 public:
     NearestColour(const ColourPalette& palette, std::optional<std::size_t> excluded) {
@@ -22,9 +24,8 @@ public:
             const PaletteColour& c = palette.colours[index];
             entries_.push_back({c.red, c.green, c.blue, static_cast<int>(index)});
         }
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry& a, const Entry& b) { return a.green != b.green ? a.green < b.green : a.index < b.index; });
         cachedKeys_.fill(kNoColour);
+        cellFirst_.fill(kCellUnfilled);
     }
 
     int Index(int r, int g, int b) {
@@ -42,46 +43,71 @@ private:
         int red, green, blue, index;
     };
 
-    int Search(int r, int g, int b) const {
-        int bestDistance = INT_MAX;
-        int bestIndex = INT_MAX;
-        const auto consider = [&](const Entry& entry) {
-            const int distance = ColourDistance(r, g, b, entry.red, entry.green, entry.blue);
-            if (distance < bestDistance || (distance == bestDistance && entry.index < bestIndex)) {
-                bestDistance = distance;
-                bestIndex = entry.index;
-            }
-        };
-        const auto start = std::lower_bound(entries_.begin(), entries_.end(), g,
-                                            [](const Entry& entry, int green) { return entry.green < green; });
-        auto up = start;
-        auto down = start;
-        bool upOpen = true, downOpen = true;
-        while (upOpen || downOpen) {
-            if (upOpen) {
-                if (up == entries_.end() || 4 * (up->green - g) * (up->green - g) > bestDistance) {
-                    upOpen = false;
-                } else {
-                    consider(*up++);
-                }
-            }
-            if (downOpen) {
-                if (down == entries_.begin() || 4 * ((down - 1)->green - g) * ((down - 1)->green - g) > bestDistance) {
-                    downOpen = false;
-                } else {
-                    consider(*--down);
-                }
-            }
+    static constexpr int kCellShift = 4;  // 16 levels a side
+    static constexpr int kCellsASide = 256 >> kCellShift;
+    static constexpr std::uint32_t kCellUnfilled = 0xFFFFFFFFu;
+
+    int Search(int r, int g, int b) {
+        const std::size_t cell = static_cast<std::size_t>(((r >> kCellShift) * kCellsASide + (g >> kCellShift)) *
+                                                              kCellsASide + (b >> kCellShift));
+        if (cellFirst_[cell] == kCellUnfilled) FillCell(cell, r >> kCellShift, g >> kCellShift, b >> kCellShift);
+        // Distances stay below 2^21, so distance and index make one number whose least is the
+        // nearest entry, the lowest index among equals.
+        int best = INT_MAX;
+        for (std::uint32_t k = cellFirst_[cell]; k < cellFirst_[cell] + cellCount_[cell]; ++k) {
+            const Entry& entry = entries_[candidates_[k]];
+            best = std::min(best, ColourDistance(r, g, b, entry.red, entry.green, entry.blue) << 8 | entry.index);
         }
-        return bestIndex;
+        return best & 0xFF;
     }
 
-    static constexpr int kCacheBits = 15;
+    // Bounds of ColourDistance between the colours of the cell and an entry, from the least and
+    // greatest difference on each axis and the least and greatest red mean (which sets the red and
+    // blue weights). An entry can be the nearest to some colour of the cell only if its least
+    // distance is within the smallest greatest distance of any entry.
+    void FillCell(std::size_t cell, int cellRed, int cellGreen, int cellBlue) {
+        struct Span {
+            int low, high;
+        };
+        const auto span = [](int cellStart) { return Span{cellStart << kCellShift, (cellStart << kCellShift) + (1 << kCellShift) - 1}; };
+        const Span red = span(cellRed), green = span(cellGreen), blue = span(cellBlue);
+        const auto leastSquare = [](int value, Span s) {
+            const int d = value < s.low ? s.low - value : value > s.high ? value - s.high : 0;
+            return d * d;
+        };
+        const auto greatestSquare = [](int value, Span s) {
+            const int d = std::max(std::abs(value - s.low), std::abs(value - s.high));
+            return d * d;
+        };
+        const auto least = [&](const Entry& e) {
+            const int lowMean = (red.low + e.red) / 2, highMean = (red.high + e.red) / 2;
+            return (((512 + lowMean) * leastSquare(e.red, red)) >> 8) + 4 * leastSquare(e.green, green) +
+                   (((767 - highMean) * leastSquare(e.blue, blue)) >> 8);
+        };
+        const auto greatest = [&](const Entry& e) {
+            const int lowMean = (red.low + e.red) / 2, highMean = (red.high + e.red) / 2;
+            return (((512 + highMean) * greatestSquare(e.red, red)) >> 8) + 4 * greatestSquare(e.green, green) +
+                   (((767 - lowMean) * greatestSquare(e.blue, blue)) >> 8);
+        };
+        int nearestGreatest = INT_MAX;
+        for (const Entry& entry : entries_) nearestGreatest = std::min(nearestGreatest, greatest(entry));
+        cellFirst_[cell] = static_cast<std::uint32_t>(candidates_.size());
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            if (least(entries_[k]) <= nearestGreatest) candidates_.push_back(static_cast<std::uint8_t>(k));
+        }
+        cellCount_[cell] = static_cast<std::uint16_t>(candidates_.size() - cellFirst_[cell]);
+    }
+
+    static constexpr int kCacheBits = 12;
     // Keys are 24 bits, so an empty slot never matches one.
     static constexpr std::uint32_t kNoColour = 0xFFFFFFFFu;
     std::vector<Entry> entries_;
     std::array<std::uint32_t, std::size_t{1} << kCacheBits> cachedKeys_;
     std::array<std::uint8_t, std::size_t{1} << kCacheBits> cachedIndices_{};
+    static constexpr std::size_t kCellCount = std::size_t{kCellsASide} * kCellsASide * kCellsASide;
+    std::array<std::uint32_t, kCellCount> cellFirst_;
+    std::array<std::uint16_t, kCellCount> cellCount_{};
+    std::vector<std::uint8_t> candidates_;
 };
 
 // The 8 x 8 Bayer threshold matrix, values 0 to 63, made by its recursive rule.
@@ -116,11 +142,13 @@ bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel, std:
 
 }  // namespace
 
-std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, const ColourPalette& palette, Dither dither,
+std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size_t indexStride,
+                                         const ColourPalette& palette, Dither dither,
                                          std::optional<std::size_t> transparentIndex) {
     const std::size_t width = static_cast<std::size_t>(picture.width);
-    std::vector<std::uint8_t> indices(width * static_cast<std::size_t>(picture.height));
-    NearestColour nearest(palette, transparentIndex);
+    std::vector<std::uint8_t> indices(indexStride * static_cast<std::size_t>(picture.height));
+    // Too large for a thread's stack.
+    const auto nearest = std::make_unique<NearestColour>(palette, transparentIndex);
     const int spacing = PaletteSpacing(palette.colours.size());
     // Floyd-Steinberg's errors in sixteenths, for this row and the next, with a cell either side.
     std::vector<int> errorHere, errorNext;
@@ -132,7 +160,7 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, const Col
     for (int fromTop = 0; fromTop < picture.height; ++fromTop) {
         const std::size_t row = static_cast<std::size_t>(picture.height - 1 - fromTop);
         const std::uint8_t* pixel = picture.pixels + row * picture.stride;
-        std::uint8_t* out = indices.data() + row * width;
+        std::uint8_t* out = indices.data() + row * indexStride;
         for (std::size_t x = 0; x < width; ++x, pixel += picture.channels) {
             if (IsTransparent(picture, pixel, transparentIndex)) {
                 out[x] = static_cast<std::uint8_t>(*transparentIndex);
@@ -147,7 +175,7 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, const Col
                 // Rounded to the nearest level; >> rounds negative sums down, as it does positive ones.
                 for (int c = 0; c < 3; ++c) rgb[c] = Clamp8(rgb[c] + ((errorHere[3 * (x + 1) + c] + 8) >> 4));
             }
-            const int index = nearest.Index(rgb[0], rgb[1], rgb[2]);
+            const int index = nearest->Index(rgb[0], rgb[1], rgb[2]);
             out[x] = static_cast<std::uint8_t>(index);
             if (dither == Dither::FloydSteinberg) {
                 const PaletteColour& chosen = palette.colours[static_cast<std::size_t>(index)];

@@ -40,7 +40,8 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
     return (((512 + redMean) * dr * dr) >> 8) + 4 * dg * dg + (((767 - redMean) * db * db) >> 8);
 }
 
-// One palette index per pixel, rows of `width` bytes in the same order as the pixels': the
+// One palette index per pixel, rows of `indexStride` bytes (at least the width) in the same order as
+// the pixels', pad bytes 0: the
 // palette's nearest colour to each pixel by ColourDistance (the lowest index among equals). With
 // `transparentIndex`, pixels of alpha 0 take that index and the others are matched among the
 // other entries. Ordered dithering adds an 8 x 8 Bayer pattern, as large as the palette's colours
@@ -48,7 +49,8 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 // neighbours to the right and below, top row first. Both count rows from the top of the picture,
 // so the pattern does not depend on how the rows are stored, and both work in whole numbers: the
 // same pixels always give the same bytes.
-std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, const ColourPalette& palette, Dither dither,
+std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size_t indexStride,
+                                         const ColourPalette& palette, Dither dither,
                                          std::optional<std::size_t> transparentIndex = std::nullopt);
 
 }  // namespace quillane

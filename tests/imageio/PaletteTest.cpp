@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,21 +107,11 @@ TEST(PaletteFile, APngMustBeIndexedAndWhole) {
 struct Pixels {
     int width, height, channels;
     std::vector<std::uint8_t> bytes;
+    std::size_t IndexStride() const { return static_cast<std::size_t>(width); }
     PixelRowsView View() const {
         return {bytes.data(), width, height, static_cast<std::size_t>(width * channels), channels};
     }
 };
-
-Pixels Gradient(int width, int height) {
-    Pixels p{width, height, 3, {}};
-    for (int row = 0; row < height; ++row)
-        for (int x = 0; x < width; ++x) {
-            p.bytes.push_back(static_cast<std::uint8_t>(x * 255 / (width - 1)));
-            p.bytes.push_back(static_cast<std::uint8_t>(row * 255 / (height - 1)));
-            p.bytes.push_back(static_cast<std::uint8_t>((x + row) * 255 / (width + height - 2)));
-        }
-    return p;
-}
 
 ColourPalette Sixteen() { return ColourPalette{kSixteen, std::nullopt}; }
 
@@ -128,18 +119,28 @@ TEST(Quantise, WithoutDitheringEachPixelTakesItsNearestColourLowestIndexFirst) {
     const ColourPalette palette{{{0, 0, 0}, {255, 0, 0}, {0, 0, 0}, {250, 250, 250}}, std::nullopt};
     // Rows bottom first: the bottom row is near-black and pure red, the top one grey and white.
     const Pixels p{2, 2, 3, {10, 10, 10, 255, 0, 0, 200, 200, 200, 255, 255, 255}};
-    EXPECT_EQ(QuantisePixels(p.View(), palette, Dither::None), (std::vector<std::uint8_t>{0, 1, 3, 3}));
+    EXPECT_EQ(QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None), (std::vector<std::uint8_t>{0, 1, 3, 3}));
 }
 
-TEST(Quantise, TheSearchByGreenFindsWhatTryingEveryColourFinds) {
-    const Pixels p = Gradient(64, 64);
-    const ColourPalette palette = Sixteen();
-    const std::vector<std::uint8_t> indices = QuantisePixels(p.View(), palette, Dither::None);
+TEST(Quantise, TheSearchFindsWhatTryingEveryColourFinds) {
+    // Random pixels all over the cube, and a palette of scattered colours with a repeated one, so
+    // equals must go to the lower index.
+    std::mt19937 random(11);
+    Pixels p{97, 61, 3, {}};
+    for (int i = 0; i < 97 * 61 * 3; ++i) p.bytes.push_back(static_cast<std::uint8_t>(random()));
+    ColourPalette palette = Sixteen();
+    for (int i = 0; i < 200; ++i) {
+        palette.colours.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                                   static_cast<std::uint8_t>(random())});
+    }
+    palette.colours.push_back(palette.colours[20]);
+    const std::vector<std::uint8_t> indices = QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const std::uint8_t* pixel = &p.bytes[3 * i];
-        int best = 0, bestDistance = INT_MAX;
-        for (int k = 0; k < 16; ++k) {
-            const PaletteColour& c = kSixteen[static_cast<std::size_t>(k)];
+        std::size_t best = 0;
+        int bestDistance = INT_MAX;
+        for (std::size_t k = 0; k < palette.colours.size(); ++k) {
+            const PaletteColour& c = palette.colours[k];
             const int d = ColourDistance(pixel[0], pixel[1], pixel[2], c.red, c.green, c.blue);
             if (d < bestDistance) bestDistance = d, best = k;
         }
@@ -153,12 +154,12 @@ TEST(Quantise, DitheringMixesColoursTowardsTheAverage) {
     const Pixels grey{32, 32, 3, std::vector<std::uint8_t>(32 * 32 * 3, 128)};
     const ColourPalette blackWhite{{{0, 0, 0}, {255, 255, 255}}, std::nullopt};
     for (Dither dither : {Dither::Ordered, Dither::FloydSteinberg}) {
-        const std::vector<std::uint8_t> indices = QuantisePixels(grey.View(), blackWhite, dither);
+        const std::vector<std::uint8_t> indices = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, dither);
         const long whites = std::count(indices.begin(), indices.end(), 1);
         EXPECT_NEAR(whites, 512, 40) << static_cast<int>(dither);
-        EXPECT_EQ(indices, QuantisePixels(grey.View(), blackWhite, dither));
+        EXPECT_EQ(indices, QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, dither));
     }
-    const std::vector<std::uint8_t> undithered = QuantisePixels(grey.View(), blackWhite, Dither::None);
+    const std::vector<std::uint8_t> undithered = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, Dither::None);
     EXPECT_EQ(std::count(undithered.begin(), undithered.end(), 1), 32 * 32);
 }
 
@@ -166,7 +167,7 @@ TEST(Quantise, ClearPixelsTakeTheTransparentIndexAndNoOtherDoes) {
     Pixels p{3, 1, 4, {0, 0, 0, 0, 1, 1, 1, 255, 250, 250, 250, 255}};
     ColourPalette palette{{{255, 255, 255}, {0, 0, 0}, {2, 2, 2}}, std::nullopt};
     for (Dither dither : {Dither::None, Dither::FloydSteinberg}) {
-        EXPECT_EQ(QuantisePixels(p.View(), palette, dither, 1), (std::vector<std::uint8_t>{1, 2, 0}));
+        EXPECT_EQ(QuantisePixels(p.View(), p.IndexStride(), palette, dither, 1), (std::vector<std::uint8_t>{1, 2, 0}));
     }
 }
 
