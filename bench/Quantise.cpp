@@ -40,24 +40,24 @@ ColourPalette ScatteredPalette() {
 
 void SheetDrawnAndEncoded(benchmark::State& state) {
     SheetScene scene;
-    TGLBMP sheet;
-    std::vector<std::uint8_t> file;
     for (auto _ : state) {
-        if (!RenderSheetToImage(scene.config, Res1024, scene.slots, 3, sheet)) state.SkipWithError("render failed");
-        file.clear();
-        if (!FormatInfo(PictureFormat::Png).encode(sheet, file)) state.SkipWithError("encode failed");
-        benchmark::DoNotOptimize(file.data());
+        const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3);
+        if (!sheet) state.SkipWithError("render failed");
+        const Result<std::vector<std::uint8_t>> file = EncodePicture(*sheet, PictureFormat::Png);
+        if (!file) state.SkipWithError("encode failed");
+        benchmark::DoNotOptimize(file->data());
     }
-    state.SetLabel(std::to_string(sheet.Width) + "x" + std::to_string(sheet.Height));
 }
 BENCHMARK(SheetDrawnAndEncoded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SheetQuantised(benchmark::State& state) {
     SheetScene scene;
-    TGLBMP sheet;
-    if (!RenderSheetToImage(scene.config, Res1024, scene.slots, 3, sheet)) std::abort();
+    const Result<TGLBMP> rendered = RenderSheet(scene.config, Res1024, scene.slots, 3);
+    if (!rendered) std::abort();
+    const TGLBMP& sheet = *rendered;
     const ColourPalette palette = ScatteredPalette();
-    const PixelRowsView pixels{sheet.Pixels.data(), static_cast<int>(sheet.Width), sheet.Height, sheet.Stride(), 3};
+    const PixelRowsView pixels{sheet.Pixels.data(), static_cast<int>(sheet.Width), static_cast<int>(sheet.Height),
+                               sheet.Stride(), 3};
     for (auto _ : state) {
         std::vector<std::uint8_t> indices = QuantisePixels(pixels, sheet.Width, palette, static_cast<Dither>(state.range(0)));
         benchmark::DoNotOptimize(indices.data());

@@ -67,7 +67,7 @@ struct Batch {
     const RenderOptions& options;
     const AppConfig& config;
     std::vector<int> resolutions;
-    int jpegQuality;
+    EncodeOptions encoding;
     std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
 };
 
@@ -168,7 +168,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.jpegQuality);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.encoding);
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
@@ -289,7 +289,8 @@ int RunRender(const std::vector<std::string>& args) {
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality), std::nullopt};
+    Batch batch{options, config, {}, {}, std::nullopt};
+    batch.encoding.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     if (options.paletteFile) {
         Result<ColourPalette> palette = LoadPalette(options.paletteFile->string());
         if (!palette) {

@@ -8,7 +8,6 @@
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
-#include "imageio/GLBMP.h"
 #include "imageio/PaletteFile.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -39,8 +38,6 @@ struct AppState {
     // The palette sheets are made in (File, Use Palette), and its file; none at start.
     std::optional<ColourPalette> palette;
     std::filesystem::path paletteFile;
-    // Created with the GL scene; every save reads the frame back through it.
-    std::unique_ptr<TGLBMP> CaptureImage;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
     // The opened picture's file, read again whenever another program saves it.
