@@ -1,7 +1,6 @@
-// What a palette costs a sheet: quantising the 1024 sheet to 256 colours with Floyd-Steinberg
-// dithering, against what `quillane render` does for that sheet without a palette (draw, read
-// back, encode as PNG). The target: quantising adds at most 20 % to the sheet's time.
-#include <GL/gl.h>
+// What a palette costs a sheet: the 1024 sheet drawn, read back and encoded as `quillane render`
+// writes it, as a full-colour PNG and as an indexed PNG in 256 colours with each dithering, and
+// the quantising alone. The target: Floyd-Steinberg to 256 colours adds at most 20 % to the sheet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,41 +27,60 @@ struct SheetScene {
 };
 
 // 256 colours scattered over the RGB cube, as a palette made for one game might be.
-ColourPalette ScatteredPalette() {
-    std::mt19937 random(7);
-    ColourPalette palette;
-    for (int i = 0; i < 256; ++i) {
-        palette.colours.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
-                                   static_cast<std::uint8_t>(random())});
-    }
+const ColourPalette& ScatteredPalette() {
+    static const ColourPalette palette = [] {
+        std::mt19937 random(7);
+        ColourPalette made;
+        for (int i = 0; i < 256; ++i) {
+            made.colours.push_back({static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                                    static_cast<std::uint8_t>(random())});
+        }
+        return made;
+    }();
     return palette;
+}
+
+// Argument -1: full colour; otherwise the Dither.
+SheetColours ColoursOf(std::int64_t argument) {
+    if (argument < 0) return {};
+    return {&ScatteredPalette(), static_cast<Dither>(argument)};
+}
+
+std::string LabelOf(std::int64_t argument) {
+    return argument < 0 ? "full colour" : "256 colours, " + std::string(kDithers[static_cast<std::size_t>(argument)].name);
 }
 
 void SheetDrawnAndEncoded(benchmark::State& state) {
     SheetScene scene;
+    const SheetColours colours = ColoursOf(state.range(0));
     for (auto _ : state) {
-        const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3);
+        const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3, colours);
         if (!sheet) state.SkipWithError("render failed");
         const Result<std::vector<std::uint8_t>> file = EncodePicture(*sheet, PictureFormat::Png);
         if (!file) state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(file->data());
     }
+    state.SetLabel(LabelOf(state.range(0)));
 }
-BENCHMARK(SheetDrawnAndEncoded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SheetDrawnAndEncoded)
+    ->Arg(-1)
+    ->Arg(static_cast<int>(Dither::None))
+    ->Arg(static_cast<int>(Dither::Ordered))
+    ->Arg(static_cast<int>(Dither::FloydSteinberg))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void SheetQuantised(benchmark::State& state) {
     SheetScene scene;
-    const Result<TGLBMP> rendered = RenderSheet(scene.config, Res1024, scene.slots, 3);
-    if (!rendered) std::abort();
-    const TGLBMP& sheet = *rendered;
-    const ColourPalette palette = ScatteredPalette();
-    const PixelRowsView pixels{sheet.Pixels.data(), static_cast<int>(sheet.Width), static_cast<int>(sheet.Height),
-                               sheet.Stride(), 3};
+    const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3);
+    if (!sheet) std::abort();
     for (auto _ : state) {
-        std::vector<std::uint8_t> indices = QuantisePixels(pixels, sheet.Width, palette, static_cast<Dither>(state.range(0)));
-        benchmark::DoNotOptimize(indices.data());
+        const Result<TGLBMP> indexed = QuantisePicture(*sheet, ScatteredPalette(), static_cast<Dither>(state.range(0)));
+        benchmark::DoNotOptimize(indexed->Pixels.data());
     }
-    state.SetLabel(std::string(kDithers[static_cast<std::size_t>(state.range(0))].name));
+    state.SetLabel(LabelOf(state.range(0)) + ", " + std::to_string(sheet->Width) + "x" + std::to_string(sheet->Height));
 }
 BENCHMARK(SheetQuantised)
     ->Arg(static_cast<int>(Dither::None))

@@ -168,7 +168,9 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.encoding);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(
+            batch.options.settings, batch.encoding,
+            {batch.palette ? &*batch.palette : nullptr, batch.options.dither.value_or(Dither::None)});
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());

@@ -10,6 +10,7 @@
 #include "imageio/PictureFormats.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/SheetCapture.h"
 
 namespace quillane {
 
@@ -20,7 +21,9 @@ class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
     // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
-    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding);
+    // The sheets are written with `encoding`, in `colours` (whose palette must outlive the renderer).
+    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding,
+                                                         const SheetColours& colours);
 
     // Makes the picture the wall texture; fails with the reason when it cannot be loaded.
     Status LoadPicture(const std::filesystem::path& picture);
@@ -31,14 +34,16 @@ public:
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:
-    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding)
-        : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding) {}
+    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding,
+                  const SheetColours& colours)
+        : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding), colours_(colours) {}
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
     TextureSlots slots_;
     int filterIndex_;
     EncodeOptions encoding_;
+    SheetColours colours_;
 };
 
 }  // namespace quillane

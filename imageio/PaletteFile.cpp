@@ -58,8 +58,8 @@ constexpr std::string_view kFormatsText =
 
 // Adds a colour, failing on the one past the limit.
 Status AddColour(ColourPalette& palette, const Line& line, PaletteColour colour) {
-    if (palette.colours.size() == kMaxPaletteColours) {
-        return LineFailure(line, "more than " + std::to_string(kMaxPaletteColours) + " colours");
+    if (palette.colours.size() == kMaxPaletteEntries) {
+        return LineFailure(line, "more than " + std::to_string(kMaxPaletteEntries) + " colours");
     }
     palette.colours.push_back(colour);
     return {};
@@ -127,9 +127,9 @@ Result<ColourPalette> ParseJasc(const std::vector<Line>& lines) {
     if (lines.size() < 3) return Fail("line 2: the file ends before its number of colours");
     std::string_view countText = lines[2].text;
     const std::optional<int> count = NextNumber(countText);
-    if (!count || !countText.empty() || *count < 1 || *count > static_cast<int>(kMaxPaletteColours)) {
+    if (!count || !countText.empty() || *count < 1 || *count > static_cast<int>(kMaxPaletteEntries)) {
         return LineFailure(lines[2], Quoted(lines[2].text) + " is not a number of colours from 1 to " +
-                                         std::to_string(kMaxPaletteColours));
+                                         std::to_string(kMaxPaletteEntries));
     }
     ColourPalette palette;
     std::size_t i = 3;
@@ -214,7 +214,7 @@ Result<ColourPalette> ParsePng(std::span<const std::uint8_t> file) {
             }
             sawHeader = true;
         } else if (type == "PLTE") {
-            if (length % 3 != 0 || length == 0 || length / 3 > kMaxPaletteColours) {
+            if (length % 3 != 0 || length == 0 || length / 3 > kMaxPaletteEntries) {
                 return Fail("damaged PNG: its palette chunk holds " + std::to_string(length) + " bytes");
             }
             for (std::size_t i = 0; i < length; i += 3) palette.colours.push_back({data[i], data[i + 1], data[i + 2]});

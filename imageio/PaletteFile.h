@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "imageio/GLBMP.h"
 
 namespace quillane {
 
@@ -14,9 +15,6 @@ struct PaletteColour {
     std::uint8_t red = 0, green = 0, blue = 0;
     bool operator==(const PaletteColour&) const = default;
 };
-
-// An 8-bit index reaches 256 colours.
-inline constexpr std::size_t kMaxPaletteColours = 256;
 
 // The colours an engine draws with, in the order of the file they came from: a colour's place in
 // the file is its index in every indexed sheet made with it.

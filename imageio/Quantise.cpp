@@ -128,12 +128,27 @@ constexpr std::array<std::array<int, 8>, 8> kBayer8 = [] {
     return matrix;
 }();
 
-// The spacing of a palette's colours were they spread evenly over the RGB cube: 255 over the
-// number of levels a side (the smallest whose cube holds them all).
-int PaletteSpacing(std::size_t colours) {
-    int levels = 1;
-    while (static_cast<std::size_t>(levels) * levels * levels < colours) ++levels;
-    return levels > 1 ? 255 / (levels - 1) : 255;
+// How far ordered dithering may move a pixel whose nearest colour is each entry: a seventh of the
+// square root of the distance to the entry's nearest other colour. Moved by less than that on every
+// channel, a pixel in the entry's colour stays less than half as far (in square roots of
+// ColourDistance, whose channel weights add up to under 10) from it as its neighbour is, so flat
+// areas in the palette's colours keep them, while colours between two neighbours mix them.
+std::vector<int> DitherSpreads(const ColourPalette& palette) {
+    const std::vector<PaletteColour>& colours = palette.colours;
+    std::vector<int> spreads(colours.size(), 0);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const PaletteColour& a = colours[i];
+        int nearest = INT_MAX;
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            const PaletteColour& b = colours[k];
+            if (a == b || k == palette.transparentIndex) continue;
+            nearest = std::min(nearest, ColourDistance(a.red, a.green, a.blue, b.red, b.green, b.blue));
+        }
+        int root = 0;
+        while (nearest != INT_MAX && (root + 1) * (root + 1) <= nearest) ++root;
+        spreads[i] = root / 7;
+    }
+    return spreads;
 }
 
 bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel, std::optional<std::size_t> transparentIndex) {
@@ -149,7 +164,7 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size
     std::vector<std::uint8_t> indices(indexStride * static_cast<std::size_t>(picture.height));
     // Too large for a thread's stack.
     const auto nearest = std::make_unique<NearestColour>(palette, transparentIndex);
-    const int spacing = PaletteSpacing(palette.colours.size());
+    const std::vector<int> spreads = dither == Dither::Ordered ? DitherSpreads(palette) : std::vector<int>{};
     // Floyd-Steinberg's errors in sixteenths, for this row and the next, with a cell either side.
     std::vector<int> errorHere, errorNext;
     if (dither == Dither::FloydSteinberg) {
@@ -168,8 +183,10 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size
             }
             int rgb[3] = {pixel[0], pixel[1], pixel[2]};
             if (dither == Dither::Ordered) {
-                // From just under -spacing/2 to just under +spacing/2, centred on zero.
-                const int offset = ((2 * kBayer8[fromTop % 8][x % 8] + 1 - 64) * spacing) / 128;
+                // From just over -spread to just under +spread, centred on zero, by the colour the
+                // pixel is nearest to without the pattern.
+                const int spread = spreads[static_cast<std::size_t>(nearest->Index(rgb[0], rgb[1], rgb[2]))];
+                const int offset = ((2 * kBayer8[fromTop % 8][x % 8] + 1 - 64) * spread) / 64;
                 for (int& channel : rgb) channel = Clamp8(channel + offset);
             } else if (dither == Dither::FloydSteinberg) {
                 // Rounded to the nearest level; >> rounds negative sums down, as it does positive ones.
@@ -194,6 +211,48 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size
         }
     }
     return indices;
+}
+
+Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palette, Dither dither) {
+    if (picture.Layout == PixelLayout::Indexed) return Fail("the picture is indexed already");
+    if (palette.colours.empty() || palette.colours.size() > kMaxPaletteEntries) return Fail("a palette holds 1 to 256 colours");
+    std::vector<PaletteEntry> entries;
+    for (const PaletteColour& colour : palette.colours) entries.push_back({colour.red, colour.green, colour.blue, 255});
+    std::optional<std::size_t> transparent = palette.transparentIndex;
+    if (picture.Layout == PixelLayout::Rgba && !transparent) {
+        if (entries.size() == kMaxPaletteEntries) {
+            return Fail("the palette's 256 colours leave no index for the transparent background (use at most 255 "
+                        "colours, or an indexed PNG palette with a transparent entry)");
+        }
+        transparent = entries.size();
+        entries.push_back({});
+    }
+    if (transparent) entries[*transparent].alpha = 0;
+    Result<TGLBMP> indexed = BlankPicture(picture.Width, picture.Height, PixelLayout::Indexed);
+    if (!indexed) return indexed;
+    const PixelRowsView pixels{picture.Pixels.data(), static_cast<int>(picture.Width), static_cast<int>(picture.Height),
+                               picture.Stride(), BytesPerPixel(picture.Layout)};
+    indexed->Pixels = QuantisePixels(pixels, indexed->Stride(), palette, dither, transparent);
+    indexed->Palette = std::move(entries);
+    return indexed;
+}
+
+Result<TGLBMP> IndexedToRgb(const TGLBMP& indexed) {
+    if (Status whole = CheckWhole(indexed); !whole) return Fail(whole.error());
+    if (indexed.Layout != PixelLayout::Indexed) return Fail("the picture is not indexed");
+    Result<TGLBMP> rgb = BlankPicture(indexed.Width, indexed.Height, PixelLayout::Rgb);
+    if (!rgb) return rgb;
+    for (std::uint32_t row = 0; row < indexed.Height; ++row) {
+        const std::uint8_t* index = indexed.At(0, row);
+        std::uint8_t* out = rgb->At(0, row);
+        for (std::uint32_t column = 0; column < indexed.Width; ++column, out += 3) {
+            const PaletteEntry& colour = indexed.Palette[index[column]];
+            out[0] = colour.red;
+            out[1] = colour.green;
+            out[2] = colour.blue;
+        }
+    }
+    return rgb;
 }
 
 }  // namespace quillane

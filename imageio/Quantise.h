@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
+#include "imageio/GLBMP.h"
 #include "imageio/PaletteFile.h"
 
 namespace quillane {
@@ -44,13 +46,22 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 // the pixels', pad bytes 0: the
 // palette's nearest colour to each pixel by ColourDistance (the lowest index among equals). With
 // `transparentIndex`, pixels of alpha 0 take that index and the others are matched among the
-// other entries. Ordered dithering adds an 8 x 8 Bayer pattern, as large as the palette's colours
-// are apart, before matching; Floyd-Steinberg dithering spreads each pixel's error over its
+// other entries. Ordered dithering adds an 8 x 8 Bayer pattern before matching, as large as the
+// colour the pixel is nearest to lies apart from its nearest neighbour (see DitherSpreads); Floyd-Steinberg dithering spreads each pixel's error over its
 // neighbours to the right and below, top row first. Both count rows from the top of the picture,
 // so the pattern does not depend on how the rows are stored, and both work in whole numbers: the
 // same pixels always give the same bytes.
 std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size_t indexStride,
                                          const ColourPalette& palette, Dither dither,
                                          std::optional<std::size_t> transparentIndex = std::nullopt);
+
+// An RGB or RGBA picture in a palette's colours, as an indexed picture whose palette is the palette
+// file's, in its order (its transparent entry, if it has one, fully transparent and matched by no
+// opaque pixel). The clear pixels of an RGBA picture take the transparent entry, or one added
+// after the file's colours; a palette of 256 colours without one leaves no room, and says so.
+Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palette, Dither dither);
+
+// An indexed picture's colours as an RGB picture, for showing it.
+Result<TGLBMP> IndexedToRgb(const TGLBMP& indexed);
 
 }  // namespace quillane

@@ -50,7 +50,7 @@ Status SaveSheetOf(const AppState& state, int wallResolution, const std::string&
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
-                             SaveEncoding(state), file);
+                             SavedSheetColours(state), SaveEncoding(state), file);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
@@ -114,6 +114,10 @@ void SaveReportingFailure(Platform& platform, const std::string& file, const Sta
 }
 
 }  // namespace
+
+SheetColours SavedSheetColours(const AppState& state) {
+    return {state.palette ? &*state.palette : nullptr, Dither::None};
+}
 
 void SaveWallSheet(AppState& state, Platform& platform) {
     const bool hallway = state.viewMode == ViewMode::HallwayView;

@@ -2,6 +2,8 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
+#include "gl/StateGuards.h"
+#include "shell/SaveSheets.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -14,8 +16,28 @@ void ResizeView(AppState& state, int width, int height) {
     }
 }
 
+namespace {
+
+// A palette changes a sheet's pixels after it is drawn, so the view shows the sheet as a save
+// writes it: drawn off-screen, read back, quantised, shown. False when that sheet cannot be had.
+bool ShowSavedSheet(const AppState& state) {
+    Result<TGLBMP> sheet = [&] {
+        ScopedViewportAndProjection keep;
+        return RenderSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex,
+                           SavedSheetColours(state));
+    }();
+    if (!sheet) return false;
+    const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? IndexedToRgb(*sheet) : std::move(sheet);
+    if (!shown) return false;
+    ShowSheetPixels(shown->Pixels.data(), static_cast<int>(shown->Width), static_cast<int>(shown->Height));
+    return true;
+}
+
+}  // namespace
+
 void DrawView(AppState& state, Platform& platform) {
     if (state.viewMode == ViewMode::WallView) {
+        if (state.palette && ShowSavedSheet(state)) return;
         if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
             platform.ShowMessage("ERROR In creating GL Screen");
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gl/StateGuards.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -107,6 +108,24 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     DrawSlantedWalls(shape, layout, vh);
     for (auto wall : kFlatWalls) DrawFlatWall(shape.D, layout.*wall, vw, vh);
     return true;
+}
+
+void ShowSheetPixels(const std::uint8_t* rgbRows, int width, int height) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
+    for (GLenum capability : {GL_TEXTURE_2D, GL_LIGHTING, GL_BLEND, GL_DEPTH_TEST, GL_FOG, GL_ALPHA_TEST}) {
+        glDisable(capability);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (width > 0 && height > 0) {
+        ScopedUnpackState unpack(4);
+        glWindowPos2i(viewport[0], viewport[1]);
+        glPixelZoom(static_cast<float>(viewport[2]) / static_cast<float>(width),
+                    static_cast<float>(viewport[3]) / static_cast<float>(height));
+        glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgbRows);
+    }
+    glPopAttrib();
 }
 
 }  // namespace quillane

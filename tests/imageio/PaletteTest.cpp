@@ -9,6 +9,7 @@
 
 #include "fixtures/TestPaths.h"
 #include "imageio/PaletteFile.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/Quantise.h"
 
 namespace quillane {
@@ -161,6 +162,15 @@ TEST(Quantise, DitheringMixesColoursTowardsTheAverage) {
     }
     const std::vector<std::uint8_t> undithered = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, Dither::None);
     EXPECT_EQ(std::count(undithered.begin(), undithered.end(), 1), 32 * 32);
+    // An area already in one of the palette's colours keeps it: the pattern is no larger than the
+    // colours are apart.
+    for (const PaletteColour& colour : kSixteen) {
+        Pixels flat{16, 16, 3, {}};
+        for (int i = 0; i < 16 * 16; ++i) flat.bytes.insert(flat.bytes.end(), {colour.red, colour.green, colour.blue});
+        const std::vector<std::uint8_t> indices = QuantisePixels(flat.View(), flat.IndexStride(), Sixteen(), Dither::Ordered);
+        const auto index = static_cast<std::uint8_t>(&colour - kSixteen.data());
+        EXPECT_EQ(std::count(indices.begin(), indices.end(), index), 16 * 16) << static_cast<int>(index);
+    }
 }
 
 TEST(Quantise, ClearPixelsTakeTheTransparentIndexAndNoOtherDoes) {
@@ -169,6 +179,34 @@ TEST(Quantise, ClearPixelsTakeTheTransparentIndexAndNoOtherDoes) {
     for (Dither dither : {Dither::None, Dither::FloydSteinberg}) {
         EXPECT_EQ(QuantisePixels(p.View(), p.IndexStride(), palette, dither, 1), (std::vector<std::uint8_t>{1, 2, 0}));
     }
+}
+
+TEST(Quantise, ATransparentPictureGetsATransparentEntryThatPngKeeps) {
+    // RGBA, rows bottom first: a clear pixel, then near-white and near-black.
+    Result<TGLBMP> picture = BlankPicture(3, 1, PixelLayout::Rgba);
+    ASSERT_TRUE(picture.ok());
+    picture->Pixels = {9, 9, 9, 0, 250, 250, 250, 255, 3, 3, 3, 255};
+    const Result<TGLBMP> indexed = QuantisePicture(*picture, Sixteen(), Dither::FloydSteinberg);
+    ASSERT_TRUE(indexed.ok()) << indexed.error();
+    ASSERT_EQ(indexed->Palette.size(), 17u);
+    EXPECT_EQ(indexed->Palette[16].alpha, 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(indexed->Pixels.begin(), indexed->Pixels.begin() + 3),
+              (std::vector<std::uint8_t>{16, 1, 0}));
+
+    const Result<std::vector<std::uint8_t>> png = EncodePicture(*indexed, PictureFormat::Png);
+    ASSERT_TRUE(png.ok()) << png.error();
+    const Result<TGLBMP> decoded = DecodePicture(*png);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(decoded->Layout, PixelLayout::Rgba);
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded->Pixels.begin(), decoded->Pixels.begin() + 12),
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255}));
+
+    // A palette of 256 colours has no index to spare for it.
+    ColourPalette full;
+    full.colours.assign(256, PaletteColour{1, 2, 3});
+    const Result<TGLBMP> refused = QuantisePicture(*picture, full, Dither::None);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("no index for the transparent background"), std::string::npos);
 }
 
 }  // namespace

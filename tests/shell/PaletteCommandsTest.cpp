@@ -2,10 +2,18 @@
 
 #include <fstream>
 
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
+#include "imageio/Quantise.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
+#include "shell/SaveSheets.h"
+#include "shell/Views.h"
+#include "wallsheet/FrameCapture.h"
+#include "wallsheet/SheetCapture.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -43,6 +51,74 @@ TEST(PaletteCommands, UsePaletteTakesAFileThatReadsAndKeepsThePaletteOtherwise) 
     DispatchCommand(state, platform, kNoPalette);
     EXPECT_FALSE(state.palette);
     EXPECT_FALSE(platform.IsMarked(kUsePalette));
+}
+
+// Saves and the wall view with a palette in use, on a real context.
+class PaletteSheets : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        state_.textures = std::make_unique<TextureSlots>();
+        BuildWallTextures(*state_.textures, test::NoisePicture(64, 64, 1));
+        state_.ProgramDir = test::MakeTempDir();
+        platform_.openAnswers = {Fixture("sixteen.hex").string()};
+        DispatchCommand(state_, platform_, kUsePalette);
+        ASSERT_TRUE(state_.palette);
+    }
+    // The sheet as `quillane render --palette` makes it: drawn, read back and quantised.
+    TGLBMP Expected(int wallResolution) {
+        Result<TGLBMP> sheet = RenderSheet(state_.config, wallResolution, *state_.textures, state_.render.FilterIndex,
+                                           {&*state_.palette, Dither::None});
+        EXPECT_TRUE(sheet.ok());
+        return sheet.ok() ? *sheet : TGLBMP{};
+    }
+
+    AppState state_;
+    ScriptedPlatform platform_;
+};
+
+TEST_F(PaletteSheets, SavesWriteTheIndexedSheetAndRefuseJpeg) {
+    const TGLBMP expected = Expected(Res640);
+    ASSERT_EQ(expected.Layout, PixelLayout::Indexed);
+    for (PictureFormat format : {PictureFormat::Png, PictureFormat::Bmp}) {
+        const fs::path file = state_.ProgramDir / ("sheet" + std::string(FormatInfo(format).extensions[0].extension));
+        platform_.saveAnswers = {file.string()};
+        SaveWallSheet(state_, platform_);
+        const Result<std::vector<std::uint8_t>> encoded = EncodePicture(expected, format);
+        ASSERT_TRUE(encoded.ok());
+        EXPECT_EQ(test::FileBytes(file), *encoded) << file;
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+
+    platform_.saveAnswers = {(state_.ProgramDir / "sheet.jpg").string()};
+    SaveWallSheet(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_NE(platform_.boxes[0].text.find("palette"), std::string::npos) << platform_.boxes[0].text;
+    EXPECT_FALSE(fs::exists(state_.ProgramDir / "sheet.jpg"));
+}
+
+TEST_F(PaletteSheets, TheWallViewShowsWhatASaveWrites) {
+    state_.WallResolution = Res800;
+    const Result<TGLBMP> expected = IndexedToRgb(Expected(Res800));
+    ASSERT_TRUE(expected.ok());
+    FrameBuffer window(1024, 768);
+    ResizeView(state_, 1024, 768);
+    DrawView(state_, platform_);
+    const Result<TGLBMP> shown = CaptureViewport();
+    ASSERT_TRUE(shown.ok()) << shown.error();
+    EXPECT_EQ(shown->Width, expected->Width);
+    EXPECT_EQ(shown->Height, expected->Height);
+    EXPECT_TRUE(shown->Pixels == expected->Pixels);
+
+    // Without the palette the view draws the sheet itself again.
+    DispatchCommand(state_, platform_, kNoPalette);
+    DrawView(state_, platform_);
+    const Result<TGLBMP> drawn = CaptureViewport();
+    const Result<TGLBMP> full = RenderSheet(state_.config, Res800, *state_.textures, state_.render.FilterIndex);
+    ASSERT_TRUE(drawn.ok() && full.ok());
+    EXPECT_TRUE(drawn->Pixels == full->Pixels);
+    EXPECT_FALSE(drawn->Pixels == expected->Pixels);
 }
 
 }  // namespace
