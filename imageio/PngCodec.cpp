@@ -180,7 +180,9 @@ Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture) {
 }
 
 bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
-    if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
+    if (!picture.HasPicture() || (picture.BitsPerPixel != 24 && picture.BitsPerPixel != 32) || picture.Height <= 0) {
+        return false;
+    }
     const std::size_t stride = picture.Stride();
     const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
     const auto bytes = PictureBytes(picture.Width, height, stride);
@@ -196,7 +198,8 @@ bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
         rows[i] = const_cast<png_bytep>(picture.Pixels.data() + (height - 1 - i) * stride);
     return RunGuarded(structs.png, [&] {
         png_set_write_fn(structs.png, &file, WriteToMemory, FlushNothing);
-        png_set_IHDR(structs.png, structs.info, picture.Width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        const int colourType = picture.BitsPerPixel == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+        png_set_IHDR(structs.png, structs.info, picture.Width, height, 8, colourType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(structs.png, structs.info);
         png_write_image(structs.png, rows.data());
