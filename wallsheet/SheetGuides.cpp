@@ -30,7 +30,7 @@ constexpr auto kGuideFont = std::to_array<Glyph>({
     {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
     {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
     {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
-    {'M', {"#.#", "###", "#.#", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
     {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
 });
 
@@ -215,6 +215,10 @@ SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour 
     guides.ink = GuideInkAgainst(sheetMean);
     guides.plate = PlateFor(guides.ink);
     return guides;
+}
+
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet) {
+    return LayOutGuides(wallResolution, static_cast<int>(sheet.Width), sheet.Height, MeanColour(sheet));
 }
 
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {

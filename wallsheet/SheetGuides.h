@@ -85,6 +85,10 @@ GuideColour GuideInkAgainst(GuideColour sheetMean);
 // other pieces as they can, never another label; the smallest pieces are placed first.
 SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean);
 
+// The guides of the engine's layout of `wallResolution` over `sheet`, a drawn sheet: its size,
+// and the ink against its mean colour.
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet);
+
 // The letters of `label` over its box: box width x height cells, top row first, 1 for ink.
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label);
 
