@@ -14,14 +14,13 @@ unsigned ColourStep(const std::uint8_t* a, const std::uint8_t* b) {
     return static_cast<unsigned>(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
 }
 
-// The seam's summed step against the median of the summed steps inside, each a sum over
-// `pixelsPerStep` pixels of three channels.
-double Score(std::uint64_t seamSum, std::vector<std::uint64_t>& insideSums, std::size_t pixelsPerStep) {
+// The seam's summed step against the largest summed step inside, each a sum over `pixelsPerStep`
+// pixels of three channels.
+double Score(std::uint64_t seamSum, const std::vector<std::uint64_t>& insideSums, std::size_t pixelsPerStep) {
     if (insideSums.empty()) return 1.0;
-    const auto middle = insideSums.begin() + static_cast<std::ptrdiff_t>(insideSums.size() / 2);
-    std::nth_element(insideSums.begin(), middle, insideSums.end());
+    const std::uint64_t strongest = *std::max_element(insideSums.begin(), insideSums.end());
     const double perStep = 3.0 * static_cast<double>(pixelsPerStep);
-    return (static_cast<double>(seamSum) / perStep + 1.0) / (static_cast<double>(*middle) / perStep + 1.0);
+    return (static_cast<double>(seamSum) / perStep + 1.0) / (static_cast<double>(strongest) / perStep + 1.0);
 }
 
 }  // namespace
