@@ -67,6 +67,22 @@ TEST(SheetGuides, EveryPieceIsNamedOnceByALabelThatTouchesItAndCoversNoOtherLabe
     }
 }
 
+TEST(SheetGuides, ASheetSmallerThanTheLayoutGetsTheGuidesThatFit) {
+    // A configuration may give a sheet another size than the engine's: the outlines are cut at
+    // its edges and nothing is drawn outside it.
+    for (const auto& [width, height] : {std::pair{100, 120}, std::pair{5, 3}, std::pair{0, 0}}) {
+        const SheetGuides guides = LayOutGuides(Res640, width, height, kGrey);
+        for (const EngineRect& outline : guides.outlines) {
+            EXPECT_LE(outline.right, width);
+            EXPECT_LE(outline.bottom, height);
+        }
+        const TGLBMP raster = RasteriseGuides(guides);
+        EXPECT_EQ(raster.Width, static_cast<std::uint32_t>(width));
+        EXPECT_EQ(raster.Height, height);
+        EXPECT_EQ(raster.Pixels.size(), static_cast<std::size_t>(width) * height * 4);
+    }
+}
+
 TEST(SheetGuides, LabelsGiveTheNamesAndTheEngineRectangle) {
     const SheetGuides guides = LayOutGuides(Res640, 168, 352, kGrey);
     EXPECT_EQ(LabelOf(guides, EnginePiece::E3).lines, (std::vector<std::string>{"E3", "52,215", "164,349"}));
