@@ -1,12 +1,17 @@
 #include "cli/CheckPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "base/FileIO.h"
 #include "base/Result.h"
@@ -89,6 +94,7 @@ std::string ScoreText(double score) {
     const auto written = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 2);
     return std::string(text, written.ptr);
 }
+
 std::string NumberText(double value) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);
@@ -133,9 +139,9 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
     }
     for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
         const double score = facts.seams.*kSeams[seam].score;
-        const std::string verdict = !options.judged[seam]            ? "not judged"
-                                    : IsVisibleSeam(score, options.threshold) ? "visible seam"
-                                                                              : "no visible seam";
+        const char* verdict = !options.judged[seam]                      ? "not judged"
+                              : IsVisibleSeam(score, options.threshold) ? "visible seam"
+                                                                        : "no visible seam";
         line(std::string(kSeams[seam].name) + " seam", ScoreText(score) + "  " + verdict);
     }
     std::fputs(text.c_str(), stdout);
