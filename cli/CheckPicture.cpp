@@ -66,22 +66,22 @@ Result<PictureFacts> Examine(const std::string& file) {
     try {
         const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
         if (!bytes) return Fail(bytes.error());
-        TGLBMP picture;
-        if (Status decoded = DecodePicture(*bytes, picture); !decoded) return Fail(decoded.error());
+        const Result<TGLBMP> picture = DecodePicture(*bytes);
+        if (!picture) return Fail(picture.error());
         PictureFacts facts;
         facts.format = FormatOfContent(*bytes).value_or(PictureFormat::Png);
         facts.namedFormat = FormatOfName(file);
-        facts.width = picture.Width;
-        facts.height = static_cast<std::uint32_t>(picture.Height);
+        facts.width = picture->Width;
+        facts.height = picture->Height;
         facts.textureWidth = MipmapSide(facts.width);
         facts.textureHeight = MipmapSide(facts.height);
-        facts.alphaChannel = picture.BitsPerPixel == 32;
+        facts.alphaChannel = picture->Layout == PixelLayout::Rgba;
         if (facts.alphaChannel) {
-            for (std::size_t alpha = 3; alpha < picture.Pixels.size(); alpha += 4) {
-                facts.transparentPixels += picture.Pixels[alpha] < 255;
+            for (std::size_t alpha = 3; alpha < picture->Pixels.size(); alpha += 4) {
+                facts.transparentPixels += picture->Pixels[alpha] < 255;
             }
         }
-        facts.seams = ScoreSeams(picture);
+        facts.seams = ScoreSeams(*picture);
         return facts;
     } catch (const std::bad_alloc&) {
         return Fail("not enough memory");

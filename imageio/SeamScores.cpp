@@ -26,13 +26,13 @@ double Score(std::uint64_t seamSum, const std::vector<std::uint64_t>& insideSums
 }  // namespace
 
 SeamScores ScoreSeams(const TGLBMP& picture) {
-    if (!picture.HasPicture() || picture.Height <= 0 || (picture.BitsPerPixel != 24 && picture.BitsPerPixel != 32)) {
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0 || picture.Layout == PixelLayout::Indexed) {
         return {};
     }
     const std::size_t width = picture.Width;
-    const std::size_t height = static_cast<std::size_t>(picture.Height);
+    const std::size_t height = picture.Height;
     const std::size_t stride = picture.Stride();
-    const std::size_t pixelBytes = picture.BitsPerPixel / 8;
+    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
     if (picture.Pixels.size() < stride * height) return {};
 
     // One pass over the rows: the steps between neighbouring columns summed down the picture,

@@ -32,7 +32,7 @@ inline constexpr double kVisibleSeamScore = 2.0;
 
 inline bool IsVisibleSeam(double score, double threshold = kVisibleSeamScore) { return score > threshold; }
 
-// The scores of a held 24- or 32-bit picture; 1.0 for both when it holds none.
+// The scores of a held RGB or RGBA picture; 1.0 for both when it holds none (or is indexed).
 SeamScores ScoreSeams(const TGLBMP& picture);
 
 }  // namespace quillane

@@ -3,9 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/FileIO.h"
 #include "fixtures/Pictures.h"
-#include "imageio/PngCodec.h"
+#include "imageio/PictureFormats.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -28,16 +27,14 @@ class CheckPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test::MakeTempDir();
-        ASSERT_TRUE(test::PictureOf(64, 64, test::TilingTexture(64, 64, 7)).SaveImage((dir_ / "tiles.bmp").string()));
-        ASSERT_TRUE(test::PictureOf(64, 32, [](int x, int) { return test::Rgb{4 * x, 2 * x, 0}; })
-                        .SaveImage((dir_ / "gradient.png").string()));
-        ASSERT_TRUE(test::PictureOf(64, 32, test::TilingTexture(64, 32, 8)).SaveImage((dir_ / "photo.jpg.png").string()));
+        ASSERT_TRUE(SavePicture(test::PictureOf(64, 64, test::TilingTexture(64, 64, 7)), dir_ / "tiles.bmp"));
+        ASSERT_TRUE(SavePicture(test::PictureOf(64, 32, [](int x, int) { return test::Rgb{4 * x, 2 * x, 0}; }),
+                                dir_ / "gradient.png"));
+        ASSERT_TRUE(SavePicture(test::PictureOf(64, 32, test::TilingTexture(64, 32, 8)), dir_ / "photo.jpg.png"));
         fs::rename(dir_ / "photo.jpg.png", dir_ / "photo.jpg");
-        std::vector<std::uint8_t> png;
-        ASSERT_TRUE(EncodePng(test::PictureOf(48, 100, test::TilingTexture(48, 100, 9), 32,
-                                              [](int x, int) { return x < 6 ? 0 : 255; }),
-                              png));
-        ASSERT_TRUE(WriteFileAtomically(dir_ / "cutout.png", png));
+        ASSERT_TRUE(SavePicture(test::PictureOf(48, 100, test::TilingTexture(48, 100, 9), PixelLayout::Rgba,
+                                                [](int x, int) { return x < 6 ? 0 : 255; }),
+                                dir_ / "cutout.png"));
         std::ofstream(dir_ / "notes.png") << "not a picture";
     }
     test::CliRun Check(const std::string& arguments) { return test::RunQuillaneIn(dir_, "check-picture " + arguments); }

@@ -53,10 +53,10 @@ TEST(SeamScores, FlatTinyAndTransparentPicturesScoreAsTheirColoursDo) {
     EXPECT_DOUBLE_EQ(single.leftRight, 1.0);
     EXPECT_DOUBLE_EQ(single.topBottom, 1.0);
 
-    // The fourth byte of a 32-bit picture is not colour: a seam in it alone is no seam.
+    // Alpha is not colour: a seam in it alone is no seam.
     const auto colour = TilingTexture(32, 32, 2);
     const SeamScores opaque = ScoreSeams(PictureOf(32, 32, colour));
-    const SeamScores alphaSeam = ScoreSeams(PictureOf(32, 32, colour, 32, [](int x, int) { return x * 8; }));
+    const SeamScores alphaSeam = ScoreSeams(PictureOf(32, 32, colour, PixelLayout::Rgba, [](int x, int) { return x * 8; }));
     EXPECT_DOUBLE_EQ(alphaSeam.leftRight, opaque.leftRight);
     EXPECT_DOUBLE_EQ(alphaSeam.topBottom, opaque.topBottom);
 
