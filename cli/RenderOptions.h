@@ -31,6 +31,7 @@ struct RenderOptions {
     // Sheets are quantised to this palette file's colours and written indexed when given.
     std::optional<std::filesystem::path> paletteFile;
     std::optional<Dither> dither;  // only with a palette; none when absent
+    bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool help = false;
     std::vector<std::filesystem::path> pictures;

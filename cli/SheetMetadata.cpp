@@ -27,8 +27,9 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
     return length;
 }
 
-// File names are the only free text; everything else is numbers and fixed names. A name's bytes
-// that are not UTF-8 become U+FFFD, so the file stays valid JSON whatever the name.
+}  // namespace
+
+// A name's bytes that are not UTF-8 become U+FFFD, so the file stays valid JSON whatever the name.
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (std::size_t i = 0; i < text.size();) {
@@ -53,6 +54,8 @@ std::string JsonString(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 
