@@ -1,8 +1,13 @@
 #include "cli/SheetRenderer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/SheetGuides.h"
 
 namespace quillane {
 
@@ -27,6 +32,17 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
     return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), encoding_,
                              file);
+}
+
+Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, settings_.FilterIndex);
+    if (!sheet) return Fail(sheet.error());
+    try {
+        // The name ends in .png: the one sheet format that holds transparency.
+        return SavePicture(RasteriseGuides(GuidesOver(wallResolution, *sheet)), file, encoding_);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
 }
 
 }  // namespace quillane
