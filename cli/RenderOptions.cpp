@@ -112,6 +112,23 @@ Status SetColour(Colour& target, std::string_view name) {
     return {};
 }
 
+// The background value that leaves what no piece covers transparent.
+constexpr std::string_view kTransparent = "transparent";
+
+std::string BackgroundNames() { return ColourNames() + ", " + std::string(kTransparent); }
+
+Status SetBackground(RenderSettings& settings, std::string_view value) {
+    if (value == kTransparent) {
+        settings.TransparentBackground = true;
+        return {};
+    }
+    std::optional<Colour> colour = ColourNamed(value);
+    if (!colour) return Fail("unknown background '" + std::string(value) + "' (expected one of " + BackgroundNames() + ")");
+    settings.background = *colour;
+    settings.TransparentBackground = false;
+    return {};
+}
+
 Status SetSwitch(bool& target, std::string_view text) {
     std::optional<bool> on = OnOff(text);
     if (!on) return Fail("expected on or off, not '" + std::string(text) + "'");
@@ -163,8 +180,9 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {0, "background", "NAME", "background colour (default: black)",
-     [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.background, v); }, ColourNames},
+    {0, "background", "NAME",
+     "background colour, or transparent: PNG sheets with alpha, 32-bit BMP sheets with an alpha mask (default: black)",
+     [](RenderOptions& o, std::string_view v) { return SetBackground(o.settings, v); }, BackgroundNames},
     {0, "light", "NAME", "light colour (default: white)",
      [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.light, v); }, ColourNames},
     {0, "lighting", "on|off", "lighting (default: on)",
@@ -224,6 +242,14 @@ const RenderOption kRenderOptions[] = {
          return Fail("unknown dithering '" + std::string(v) + "' (expected " + DitherNames() + ")");
      },
      DitherNames},
+    {0, "json", "",
+     "print one JSON object on standard output: every sheet written (path, size, bytes, SHA-256), every "
+     "failure with its reason, the settings; messages stay on standard error",
+     [](RenderOptions& o, std::string_view) -> Status {
+         o.json = true;
+         return {};
+     },
+     nullptr},
     {0, "guides", "", "write the piece guides of each sheet beside it as an RGBA PNG to lay over it "
                       "(brick_640_guides.png)",
      [](RenderOptions& o, std::string_view) -> Status {
@@ -331,6 +357,9 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
     if (options.dither && !options.paletteFile) return Fail("--dither needs --palette: only palette sheets are dithered");
     if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());
+    if (options.json && options.watch) return Fail("--json sums up a run that ends, and --watch does not end");
+    if (options.settings.TransparentBackground && FormatOfName("." + options.format) == PictureFormat::Jpeg)
+        return Fail("--background transparent: JPEG cannot hold transparency; use -f png or -f bmp");
     return options;
 }
 

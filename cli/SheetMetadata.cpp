@@ -1,59 +1,13 @@
 #include "cli/SheetMetadata.h"
 
-#include <cstdio>
+#include <string_view>
 
 #include "Version.h"
+#include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
-
-namespace {
-
-// The bytes of a valid UTF-8 sequence starting at `text[i]`, or 0 when none starts there
-// (overlong forms, surrogates and values past U+10FFFF are not valid).
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    std::uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        value = value << 6 | (byte(i + k) & 0x3F);
-    }
-    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    return length;
-}
-
-}  // namespace
-
-// A name's bytes that are not UTF-8 become U+FFFD, so the file stays valid JSON whatever the name.
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = Utf8SequenceLength(text, i);
-        if (length == 0) {
-            quoted += "\xEF\xBF\xBD";
-            ++i;
-        } else if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-            ++i;
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-            ++i;
-        } else {
-            quoted.append(text, i, length);
-            i += length;
-        }
-    }
-    return quoted + "\"";
-}
 
 namespace {
 

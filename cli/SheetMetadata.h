@@ -33,8 +33,4 @@ struct SheetImage {
 //   sheet's file, pixel format and size.
 std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const SheetImage& image);
 
-// `text` as a JSON string, quotes included. File names are the only free text the command line
-// writes as JSON; everything else is numbers and fixed names.
-std::string JsonString(const std::string& text);
-
 }  // namespace quillane

@@ -237,22 +237,27 @@ Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palet
     return indexed;
 }
 
-Result<TGLBMP> IndexedToRgb(const TGLBMP& indexed) {
+Result<TGLBMP> ExpandIndexed(const TGLBMP& indexed) {
     if (Status whole = CheckWhole(indexed); !whole) return Fail(whole.error());
     if (indexed.Layout != PixelLayout::Indexed) return Fail("the picture is not indexed");
-    Result<TGLBMP> rgb = BlankPicture(indexed.Width, indexed.Height, PixelLayout::Rgb);
-    if (!rgb) return rgb;
+    const bool alpha = std::any_of(indexed.Palette.begin(), indexed.Palette.end(),
+                                   [](const PaletteEntry& entry) { return entry.alpha != 255; });
+    const PixelLayout layout = alpha ? PixelLayout::Rgba : PixelLayout::Rgb;
+    Result<TGLBMP> expanded = BlankPicture(indexed.Width, indexed.Height, layout);
+    if (!expanded) return expanded;
+    const int bytesPerPixel = BytesPerPixel(layout);
     for (std::uint32_t row = 0; row < indexed.Height; ++row) {
         const std::uint8_t* index = indexed.At(0, row);
-        std::uint8_t* out = rgb->At(0, row);
-        for (std::uint32_t column = 0; column < indexed.Width; ++column, out += 3) {
+        std::uint8_t* out = expanded->At(0, row);
+        for (std::uint32_t column = 0; column < indexed.Width; ++column, out += bytesPerPixel) {
             const PaletteEntry& colour = indexed.Palette[index[column]];
             out[0] = colour.red;
             out[1] = colour.green;
             out[2] = colour.blue;
+            if (alpha) out[3] = colour.alpha;
         }
     }
-    return rgb;
+    return expanded;
 }
 
 }  // namespace quillane

@@ -61,7 +61,8 @@ std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size
 // after the file's colours; a palette of 256 colours without one leaves no room, and says so.
 Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palette, Dither dither);
 
-// An indexed picture's colours as an RGB picture, for showing it.
-Result<TGLBMP> IndexedToRgb(const TGLBMP& indexed);
+// An indexed picture's colours as an RGB picture, or RGBA when its palette has transparency, for
+// showing it.
+Result<TGLBMP> ExpandIndexed(const TGLBMP& indexed);
 
 }  // namespace quillane

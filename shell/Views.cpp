@@ -4,6 +4,7 @@
 #include "hallway/HallwayScene.h"
 #include "gl/StateGuards.h"
 #include "shell/SaveSheets.h"
+#include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -24,12 +25,12 @@ bool ShowSavedSheet(const AppState& state) {
     Result<TGLBMP> sheet = [&] {
         ScopedViewportAndProjection keep;
         return RenderSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex,
-                           SavedSheetColours(state));
+                           SheetLayout(state.render), SavedSheetColours(state));
     }();
     if (!sheet) return false;
-    const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? IndexedToRgb(*sheet) : std::move(sheet);
+    const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? ExpandIndexed(*sheet) : std::move(sheet);
     if (!shown) return false;
-    ShowSheetPixels(shown->Pixels.data(), static_cast<int>(shown->Width), static_cast<int>(shown->Height));
+    ShowSheetPixels(*shown);
     return true;
 }
 
@@ -37,12 +38,16 @@ bool ShowSavedSheet(const AppState& state) {
 
 void DrawView(AppState& state, Platform& platform) {
     if (state.viewMode == ViewMode::WallView) {
-        if (state.palette && ShowSavedSheet(state)) return;
-        if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
+        const bool shown = (state.palette && ShowSavedSheet(state)) ||
+                           DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex);
+        if (!shown) {
             platform.ShowMessage("ERROR In creating GL Screen");
+        } else if (state.render.TransparentBackground) {
+            DrawTransparencyCheckerboard();
         }
     } else {
         DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
+        if (state.render.TransparentBackground) MakeFrameOpaque();
     }
 }
 

@@ -110,7 +110,8 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     return true;
 }
 
-void ShowSheetPixels(const std::uint8_t* rgbRows, int width, int height) {
+void ShowSheetPixels(const TGLBMP& sheet) {
+    const GLsizei width = static_cast<GLsizei>(sheet.Width), height = static_cast<GLsizei>(sheet.Height);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
@@ -118,12 +119,13 @@ void ShowSheetPixels(const std::uint8_t* rgbRows, int width, int height) {
         glDisable(capability);
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (width > 0 && height > 0) {
+    if (sheet.HasPicture() && sheet.Layout != PixelLayout::Indexed) {
         ScopedUnpackState unpack(4);
         glWindowPos2i(viewport[0], viewport[1]);
         glPixelZoom(static_cast<float>(viewport[2]) / static_cast<float>(width),
                     static_cast<float>(viewport[3]) / static_cast<float>(height));
-        glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgbRows);
+        glDrawPixels(width, height, sheet.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                     sheet.Pixels.data());
     }
     glPopAttrib();
 }

@@ -100,7 +100,7 @@ TEST_F(PaletteSheets, SavesWriteTheIndexedSheetAndRefuseJpeg) {
 
 TEST_F(PaletteSheets, TheWallViewShowsWhatASaveWrites) {
     state_.WallResolution = Res800;
-    const Result<TGLBMP> expected = IndexedToRgb(Expected(Res800));
+    const Result<TGLBMP> expected = ExpandIndexed(Expected(Res800));
     ASSERT_TRUE(expected.ok());
     FrameBuffer window(1024, 768);
     ResizeView(state_, 1024, 768);
