@@ -54,7 +54,7 @@ void SheetDrawnAndEncoded(benchmark::State& state) {
     SheetScene scene;
     const SheetColours colours = ColoursOf(state.range(0));
     for (auto _ : state) {
-        const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3, colours);
+        const Result<TGLBMP> sheet = RenderSheet(scene.config, Res1024, scene.slots, 3, PixelLayout::Rgb, colours);
         if (!sheet) state.SkipWithError("render failed");
         const Result<std::vector<std::uint8_t>> file = EncodePicture(*sheet, PictureFormat::Png);
         if (!file) state.SkipWithError("encode failed");

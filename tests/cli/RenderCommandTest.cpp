@@ -215,6 +215,24 @@ TEST_F(RenderCommand, PaletteSheetsAreIndexedInThePalettesOrderWhateverTheJobs) 
         }
         EXPECT_EQ(compared, 3 * 2);
     }
+    // On a transparent background the palette gets a transparent entry after the file's colours:
+    // exactly the pixels the full-colour sheet leaves clear take it.
+    ASSERT_EQ(Render("-q --background transparent -r 640 -o clear brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q --background transparent --palette " + Quoted(kPaletteFixture) +
+                     " --dither floyd-steinberg -r 640 -o clearpal brick.bmp").status, 0);
+    const Result<TGLBMP> clear = LoadPicture(dir_ / "clear" / "brick_640.png");
+    const Result<TGLBMP> clearPalette = LoadPicture(dir_ / "clearpal" / "brick_640.png");
+    ASSERT_TRUE(clear.ok() && clearPalette.ok());
+    ASSERT_EQ(clearPalette->Layout, PixelLayout::Rgba);
+    int clearPixels = 0;
+    for (std::uint32_t row = 0; row < clear->Height; ++row) {
+        for (std::uint32_t column = 0; column < clear->Width; ++column) {
+            ASSERT_EQ(clear->At(column, row)[3] == 0, clearPalette->At(column, row)[3] == 0) << column << "," << row;
+            clearPixels += clear->At(column, row)[3] == 0;
+        }
+    }
+    EXPECT_GT(clearPixels, 0);
+
     // A palette file that does not read is named with its line, and nothing is rendered.
     std::ofstream(dir_ / "bad.gpl") << "GIMP Palette\n0 0 0\n1 2\n";
     const test::CliRun bad = Render("--palette bad.gpl -o bad brick.bmp");

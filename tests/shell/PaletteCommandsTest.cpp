@@ -69,7 +69,7 @@ protected:
     // The sheet as `quillane render --palette` makes it: drawn, read back and quantised.
     TGLBMP Expected(int wallResolution) {
         Result<TGLBMP> sheet = RenderSheet(state_.config, wallResolution, *state_.textures, state_.render.FilterIndex,
-                                           {&*state_.palette, Dither::None});
+                                           PixelLayout::Rgb, {&*state_.palette, Dither::None});
         EXPECT_TRUE(sheet.ok());
         return sheet.ok() ? *sheet : TGLBMP{};
     }
