@@ -36,6 +36,13 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
 
 }  // namespace
 
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+}
+
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(OpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
@@ -50,8 +57,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, picture);
+    TakeWallPicture(state, std::move(picture));
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -68,7 +74,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) BuildWallTextures(*state.textures, picture);
+        if (state.textures) TakeWallPicture(state, std::move(picture));
     }
 }
 
