@@ -153,6 +153,7 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
     if (SheetsCurrent(drawing, state) || !state.textures) return;
     std::array<TGLBMP, kWallResolutionCount> images;
     bool allDrawn = true;
+    ++state.inspect.sheetDrawings;
     {
         ScopedViewportAndProjection keep;
         for (int wallResolution : kWallResolutionValues) {

@@ -18,6 +18,9 @@ struct InspectState {
     // What the view keeps on the GL context: the sheets as drawn, their textures, the lettering.
     // Made by the first frame; must go before the context does (ReleaseInspectDrawing).
     std::shared_ptr<InspectDrawing> drawing;
+    // How many times the three sheets have been drawn off-screen: once per change of what they
+    // are drawn from, never once a frame.
+    int sheetDrawings = 0;
 };
 
 // View Options, Inspect Sheets: arms the event zones again, as the wall view does, and shows the
