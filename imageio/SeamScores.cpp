@@ -14,26 +14,25 @@ unsigned ColourStep(const std::uint8_t* a, const std::uint8_t* b) {
     return static_cast<unsigned>(std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
 }
 
-// The seam's summed step against the median of the summed steps inside, each a sum over
-// `pixelsPerStep` pixels of three channels.
-double Score(std::uint64_t seamSum, std::vector<std::uint64_t>& insideSums, std::size_t pixelsPerStep) {
+// The seam's summed step against the largest summed step inside, each a sum over `pixelsPerStep`
+// pixels of three channels.
+double Score(std::uint64_t seamSum, const std::vector<std::uint64_t>& insideSums, std::size_t pixelsPerStep) {
     if (insideSums.empty()) return 1.0;
-    const auto middle = insideSums.begin() + static_cast<std::ptrdiff_t>(insideSums.size() / 2);
-    std::nth_element(insideSums.begin(), middle, insideSums.end());
+    const std::uint64_t strongest = *std::max_element(insideSums.begin(), insideSums.end());
     const double perStep = 3.0 * static_cast<double>(pixelsPerStep);
-    return (static_cast<double>(seamSum) / perStep + 1.0) / (static_cast<double>(*middle) / perStep + 1.0);
+    return (static_cast<double>(seamSum) / perStep + 1.0) / (static_cast<double>(strongest) / perStep + 1.0);
 }
 
 }  // namespace
 
 SeamScores ScoreSeams(const TGLBMP& picture) {
-    if (!picture.HasPicture() || picture.Height <= 0 || (picture.BitsPerPixel != 24 && picture.BitsPerPixel != 32)) {
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0 || picture.Layout == PixelLayout::Indexed) {
         return {};
     }
     const std::size_t width = picture.Width;
-    const std::size_t height = static_cast<std::size_t>(picture.Height);
+    const std::size_t height = picture.Height;
     const std::size_t stride = picture.Stride();
-    const std::size_t pixelBytes = picture.BitsPerPixel / 8;
+    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
     if (picture.Pixels.size() < stride * height) return {};
 
     // One pass over the rows: the steps between neighbouring columns summed down the picture,

@@ -135,7 +135,7 @@ namespace {
 
 InspectPicture PictureOf(const AppState& state) {
     if (!state.wallPicture) return {};
-    return {static_cast<int>(state.wallPicture->Width), state.wallPicture->Height};
+    return {static_cast<int>(state.wallPicture->Width), static_cast<int>(state.wallPicture->Height)};
 }
 
 InspectDrawing& DrawingOf(AppState& state) {
@@ -157,8 +157,12 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
     {
         ScopedViewportAndProjection keep;
         for (int wallResolution : kWallResolutionValues) {
-            allDrawn = allDrawn && RenderSheetToImage(state.config, wallResolution, *state.textures,
-                                                      state.render.FilterIndex, images[wallResolution - 1]);
+            Result<TGLBMP> sheet = RenderSheet(state.config, wallResolution, *state.textures, state.render.FilterIndex);
+            if (sheet) {
+                images[wallResolution - 1] = std::move(*sheet);
+            } else {
+                allDrawn = false;
+            }
         }
     }
     drawing.pictureGeneration = state.wallPictureGeneration;
@@ -174,7 +178,7 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
         DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
         InspectDrawing::ForgetSheet(sheet);
         sheet.image = std::move(images[wallResolution - 1]);
-        sheet.texture = MakeTexture(static_cast<int>(sheet.image.Width), sheet.image.Height, GL_RGB,
+        sheet.texture = MakeTexture(static_cast<int>(sheet.image.Width), static_cast<int>(sheet.image.Height), GL_RGB,
                                     sheet.image.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
     }
 }
@@ -233,8 +237,7 @@ void DrawText(const InspectDrawing& drawing, std::string_view text, int x, int y
 
 void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
     if (sheet.guides || !sheet.image.HasPicture()) return;
-    sheet.guides = LayOutGuides(wallResolution, static_cast<int>(sheet.image.Width), sheet.image.Height,
-                                MeanColour(sheet.image));
+    sheet.guides = GuidesOver(wallResolution, sheet.image);
     for (const GuideLabel& label : sheet.guides->labels) {
         const int width = label.box.right - label.box.left;
         const int height = label.box.bottom - label.box.top;
@@ -358,11 +361,14 @@ void MakePicture(InspectDrawing& drawing, const AppState& state) {
     drawing.seams = ScoreSeams(picture);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (static_cast<GLint>(picture.Width) > largest || picture.Height > largest) return;
-    // A 32-bit picture's fourth byte is left out of the drawing, as sheets leave it out.
-    drawing.picture = MakeTexture(static_cast<int>(picture.Width), picture.Height,
-                                  picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, picture.Pixels.data(),
-                                  picture.BitsPerPixel == 32 ? 1 : 4, GL_REPEAT);
+    if (picture.Layout == PixelLayout::Indexed) return;
+    if (picture.Width > static_cast<std::uint32_t>(largest) || picture.Height > static_cast<std::uint32_t>(largest)) {
+        return;
+    }
+    // Transparency is left out of the drawing (no blending), as sheets leave it out.
+    const bool rgba = picture.Layout == PixelLayout::Rgba;
+    drawing.picture = MakeTexture(static_cast<int>(picture.Width), static_cast<int>(picture.Height),
+                                  rgba ? GL_RGBA : GL_RGB, picture.Pixels.data(), 4, GL_REPEAT);
 }
 
 void DrawTiles(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
@@ -379,18 +385,13 @@ void DrawTiles(const AppState& state, const InspectDrawing& drawing, const Inspe
     glDisable(GL_TEXTURE_2D);
 }
 
-std::array<std::uint8_t, 3> SheetColour(const TGLBMP& image, int x, int y) {
-    if (!image.HasPicture() || x < 0 || y < 0 || x >= static_cast<int>(image.Width) || y >= image.Height) return {};
-    const std::uint8_t* pixel = image.Pixels.data() + static_cast<std::size_t>(image.Height - 1 - y) * image.Stride() +
-                                static_cast<std::size_t>(x) * 3;
-    return {pixel[0], pixel[1], pixel[2]};
-}
-
-std::array<std::uint8_t, 3> PictureColour(const TGLBMP& picture, int u, int v) {
-    const std::size_t bytes = picture.BitsPerPixel == 32 ? 4 : 3;
-    const std::uint8_t* pixel = picture.Pixels.data() +
-                                static_cast<std::size_t>(picture.Height - 1 - v) * picture.Stride() +
-                                static_cast<std::size_t>(u) * bytes;
+// The colour of a pixel counted from the top-left corner, as the readout gives it.
+std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
+    if (!picture.HasPicture() || picture.Layout == PixelLayout::Indexed || x < 0 || y < 0 ||
+        static_cast<std::uint32_t>(x) >= picture.Width || static_cast<std::uint32_t>(y) >= picture.Height) {
+        return {};
+    }
+    const std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {pixel[0], pixel[1], pixel[2]};
 }
 
@@ -402,7 +403,7 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
         if (model.pointer && state.wallPicture) {
             if (const auto hit = TileAt(model.tilesOrigin, frame, model.Zoom(), picture.width, picture.height,
                                         (*model.pointer)[0], (*model.pointer)[1])) {
-                pixel = TileReadout{*hit, PictureColour(*state.wallPicture, hit->u, hit->v)};
+                pixel = TileReadout{*hit, ColourAt(*state.wallPicture, hit->u, hit->v)};
             }
         }
         return TilesReadoutText(picture, drawing.seams.leftRight, drawing.seams.topBottom,
@@ -418,7 +419,7 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
                 const PicturePixel pixel = PicturePixelOf(*texel, picture.width, picture.height);
                 readout.picturePixel = {{pixel.u, pixel.v}};
             }
-            readout.colour = SheetColour(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y);
+            readout.colour = ColourAt(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y);
             return SheetReadoutText(readout);
         }
     }

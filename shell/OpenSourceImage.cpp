@@ -49,15 +49,14 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    TGLBMP picture;
-    const Status loaded = picture.Load(path);
-    if (!loaded) {
-        platform.ShowMessage(DidNotLoad(path, loaded.error()));
+    Result<TGLBMP> picture = LoadPicture(path);
+    if (!picture) {
+        platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    TakeWallPicture(state, std::move(picture));
+    TakeWallPicture(state, std::move(*picture));
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -66,15 +65,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        TGLBMP picture;
-        const Status loaded = picture.Load(file.string());
-        if (!loaded) {
-            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
+        Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) {
+            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
             state.pictureFailureShown = true;
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) TakeWallPicture(state, std::move(picture));
+        if (state.textures) TakeWallPicture(state, std::move(*picture));
     }
 }
 

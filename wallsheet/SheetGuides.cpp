@@ -30,7 +30,7 @@ constexpr auto kGuideFont = std::to_array<Glyph>({
     {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
     {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
     {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
-    {'M', {"#.#", "###", "#.#", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
     {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
     // The rest of the alphabet and a few signs, for the inspect view's own lettering.
     {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
@@ -156,10 +156,9 @@ GuideColour PlateFor(GuideColour colour) {
 }
 
 void SetPixel(TGLBMP& picture, int x, int y, GuideColour colour, std::uint8_t alpha) {
-    if (x < 0 || y < 0 || x >= static_cast<int>(picture.Width) || y >= picture.Height) return;
+    if (x < 0 || y < 0 || x >= static_cast<int>(picture.Width) || y >= static_cast<int>(picture.Height)) return;
     // Sheet rows count downwards; the picture's first row is the bottom one.
-    std::uint8_t* pixel = picture.Pixels.data() + static_cast<std::size_t>(picture.Height - 1 - y) * picture.Stride() +
-                          static_cast<std::size_t>(x) * 4;
+    std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     pixel[0] = colour.red;
     pixel[1] = colour.green;
     pixel[2] = colour.blue;
@@ -169,18 +168,18 @@ void SetPixel(TGLBMP& picture, int x, int y, GuideColour colour, std::uint8_t al
 }  // namespace
 
 GuideColour MeanColour(const TGLBMP& picture) {
-    if (!picture.HasPicture() || picture.Height <= 0 || (picture.BitsPerPixel != 24 && picture.BitsPerPixel != 32)) {
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0 || picture.Layout == PixelLayout::Indexed) {
         return {};
     }
-    const std::size_t pixelBytes = picture.BitsPerPixel / 8;
+    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
     std::array<std::uint64_t, 3> sums{};
-    for (std::int32_t row = 0; row < picture.Height; ++row) {
-        const std::uint8_t* pixel = picture.Pixels.data() + static_cast<std::size_t>(row) * picture.Stride();
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        const std::uint8_t* pixel = picture.At(0, row);
         for (std::uint32_t column = 0; column < picture.Width; ++column, pixel += pixelBytes) {
             for (int channel = 0; channel < 3; ++channel) sums[channel] += pixel[channel];
         }
     }
-    const std::uint64_t count = std::uint64_t{picture.Width} * static_cast<std::uint64_t>(picture.Height);
+    const std::uint64_t count = std::uint64_t{picture.Width} * picture.Height;
     auto mean = [&](int channel) { return static_cast<std::uint8_t>((sums[channel] + count / 2) / count); };
     return {mean(0), mean(1), mean(2)};
 }
@@ -227,6 +226,10 @@ SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour 
     return guides;
 }
 
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet) {
+    return LayOutGuides(wallResolution, static_cast<int>(sheet.Width), static_cast<int>(sheet.Height), MeanColour(sheet));
+}
+
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {
     const int width = Width(label.box);
     std::vector<std::uint8_t> ink(static_cast<std::size_t>(std::max(0, width * Height(label.box))), 0);
@@ -250,9 +253,9 @@ std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {
 TGLBMP RasteriseGuides(const SheetGuides& guides) {
     TGLBMP picture;
     picture.Width = static_cast<std::uint32_t>(std::max(guides.width, 0));
-    picture.Height = std::max(guides.height, 0);
-    picture.BitsPerPixel = 32;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(picture.Height), 0);
+    picture.Height = static_cast<std::uint32_t>(std::max(guides.height, 0));
+    picture.Layout = PixelLayout::Rgba;
+    picture.Pixels.assign(picture.Stride() * picture.Height, 0);
     for (const EngineRect& outline : guides.outlines) {
         if (IsEmpty(outline)) continue;
         for (int x = outline.left; x < outline.right; ++x) {

@@ -19,7 +19,7 @@ namespace quillane {
 //                   view draws from this at any zoom.
 //   LabelInk        the letters of one label as a mask over its box, from a built-in 3 x 5 pixel
 //                   font, so no drawing depends on a system font or its metrics.
-//   RasteriseGuides the guides at the sheet's size as a 32-bit RGBA picture, transparent except
+//   RasteriseGuides the guides at the sheet's size as an RGBA picture, transparent except
 //                   the outlines and labels: what `quillane render --guides` writes.
 
 // An 8-bit colour.
@@ -74,7 +74,7 @@ struct SheetGuides {
     GuideColour plate;  // behind the letters: black or white, whichever sets the ink off more
 };
 
-// The mean colour of a held 24- or 32-bit picture (black when it holds none).
+// The mean colour of a held RGB or RGBA picture (black when it holds none, or is indexed).
 GuideColour MeanColour(const TGLBMP& picture);
 
 // The ink of kGuideInks farthest from `sheetMean`.
@@ -85,12 +85,16 @@ GuideColour GuideInkAgainst(GuideColour sheetMean);
 // other pieces as they can, never another label; the smallest pieces are placed first.
 SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean);
 
+// The guides of the engine's layout of `wallResolution` over `sheet`, a drawn sheet: its size,
+// and the ink against its mean colour.
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet);
+
 // The letters of `label` over its box: box width x height cells, top row first, 1 for ink.
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label);
 
-// The guides as a 32-bit picture of the sheet's size in the picture layout (bottom row first,
-// red, green, blue, alpha): outlines and letters in the ink, opaque; the rest of each plate in
-// the plate colour at kGuidePlateAlpha; everything else transparent black.
+// The guides as an RGBA picture of the sheet's size (bottom row first, as every picture):
+// outlines and letters in the ink, opaque; the rest of each plate in the plate colour at
+// kGuidePlateAlpha; everything else transparent black.
 TGLBMP RasteriseGuides(const SheetGuides& guides);
 
 }  // namespace quillane

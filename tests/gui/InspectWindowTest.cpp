@@ -15,6 +15,7 @@
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -30,14 +31,15 @@ constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
 bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
     const int height = static_cast<int>(window.size()) / width;
     const int sheetWidth = static_cast<int>(sheet.Width);
+    const int sheetHeight = static_cast<int>(sheet.Height);
     auto sheetPixel = [&](int x, int y) {  // y from the top
-        const std::uint8_t* p = sheet.Pixels.data() + (sheet.Height - 1 - y) * sheet.Stride() + x * 3;
+        const std::uint8_t* p = sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sheetHeight - 1 - y));
         return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     };
-    for (int top = 0; top + sheet.Height <= height; ++top) {
+    for (int top = 0; top + sheetHeight <= height; ++top) {
         for (int left = 0; left + sheetWidth <= width; ++left) {
             bool same = true;
-            for (int y = 0; same && y < sheet.Height; ++y) {
+            for (int y = 0; same && y < sheetHeight; ++y) {
                 for (int x = 0; same && x < sheetWidth; ++x) {
                     same = window[static_cast<std::size_t>((top + y) * width + left + x)] == sheetPixel(x, y);
                 }
@@ -64,7 +66,7 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         std::ofstream(folder / "data" / "config.txt") << config;
     }
     const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(test::NoisePicture(64, 48, 7).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
     test::RunningProgram running(folder, {}, picture.string(), program);
 
     X11Session::WindowId window = 0;
@@ -89,9 +91,9 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(200ms);
-        TGLBMP sheet;
-        ASSERT_TRUE(sheet.LoadImage(saved.string())) << saved;
-        sheets.push_back(std::move(sheet));
+        Result<TGLBMP> sheet = LoadPicture(saved);
+        ASSERT_TRUE(sheet) << saved << ": " << sheet.error();
+        sheets.push_back(std::move(*sheet));
     }
     const X11Session::Geometry geometry = x11.GeometryOf(window);
     const std::vector<std::uint32_t> pixels = x11.Pixels(window);

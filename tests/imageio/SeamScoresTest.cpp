@@ -2,56 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
-#include <random>
-#include <vector>
+#include "fixtures/Pictures.h"
 
 namespace quillane {
 namespace {
 
-using Rgb = std::array<int, 3>;
-
-// A picture whose pixel (x, y) is colour(x, y); a 32-bit picture gets `alpha(x, y)` as its
-// fourth byte.
-TGLBMP PictureOf(int width, int height, const std::function<Rgb(int, int)>& colour, int bitsPerPixel = 24,
-                 const std::function<int(int, int)>& alpha = [](int, int) { return 255; }) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.BitsPerPixel = bitsPerPixel;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = picture.Pixels.data() + y * picture.Stride() + x * (bitsPerPixel / 8);
-            const Rgb rgb = colour(x, y);
-            for (int channel = 0; channel < 3; ++channel) pixel[channel] = static_cast<std::uint8_t>(rgb[channel]);
-            if (bitsPerPixel == 32) pixel[3] = static_cast<std::uint8_t>(alpha(x, y));
-        }
-    }
-    return picture;
-}
-
-// A texture built to tile: noise blurred across the edges as if the picture already repeated, so
-// the steps across its seams are steps like any other inside it.
-std::function<Rgb(int, int)> TilingTexture(int width, int height, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<Rgb> noise(static_cast<std::size_t>(width * height));
-    for (Rgb& pixel : noise) pixel = {int(random() % 256), int(random() % 256), int(random() % 256)};
-    return [=](int x, int y) {
-        Rgb sum{};
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const Rgb& pixel = noise[((y + dy + height) % height) * width + (x + dx + width) % width];
-                for (int channel = 0; channel < 3; ++channel) sum[channel] += pixel[channel];
-            }
-        }
-        return Rgb{sum[0] / 9, sum[1] / 9, sum[2] / 9};
-    };
-}
+using test::PictureOf;
+using test::Rgb;
+using test::TilingTexture;
 
 TEST(SeamScores, APictureBuiltToTileScoresAboutOneAndIsNoVisibleSeam) {
-    const SeamScores scores = ScoreSeams(PictureOf(64, 48, TilingTexture(64, 48, 1)));
+    const SeamScores scores = ScoreSeams(PictureOf(256, 256, TilingTexture(256, 256, 1)));
     EXPECT_NEAR(scores.leftRight, 1.0, 0.2);
     EXPECT_NEAR(scores.topBottom, 1.0, 0.2);
     EXPECT_FALSE(IsVisibleSeam(scores.leftRight));
@@ -71,17 +32,16 @@ TEST(SeamScores, AGradientScoresHighAcrossItsSeamOnly) {
     EXPECT_DOUBLE_EQ(up.leftRight, 1.0);
 }
 
-TEST(SeamScores, StrongEdgesInsideDoNotHideASeam) {
-    // Dark mortar every 8 columns: a quarter of the column steps are large, and their mean is more
-    // than half the seam's step. The seam between the lighter right edge and the left edge still
-    // shows against the median step.
-    auto bricks = [](int x, int) -> Rgb {
-        const int shade = x % 8 == 4 ? 20 : x >= 58 ? 170 : 120 + x % 2;
+TEST(SeamScores, ASeamOnAJointIsNoSeam) {
+    // Bricks with a dark joint every 16 columns, the last column a joint as well: repeated, the
+    // seam is one more joint, though far stronger than the usual step inside.
+    auto joints = [](int x, int) -> Rgb {
+        const int shade = x % 16 == 15 ? 100 : 160 + x % 2;
         return {shade, shade, shade};
     };
-    const double score = ScoreSeams(PictureOf(64, 8, bricks)).leftRight;
-    EXPECT_NEAR(score, (50.0 + 1) / (1 + 1), 1e-9);
-    EXPECT_TRUE(IsVisibleSeam(score));
+    const SeamScores scores = ScoreSeams(PictureOf(64, 8, joints));
+    EXPECT_NEAR(scores.leftRight, 1.0, 0.01);
+    EXPECT_FALSE(IsVisibleSeam(scores.leftRight));
 }
 
 TEST(SeamScores, FlatTinyAndTransparentPicturesScoreAsTheirColoursDo) {
@@ -93,10 +53,10 @@ TEST(SeamScores, FlatTinyAndTransparentPicturesScoreAsTheirColoursDo) {
     EXPECT_DOUBLE_EQ(single.leftRight, 1.0);
     EXPECT_DOUBLE_EQ(single.topBottom, 1.0);
 
-    // The fourth byte of a 32-bit picture is not colour: a seam in it alone is no seam.
+    // Alpha is not colour: a seam in it alone is no seam.
     const auto colour = TilingTexture(32, 32, 2);
     const SeamScores opaque = ScoreSeams(PictureOf(32, 32, colour));
-    const SeamScores alphaSeam = ScoreSeams(PictureOf(32, 32, colour, 32, [](int x, int) { return x * 8; }));
+    const SeamScores alphaSeam = ScoreSeams(PictureOf(32, 32, colour, PixelLayout::Rgba, [](int x, int) { return x * 8; }));
     EXPECT_DOUBLE_EQ(alphaSeam.leftRight, opaque.leftRight);
     EXPECT_DOUBLE_EQ(alphaSeam.topBottom, opaque.topBottom);
 

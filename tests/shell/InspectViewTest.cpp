@@ -12,6 +12,7 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
+#include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/InspectView.h"
@@ -19,6 +20,7 @@
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
+#include "wallsheet/FrameCapture.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -39,12 +41,11 @@ protected:
         ApplyInitialGLState(kClient.width, kClient.height);
         glViewport(0, 0, kClient.width, kClient.height);
         LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
-        state_.CaptureImage = std::make_unique<TGLBMP>();
         state_.ProgramDir = test::MakeTempDir();
         fs::create_directory(Dir() / "Data");
         platform_.clientSize = kClient;
         picture_ = Dir() / "wall.png";
-        ASSERT_TRUE(NoisePicture(48, 40, 1).SaveImage(picture_.string()));
+        ASSERT_TRUE(SavePicture(NoisePicture(48, 40, 1), picture_));
         ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture_.string()));
         ShowInspectView(state_, platform_);
     }
@@ -58,20 +59,21 @@ protected:
     // One frame of the view as the window shows it, rows from the top.
     TGLBMP Frame() {
         DrawView(state_, platform_);
-        TGLBMP frame;
-        EXPECT_TRUE(frame.CaptureScreen());
-        return frame;
+        Result<TGLBMP> frame = CaptureViewport();
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? std::move(*frame) : TGLBMP{};
     }
 
     // Whether `sheet` (a saved file) is in `frame` at the place the view gives its resolution.
     bool ShownAt1x(const TGLBMP& frame, int resolution, const fs::path& sheetFile) {
-        TGLBMP sheet;
-        if (!sheet.LoadImage(sheetFile.string())) return false;
+        Result<TGLBMP> loaded = LoadPicture(sheetFile);
+        if (!loaded) return false;
+        const TGLBMP& sheet = *loaded;
         const InspectSheetPlace place = PlaceSheets(state_.config)[resolution - 1];
         const ScreenRect rect = OnScreen(state_.inspect.model.sheetsOrigin, FrameOf(kClient), 1, place.left,
                                          -place.height, place.width, place.height);
-        if (rect.width != static_cast<int>(sheet.Width) || rect.height != sheet.Height) return false;
-        for (int row = 0; row < sheet.Height; ++row) {  // both bottom row first
+        if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
+        for (int row = 0; row < rect.height; ++row) {  // both bottom row first
             const std::uint8_t* shown = frame.Pixels.data() + (kClient.height - rect.y - rect.height + row) * frame.Stride() +
                                         rect.x * 3;
             const std::uint8_t* saved = sheet.Pixels.data() + row * sheet.Stride();
@@ -182,7 +184,7 @@ TEST_F(InspectViewDrawing, APictureThatFailsKeepsTheLastGoodSheetsAndSaysWhyOnce
     EXPECT_EQ(Frame().Pixels, before.Pixels);
     EXPECT_EQ(state_.inspect.sheetDrawings, 1);
 
-    ASSERT_TRUE(NoisePicture(48, 40, 2).SaveImage(picture_.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(48, 40, 2), picture_));
     for (int pass = 0; pass < 100 && state_.inspect.sheetDrawings == 1; ++pass) {
         ReloadChangedPicture(state_, platform_);
         Frame();

@@ -24,9 +24,9 @@ bool OnOutline(const EngineRect& rect, int x, int y) {
     return Holds(rect, x, y) && (x == rect.left || x == rect.right - 1 || y == rect.top || y == rect.bottom - 1);
 }
 
-// The pixel (x, y) of a 32-bit picture, rows counted from the top.
+// The pixel (x, y) of an RGBA picture, rows counted from the top.
 std::array<std::uint8_t, 4> PixelAt(const TGLBMP& picture, int x, int y) {
-    const std::uint8_t* p = picture.Pixels.data() + (picture.Height - 1 - y) * picture.Stride() + x * 4;
+    const std::uint8_t* p = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -67,6 +67,22 @@ TEST(SheetGuides, EveryPieceIsNamedOnceByALabelThatTouchesItAndCoversNoOtherLabe
     }
 }
 
+TEST(SheetGuides, ASheetSmallerThanTheLayoutGetsTheGuidesThatFit) {
+    // A configuration may give a sheet another size than the engine's: the outlines are cut at
+    // its edges and nothing is drawn outside it.
+    for (const auto& [width, height] : {std::pair{100, 120}, std::pair{5, 3}, std::pair{0, 0}}) {
+        const SheetGuides guides = LayOutGuides(Res640, width, height, kGrey);
+        for (const EngineRect& outline : guides.outlines) {
+            EXPECT_LE(outline.right, width);
+            EXPECT_LE(outline.bottom, height);
+        }
+        const TGLBMP raster = RasteriseGuides(guides);
+        EXPECT_EQ(raster.Width, static_cast<std::uint32_t>(width));
+        EXPECT_EQ(raster.Height, static_cast<std::uint32_t>(height));
+        EXPECT_EQ(raster.Pixels.size(), static_cast<std::size_t>(width) * height * 4);
+    }
+}
+
 TEST(SheetGuides, LabelsGiveTheNamesAndTheEngineRectangle) {
     const SheetGuides guides = LayOutGuides(Res640, 168, 352, kGrey);
     EXPECT_EQ(LabelOf(guides, EnginePiece::E3).lines, (std::vector<std::string>{"E3", "52,215", "164,349"}));
@@ -97,9 +113,10 @@ TEST(SheetGuides, TheInkStandsOutAgainstTheSheetsMeanColour) {
         EXPECT_EQ(guides.plate, (GuideColour{0, 0, 0}));  // every ink is light enough for a black plate
     }
 
-    TGLBMP picture;  // one black and one white pixel, 32-bit: the fourth byte is not colour
+    TGLBMP picture;  // one black and one white pixel: alpha is not colour
     picture.Width = 2;
-    picture.BitsPerPixel = 32;
+    picture.Height = 1;
+    picture.Layout = PixelLayout::Rgba;
     picture.Pixels = {0, 0, 0, 255, 255, 255, 255, 0};
     EXPECT_EQ(MeanColour(picture), (GuideColour{128, 128, 128}));
 }
@@ -108,8 +125,8 @@ TEST(SheetGuides, TheRasterIsTransparentExceptTheOutlinesAndLabels) {
     const SheetGuides guides = LayOutGuides(Res800, 248, 528, kGrey);
     const TGLBMP raster = RasteriseGuides(guides);
     ASSERT_EQ(raster.Width, 248u);
-    ASSERT_EQ(raster.Height, 528);
-    ASSERT_EQ(raster.BitsPerPixel, 32);
+    ASSERT_EQ(raster.Height, 528u);
+    ASSERT_EQ(raster.Layout, PixelLayout::Rgba);
     int letters = 0;
     for (int y = 0; y < 528; ++y) {
         for (int x = 0; x < 248; ++x) {

@@ -26,13 +26,10 @@ AppConfig BundledConfig() {
 // A picture whose every pixel tells where it is: red 32 x column, green 32 x row from the top.
 constexpr int kCodedSize = 8;
 TGLBMP CodedPicture() {
-    TGLBMP picture;
-    picture.Width = kCodedSize;
-    picture.Height = kCodedSize;
-    picture.Pixels.assign(picture.Stride() * kCodedSize, 0);
-    for (int row = 0; row < kCodedSize; ++row) {  // the first row is the bottom one
-        for (int column = 0; column < kCodedSize; ++column) {
-            std::uint8_t* pixel = picture.Pixels.data() + row * picture.Stride() + column * 3;
+    TGLBMP picture = *BlankPicture(kCodedSize, kCodedSize, PixelLayout::Rgb);
+    for (std::uint32_t row = 0; row < kCodedSize; ++row) {  // the first row is the bottom one
+        for (std::uint32_t column = 0; column < kCodedSize; ++column) {
+            std::uint8_t* pixel = picture.At(column, row);
             pixel[0] = static_cast<std::uint8_t>(32 * column);
             pixel[1] = static_cast<std::uint8_t>(32 * (kCodedSize - 1 - row));
             pixel[2] = 255;
@@ -42,7 +39,7 @@ TGLBMP CodedPicture() {
 }
 
 std::array<std::uint8_t, 3> At(const TGLBMP& sheet, int x, int y) {
-    const std::uint8_t* p = sheet.Pixels.data() + (sheet.Height - 1 - y) * sheet.Stride() + x * 3;
+    const std::uint8_t* p = sheet.At(static_cast<std::uint32_t>(x), sheet.Height - 1 - static_cast<std::uint32_t>(y));
     return {p[0], p[1], p[2]};
 }
 
@@ -134,10 +131,11 @@ TEST_F(SheetPixelDrawn, MatchesTheSheetsOpenGLDraws) {
     glClearColor(0, 0, 0, 1);  // the picture's pixels all have blue 255
     for (int resolution : kWallResolutionValues) {
         SCOPED_TRACE(resolution);
-        TGLBMP sheet;
-        ASSERT_TRUE(RenderSheetToImage(config, resolution, slots, 0, sheet));
+        Result<TGLBMP> drawn = RenderSheet(config, resolution, slots, 0);
+        ASSERT_TRUE(drawn) << drawn.error();
+        const TGLBMP& sheet = *drawn;
         int coverageMismatches = 0, flatPixels = 0;
-        for (int y = 0; y < sheet.Height; ++y) {
+        for (int y = 0; y < static_cast<int>(sheet.Height); ++y) {
             for (int x = 0; x < static_cast<int>(sheet.Width); ++x) {
                 const auto colour = At(sheet, x, y);
                 const std::optional<SheetTexel> texel = TexelAt(config, resolution, x, y);
