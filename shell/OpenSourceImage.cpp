@@ -36,21 +36,27 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
 
 }  // namespace
 
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+}
+
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(OpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    const Result<TGLBMP> picture = LoadPicture(path);
+    Result<TGLBMP> picture = LoadPicture(path);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, *picture);
+    TakeWallPicture(state, std::move(*picture));
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -59,14 +65,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        const Result<TGLBMP> picture = LoadPicture(file);
+        Result<TGLBMP> picture = LoadPicture(file);
         if (!picture) {
             if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
             state.pictureFailureShown = true;
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) BuildWallTextures(*state.textures, *picture);
+        if (state.textures) TakeWallPicture(state, std::move(*picture));
     }
 }
 

@@ -84,7 +84,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
-    EXPECT_EQ(Captions(bar.popups[6]), (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway"}));
+    EXPECT_EQ(Captions(bar.popups[6]),
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
     EXPECT_EQ(bar.popups[7].items.at(0).commandId, 1068);
 }
 
