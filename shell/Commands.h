@@ -92,8 +92,8 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
     // Marked while sheets are made in a palette's colours.
-    Toggle(1070, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
-    Plain(1071, File, "&No Palette", Action::NoPalette),
+    Toggle(1071, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
+    Plain(1072, File, "&No Palette", Action::NoPalette),
     Plain(1027, File, "&Exit", Action::Exit),
 
     BackgroundItem(1042, "&Black", C::Black, Marked),
