@@ -62,7 +62,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 40 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 41 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
