@@ -33,11 +33,11 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, DecodeBmp,
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature, DecodeBmp,
      EncodeBmp},
-    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", HasJpegSignature,
+    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
      DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, DecodePng, EncodePng},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature, DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.
