@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
+#include "help/HelpText.h"
 #include "imageio/PictureFormats.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
@@ -100,6 +102,34 @@ Status SetColour(Colour& target, std::string_view name) {
     return {};
 }
 
+std::optional<float> ParseDistance(std::string_view text) {
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A preset's name, or START,END in the scene's units.
+Status SetFog(Fog& target, std::string_view text) {
+    for (const FogPresetEntry& preset : kFogPresets) {
+        if (preset.name == text) {
+            target = preset.fog;
+            return {};
+        }
+    }
+    const std::size_t comma = text.find(',');
+    const std::optional<float> start = comma == std::string_view::npos ? std::nullopt : ParseDistance(text.substr(0, comma));
+    const std::optional<float> end = start ? ParseDistance(text.substr(comma + 1)) : std::nullopt;
+    if (!end) return Fail("expected " + FogPresetsText() + " or START,END, not '" + std::string(text) + "'");
+    if (*start < 0 || *end <= *start) {
+        return Fail("the fog must start at 0 or further and end beyond its start, not '" + std::string(text) + "'");
+    }
+    target = {*start, *end};
+    return {};
+}
+
 Status SetSwitch(bool& target, std::string_view text) {
     std::optional<bool> on = OnOff(text);
     if (!on) return Fail("expected on or off, not '" + std::string(text) + "'");
@@ -159,6 +189,10 @@ const RenderOption kRenderOptions[] = {
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.LightingOn, v); }, nullptr},
     {0, "blending", "on|off", "additive blending (default: off)",
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.BlendingOn, v); }, nullptr},
+    {0, "fog", "NAME|START,END",
+     "distance fog towards the background colour, fading from START to END (see below; default: off)",
+     [](RenderOptions& o, std::string_view v) { return SetFog(o.settings.fog, v); },
+     [] { return FogPresetsText() + " or START,END"; }},
     {0, "quality", "N", "quality of JPEG sheets, 0 to 100 (default: jpgquality of the configuration)",
      [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> quality = ParseInRange(v, 0, 100);
@@ -289,6 +323,7 @@ std::string RenderHelpText() {
         text.append("  ").append(names).append(option.description).append("\n");
         if (option.choices) text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
     }
+    text += "\n" + FogDistancesText();
     text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";
     return text;
 }

@@ -44,6 +44,7 @@ void ApplyLightColour(Colour colour) {
 void ApplyBackgroundColour(Colour colour) {
     const float* rgba = ColourOf(colour).rgba;
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glFogfv(GL_FOG_COLOR, rgba);
 }
 
 void ApplyRenderSettings(const RenderSettings& settings) {
@@ -52,6 +53,7 @@ void ApplyRenderSettings(const RenderSettings& settings) {
     if (settings.light != start.light) ApplyLightColour(settings.light);
     if (settings.LightingOn != start.LightingOn) ApplyLighting(settings.LightingOn);
     if (settings.BlendingOn != start.BlendingOn) ApplyBlending(settings.BlendingOn);
+    if (settings.fog != start.fog) ApplyFog(settings.fog);
 }
 
 }  // namespace quillane

@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/Colours.h"
+#include "scene/Fog.h"
 
 namespace quillane {
 
@@ -11,6 +12,7 @@ struct RenderSettings {
     int FilterIndex = 0;
     Colour background = Colour::Black;
     Colour light = Colour::White;
+    Fog fog;  // off
     bool operator==(const RenderSettings&) const = default;
 };
 
@@ -21,12 +23,13 @@ void ApplyBlending(bool on);
 void ApplyLighting(bool on);
 // The ambient colour of lights 5 to 9; blue also restores depth testing with GL_LESS.
 void ApplyLightColour(Colour colour);
+// The clear colour, and the colour fog fades to.
 void ApplyBackgroundColour(Colour colour);
 
 // Applies `settings` to a context in its initial state as the menu commands would from start-up:
 // the colours first, then lighting, then blending, so that blending on always leaves depth testing
-// off. Settings at their start-up value are left alone. The filter is not GL state: it chooses
-// which texture slot the drawing binds.
+// off, then fog. Settings at their start-up value are left alone. The filter is not GL state: it
+// chooses which texture slot the drawing binds.
 void ApplyRenderSettings(const RenderSettings& settings);
 
 }  // namespace quillane

@@ -5,6 +5,7 @@
 
 #include "base/Platform.h"
 #include "scene/Colours.h"
+#include "scene/Fog.h"
 #include "scene/TextureFilters.h"
 #include "shell/AppState.h"
 #include "shell/MenuModel.h"
@@ -13,21 +14,21 @@
 namespace quillane {
 
 // The popups of the menu bar, left to right.
-enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Resolution, ViewOptions, Help };
-inline constexpr int kPopupCount = 8;
+enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Fog, Resolution, ViewOptions, Help };
+inline constexpr int kPopupCount = 9;
 inline constexpr auto kPopupCaptions = std::to_array<std::string_view>({
-    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "&Resolution", "&View Options", "&Help"});
+    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og", "&Resolution", "&View Options", "&Help"});
 static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
     OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
+    SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
-enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle };
+enum class MarkGroup { None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
 enum class StartMark { No, Yes, SetByInitGL };
@@ -37,7 +38,7 @@ struct MenuCommand {
     MenuPopup popup;
     std::string_view caption;  // "&" before the mnemonic letter
     Action action;
-    int argument;  // the colour, filter index or wall resolution the action takes; 0 otherwise
+    int argument;  // the colour, filter index, fog preset or wall resolution the action takes; 0 otherwise
     MarkGroup group;
     StartMark startMark;
     int minScreenWidth;  // the item is offered only when screen_width is at least this
@@ -62,6 +63,9 @@ constexpr MenuCommand LightItem(int id, std::string_view caption, Colour colour,
 constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex filter, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter,
             mark, 0};
+}
+constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Fog, caption, Action::SelectFog, static_cast<int>(fog), MarkGroup::Fog, mark, 0};
 }
 // The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
 constexpr MenuCommand ResolutionItem(int wallResolution) {
@@ -124,6 +128,10 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     LightItem(1041, "&White Light", C::White, Marked),
     LightItem(1053, "&Yellow Light", C::Yellow),
 
+    FogItem(1069, "&Off", FogPreset::Off, Marked),
+    FogItem(1070, "&Light", FogPreset::Light),
+    FogItem(1071, "&Dense", FogPreset::Dense),
+
     Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, kAllResolutionsMinWidth),
 };
 // The items after them.
@@ -184,6 +192,7 @@ static_assert(menu_checks::PopupsInOrder());
 static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::Fog, kFogPresetCount));
 
 // The row of a command identifier, or nullptr when no item has it.
 const MenuCommand* FindCommand(int id);

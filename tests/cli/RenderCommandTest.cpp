@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 
 #include "base/FileIO.h"
 #include "cli/RenderOptions.h"
@@ -106,6 +107,53 @@ TEST(RenderArguments, ColourNamesComeFromTheColourTable) {
         Result<RenderOptions> parsed = ParseRenderArguments({"--light", std::string(colour.name), "x.png"});
         ASSERT_TRUE(parsed) << colour.name << ": " << parsed.error();
         EXPECT_EQ(&ColourOf(parsed->settings.light), &colour);
+    }
+}
+
+TEST(RenderArguments, FogIsAPresetOrARangeInTheScenesUnits) {
+    struct Case {
+        std::string value;
+        std::optional<Fog> fog;  // none: refused
+    };
+    const Case cases[] = {
+        {"off", Fog{}},
+        {"light", FogOf(FogPreset::Light)},
+        {"dense", FogOf(FogPreset::Dense)},
+        {"2.5,30", Fog{2.5f, 30}},
+        {"0,1e3", Fog{0, 1000}},
+        {"Dense", std::nullopt},
+        {"thick", std::nullopt},
+        {"5", std::nullopt},
+        {"5,", std::nullopt},
+        {",5", std::nullopt},
+        {"5,5", std::nullopt},
+        {"10,5", std::nullopt},
+        {"-1,5", std::nullopt},
+        {"2,inf", std::nullopt},
+        {"2,30,40", std::nullopt},
+        {"2 ,30", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Result<RenderOptions> parsed = ParseRenderArguments({"--fog", c.value, "x.png"});
+        EXPECT_EQ(parsed.ok(), c.fog.has_value()) << c.value;
+        if (!parsed) {
+            EXPECT_TRUE(Contains(parsed.error(), "--fog: ")) << parsed.error();
+        } else if (c.fog) {
+            EXPECT_EQ(parsed->settings.fog, *c.fog) << c.value;
+        }
+    }
+    EXPECT_EQ(ParseRenderArguments({"x.png"})->settings.fog, Fog{});
+    EXPECT_TRUE(Contains(RenderHelpText(), "light (4 to 40), dense (3.5 to 24) or START,END"));
+}
+
+// docs/wall2_640.png is the sheet this program has always written for the bundled picture.
+TEST(RenderWithoutFog, WritesTheSheetItAlwaysHas) {
+    const fs::path dir = test::MakeTempDir();
+    for (const char* fog : {"", "--fog off "}) {
+        test::CliRun run = test::RunQuillaneIn(dir, "render -c " + Quoted(BundledConfig()) + " -r 640 " + fog +
+                                                        Quoted(test::SourceDir() / "Data" / "wall2.bmp"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Bytes(dir / "wall2_640.png"), Bytes(test::SourceDir() / "docs" / "wall2_640.png")) << fog;
     }
 }
 
