@@ -156,11 +156,22 @@ const RenderOption kRenderOptions[] = {
      },
      [] { return Joined(SheetFormatNames(), ", "); }},
     {0, "name", "TEMPLATE",
-     "names of the sheets, from {stem}, {name} (with its extension), {ext} and {res} (default: {stem}_{res})",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res} and {layers} (the layers' "
+     "names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
          if (checked) o.nameTemplate = std::string(v);
          return checked;
+     },
+     nullptr},
+    {0, "layer", "FILE[@X,Y]",
+     "lay the picture FILE over each wall picture before drawing it, at X,Y (its top-left corner, in the "
+     "wall picture's pixels from its top-left corner) or centred; repeat for more layers, laid in order",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         Layer layer = ParseLayer(v);
+         if (layer.file.empty()) return Fail("the layer's file name is empty");
+         o.layers.push_back(std::move(layer));
+         return {};
      },
      nullptr},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
@@ -262,6 +273,7 @@ std::string OptionName(const RenderOption& option) { return "--" + std::string(o
 Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args) {
     RenderOptions options;
     bool optionsEnded = false;
+    bool nameGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -284,6 +296,7 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
             if (arg.size() > 2) attached = arg.substr(2);
         }
         if (option == nullptr) return Fail("unknown option '" + arg + "'");
+        nameGiven = nameGiven || option->longName == "name";
         std::string value;
         if (option->valueName.empty()) {
             if (attached) return Fail(OptionName(*option) + " takes no value");
@@ -298,6 +311,7 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
             return Fail(OptionName(*option) + ": " + applied.error());
         }
     }
+    if (!options.layers.empty() && !nameGiven) options.nameTemplate = std::string(kLayeredNameTemplate);
     if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
     return options;

@@ -48,12 +48,21 @@ std::string_view Separator(int index, int count) { return index + 1 < count ? ",
 
 }  // namespace
 
-std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height) {
+std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height,
+                              const std::vector<LaidLayer>& layers) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
     std::string json = "{\n";
     json += "  \"resolution\": " + Number(WallResolutionOf(wallResolution).width) + ",\n";
     json += "  \"image\": {\"file\": " + JsonString(sheetFileName) + ", " + SizeJson(width, height) + "},\n";
     json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
+    json += "  \"layers\": [";
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const LaidLayer& layer = layers[i];
+        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"file\": " + JsonString(layer.file.string()) + ", " +
+                SizeJson(layer.width, layer.height) + ", \"x\": " + Number(layer.place.x) + ", \"y\": " +
+                Number(layer.place.y) + "}";
+    }
+    json += layers.empty() ? "],\n" : "\n  ],\n";
     json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";
     json += "  \"pieces\": {\n";
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {

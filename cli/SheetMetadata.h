@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "imageio/PictureLayers.h"
 
 namespace quillane {
 
@@ -7,6 +10,8 @@ namespace quillane {
 // its size, and the engine's sheet format of `wallResolution` (sheet size, distant walls, every
 // piece A3 to P3 with its rectangle and offset, the thirteen viewport coordinates), from the same
 // table as the help window's Wall Coordinates page.
-std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height);
+// The layers laid over the picture are listed with their files, sizes and places.
+std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height,
+                              const std::vector<LaidLayer>& layers);
 
 }  // namespace quillane

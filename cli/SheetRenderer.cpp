@@ -17,11 +17,13 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
-Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
+Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
+                                                          const std::vector<Layer>& layers) {
     TGLBMP image;
-    if (Status loaded = image.Load(picture.string()); !loaded) return loaded;
-    BuildWallTextures(slots_, image);
-    return {};
+    if (Status loaded = image.Load(picture.string()); !loaded) return Fail(loaded.error());
+    Result<std::vector<LaidLayer>> laid = LayLayers(image, layers);
+    if (laid) BuildWallTextures(slots_, image);
+    return laid;
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {

@@ -41,6 +41,7 @@ test_packages=(
   openbox
   locales
   imagemagick
+  python3
   clang
   libclang-rt-14-dev
 )

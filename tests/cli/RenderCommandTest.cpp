@@ -157,6 +157,47 @@ TEST(RenderWithoutFog, WritesTheSheetItAlwaysHas) {
     }
 }
 
+// The layers' composite is worked out apart from the program, by a script, from the pixels of the
+// files it writes: a door centred, a crack partly past the right edge, a patch without alpha partly
+// past the top-left corner. The layered sheets are those of the composite, byte for byte.
+TEST(RenderLayers, SheetsAreThoseOfThePictureWithTheLayersPaintedOn) {
+    const fs::path dir = test::MakeTempDir();
+    test::CliRun made = test::RunProgramIn("python3", dir, Quoted(test::SourceDir() / "tests" / "cli" / "compose-layers.py") + " .");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string render = "render -q -c " + Quoted(BundledConfig()) + " ";
+    ASSERT_EQ(test::RunQuillaneIn(dir, render + "composite.bmp").status, 0);
+    test::CliRun layered =
+        test::RunQuillaneIn(dir, render + "--metadata --layer door.png --layer crack.png@40,12 --layer patch.bmp@-3,-2 wall.bmp");
+    ASSERT_EQ(layered.status, 0) << layered.output;
+    for (const char* width : {"640", "800", "1024"}) {
+        EXPECT_EQ(Bytes(dir / ("wall+door+crack+patch_" + std::string(width) + ".png")),
+                  Bytes(dir / ("composite_" + std::string(width) + ".png")))
+            << width;
+    }
+    const std::vector<std::uint8_t> json = Bytes(dir / "wall+door+crack+patch_640.json");
+    EXPECT_TRUE(Contains(std::string(json.begin(), json.end()),
+                         "  \"layers\": [\n"
+                         "    {\"file\": \"door.png\", \"width\": 20, \"height\": 30, \"x\": 22, \"y\": 9},\n"
+                         "    {\"file\": \"crack.png\", \"width\": 30, \"height\": 10, \"x\": 40, \"y\": 12},\n"
+                         "    {\"file\": \"patch.bmp\", \"width\": 10, \"height\": 8, \"x\": -3, \"y\": -2}\n"
+                         "  ],\n"));
+
+    // Names from the template, and layers that cannot be laid, each named with its picture.
+    ASSERT_EQ(test::RunQuillaneIn(dir, render + "-r 640 --name '{layers}-{stem}_{res}' --layer door.png wall.bmp").status, 0);
+    EXPECT_TRUE(fs::exists(dir / "door-wall_640.png"));
+    test::CliRun refused = test::RunQuillaneIn(
+        dir, render + "-r 640 -o refused --layer composite.bmp --layer door.png@64,0 wall.bmp door.png");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.output, "wall.bmp: the layer door.png at 64,0 lies wholly outside the picture (64 x 48)"))
+        << refused.output;
+    EXPECT_TRUE(Contains(refused.output, "door.png: the layer composite.bmp (64 x 48) is larger than the picture (20 x 30)"))
+        << refused.output;
+    test::CliRun missing = test::RunQuillaneIn(dir, render + "-r 640 -o refused --layer nowhere.png wall.bmp");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(Contains(missing.output, "wall.bmp: the layer nowhere.png: ")) << missing.output;
+    EXPECT_FALSE(fs::exists(dir / "refused" / "wall+nowhere_640.png"));
+}
+
 TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {
     std::ofstream(dir_ / "broken.bmp") << "not a bitmap";
     std::ofstream(dir_ / "notes.txt") << "a text file";
