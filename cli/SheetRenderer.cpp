@@ -6,28 +6,28 @@
 
 namespace quillane {
 
-Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality) {
+Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings,
+                                                             const EncodeOptions& encoding) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex, encoding));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
-    renderer->capture_.SetJpegQuality(jpegQuality);
     return renderer;
 }
 
 Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
                                                           const std::vector<Layer>& layers) {
-    TGLBMP image;
-    if (Status loaded = image.Load(picture.string()); !loaded) return Fail(loaded.error());
-    Result<std::vector<LaidLayer>> laid = LayLayers(image, layers);
-    if (laid) BuildWallTextures(slots_, image);
+    Result<TGLBMP> image = quillane::LoadPicture(picture);
+    if (!image) return Fail(image.error());
+    Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+    if (laid) BuildWallTextures(slots_, *image);
     return laid;
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
+    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
 }
 
 }  // namespace quillane

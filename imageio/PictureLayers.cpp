@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "imageio/PictureFormats.h"
+
 namespace quillane {
 
 namespace {
@@ -17,11 +19,10 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
-// The bytes of one pixel of a picture in either layout, addressed from the top-left corner.
+// The bytes of one pixel, addressed from the top-left corner.
 template <typename Picture>  // TGLBMP, or const TGLBMP for reading
 auto* PixelBytes(Picture& picture, int column, int rowFromTop) {
-    return picture.Pixels.data() + (picture.Height - 1 - rowFromTop) * picture.Stride() +
-           column * (picture.BitsPerPixel == 32 ? 4 : 3);
+    return picture.At(static_cast<std::uint32_t>(column), picture.Height - 1 - static_cast<std::uint32_t>(rowFromTop));
 }
 
 constexpr int kOpaque = 255;
@@ -74,13 +75,15 @@ Result<LayerPlace> PlaceOf(const Layer& layer, int layerWidth, int layerHeight, 
 
 void LayOver(TGLBMP& picture, const TGLBMP& layer, LayerPlace place) {
     const int width = static_cast<int>(picture.Width);
+    const int height = static_cast<int>(picture.Height);
     const int layerWidth = static_cast<int>(layer.Width);
-    const bool layerHasAlpha = layer.BitsPerPixel == 32;
-    for (int row = std::max(0, -place.y); row < layer.Height && place.y + row < picture.Height; ++row) {
+    const int layerHeight = static_cast<int>(layer.Height);
+    const bool layerHasAlpha = layer.Layout == PixelLayout::Rgba;
+    for (int row = std::max(0, -place.y); row < layerHeight && place.y + row < height; ++row) {
         for (int column = std::max(0, -place.x); column < layerWidth && place.x + column < width; ++column) {
             const std::uint8_t* from = PixelBytes(layer, column, row);
             Over(from, layerHasAlpha ? from[3] : kOpaque, PixelBytes(picture, place.x + column, place.y + row),
-                 picture.BitsPerPixel == 32);
+                 picture.Layout == PixelLayout::Rgba);
         }
     }
 }
@@ -88,27 +91,17 @@ void LayOver(TGLBMP& picture, const TGLBMP& layer, LayerPlace place) {
 Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers) {
     std::vector<LaidLayer> laid;
     for (const Layer& layer : layers) {
-        TGLBMP loaded;
-        if (Status read = loaded.Load(layer.file.string()); !read) {
-            return Fail("the layer " + layer.file.string() + ": " + read.error());
-        }
-        const int width = static_cast<int>(loaded.Width);
+        const Result<TGLBMP> loaded = LoadPicture(layer.file);
+        if (!loaded) return Fail("the layer " + layer.file.string() + ": " + loaded.error());
+        const int width = static_cast<int>(loaded->Width);
+        const int height = static_cast<int>(loaded->Height);
         const Result<LayerPlace> place =
-            PlaceOf(layer, width, loaded.Height, static_cast<int>(picture.Width), picture.Height);
+            PlaceOf(layer, width, height, static_cast<int>(picture.Width), static_cast<int>(picture.Height));
         if (!place) return Fail(place.error());
-        LayOver(picture, loaded, *place);
-        laid.push_back({layer.file, width, loaded.Height, *place});
+        LayOver(picture, *loaded, *place);
+        laid.push_back({layer.file, width, height, *place});
     }
     return laid;
-}
-
-TGLBMP TransparentPicture(std::uint32_t width, std::int32_t height) {
-    TGLBMP picture;
-    picture.Width = width;
-    picture.Height = height;
-    picture.BitsPerPixel = 32;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
-    return picture;
 }
 
 }  // namespace quillane

@@ -55,8 +55,4 @@ struct LaidLayer {
 // and says why.
 Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers);
 
-// A picture of `width` x `height` with alpha, every pixel transparent: what only the layers are
-// laid on.
-TGLBMP TransparentPicture(std::uint32_t width, std::int32_t height);
-
 }  // namespace quillane

@@ -42,16 +42,15 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    TGLBMP picture;
-    const Status loaded = picture.Load(path);
-    if (!loaded) {
-        platform.ShowMessage(DidNotLoad(path, loaded.error()));
+    const Result<TGLBMP> picture = LoadPicture(path);
+    if (!picture) {
+        platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, picture);
+    BuildWallTextures(*state.textures, *picture);
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -60,15 +59,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        TGLBMP picture;
-        const Status loaded = picture.Load(file.string());
-        if (!loaded) {
-            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
+        const Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) {
+            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
             state.pictureFailureShown = true;
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) BuildWallTextures(*state.textures, picture);
+        if (state.textures) BuildWallTextures(*state.textures, *picture);
     }
 }
 

@@ -161,14 +161,13 @@ TEST_F(HallwayFrame, FogFadesWallsWithTheirDistanceAsOnTheSheets) {
     const WallRect& middle = config.Layout(Res640).wallH;
     const Rgb flat = kWall;
     TextureSlots sheetSlots;
-    TGLBMP picture;
-    picture.Width = 1;
-    picture.Height = 1;
-    picture.Pixels = {flat[0], flat[1], flat[2], 0};
+    TGLBMP picture = *BlankPicture(1, 1, PixelLayout::Rgb);
+    std::copy(flat.begin(), flat.end(), picture.At(0, 0));
     BuildWallTextures(sheetSlots, picture);
-    ASSERT_TRUE(RenderSheetToImage(config, Res640, sheetSlots, 0, picture));
-    const int row = picture.Height - 1 - (middle.y + middle.height / 2);
-    const std::uint8_t* onSheet = picture.Pixels.data() + row * picture.Stride() + (middle.x + middle.width / 2) * 3;
+    const Result<TGLBMP> sheet = RenderSheet(config, Res640, sheetSlots, 0);
+    ASSERT_TRUE(sheet);
+    const std::uint8_t* onSheet = sheet->At(static_cast<std::uint32_t>(middle.x + middle.width / 2),
+                                            sheet->Height - 1 - static_cast<std::uint32_t>(middle.y + middle.height / 2));
     ResizeHallway(kWidth, kHeight);
     DrawHallway(FrontWallAt(static_cast<float>(FogDistanceOfFrontWall(Res640, middle.height))), Viewer{}, slots_, 0);
     const Rgb inMaze = Pixel(kWidth / 2, kHeight / 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,17 +14,13 @@ namespace {
 using Rgba = std::array<std::uint8_t, 4>;
 constexpr Rgba kWall{10, 20, 30, 255};
 
-// A picture of one colour: 24 bits when its alpha is to be left out, else 32.
+// A picture of one colour, with or without alpha.
 TGLBMP Filled(int width, int height, Rgba colour, bool withAlpha) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.BitsPerPixel = withAlpha ? 32 : 24;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            std::uint8_t* pixel = picture.Pixels.data() + row * picture.Stride() + column * (withAlpha ? 4 : 3);
-            for (int channel = 0; channel < (withAlpha ? 4 : 3); ++channel) pixel[channel] = colour[channel];
+    const PixelLayout layout = withAlpha ? PixelLayout::Rgba : PixelLayout::Rgb;
+    TGLBMP picture = *BlankPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), layout);
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        for (std::uint32_t column = 0; column < picture.Width; ++column) {
+            std::copy(colour.begin(), colour.begin() + BytesPerPixel(layout), picture.At(column, row));
         }
     }
     return picture;
@@ -31,9 +28,8 @@ TGLBMP Filled(int width, int height, Rgba colour, bool withAlpha) {
 
 // A pixel counted from the top-left corner, alpha 255 for a picture without.
 Rgba At(const TGLBMP& picture, int column, int row) {
-    const bool alpha = picture.BitsPerPixel == 32;
-    const std::uint8_t* p = picture.Pixels.data() + (picture.Height - 1 - row) * picture.Stride() + column * (alpha ? 4 : 3);
-    return {p[0], p[1], p[2], alpha ? p[3] : std::uint8_t{255}};
+    const std::uint8_t* p = picture.At(static_cast<std::uint32_t>(column), picture.Height - 1 - static_cast<std::uint32_t>(row));
+    return {p[0], p[1], p[2], picture.Layout == PixelLayout::Rgba ? p[3] : std::uint8_t{255}};
 }
 
 TEST(ParseLayer, ATrailingPlaceOfWholeNumbersIsThePlace) {
