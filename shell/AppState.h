@@ -2,11 +2,15 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -35,10 +39,16 @@ struct AppState {
     std::filesystem::path ProgramDir;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
-    // The opened picture's file, read again whenever another program saves it.
+    // The wall picture as read (the opened one, or the bundled one), kept to lay the layers on.
+    TGLBMP wallPicture;
+    // The layers laid over it, in order, with the pictures last read well from their files.
+    std::vector<Layer> layers;
+    std::vector<TGLBMP> layerPictures;
+    // The opened picture's file and the layer files, read again whenever another program saves them.
     FileWatch pictureWatch;
-    // Whether the watched picture's last failed load has been reported; a good load clears it.
-    bool pictureFailureShown = false;
+    // The watched files whose failure has been reported (the picture's own path for layers that
+    // stopped fitting it); a good load takes a file off again.
+    std::set<std::filesystem::path> failuresShown;
 };
 
 }  // namespace quillane

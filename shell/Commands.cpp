@@ -4,6 +4,7 @@
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
+#include "shell/WallLayers.h"
 
 namespace quillane {
 
@@ -49,6 +50,8 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
     switch (command->action) {
         case Action::OpenSourceImage: OpenSourceImage(state, platform); break;
         case Action::SaveWallSheet: SaveWallSheet(state, platform); break;
+        case Action::AddLayer: AddLayer(state, platform); break;
+        case Action::RemoveLayers: RemoveLayers(state, platform); break;
         case Action::Exit: platform.RequestClose(); break;
         case Action::ShowWallView: ShowWallView(state, platform); break;
         case Action::ShowHallwayView: ShowHallwayView(state, platform); break;

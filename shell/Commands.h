@@ -22,7 +22,7 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView,
+    OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
     SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
@@ -87,6 +87,8 @@ inline constexpr StartMark Marked = StartMark::Yes;
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
+    Plain(1072, File, "Add &Layer…", Action::AddLayer),
+    Plain(1073, File, "&Remove Layers", Action::RemoveLayers),
     Plain(1027, File, "&Exit", Action::Exit),
 
     BackgroundItem(1042, "&Black", C::Black, Marked),

@@ -45,6 +45,8 @@ Status LoadSceneTextures(AppState& state) {
 
     state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, pictures[WallPicture]);
+    // Layers added before any picture is opened lie on this one.
+    state.wallPicture = std::move(pictures[WallPicture]);
     for (const SurfaceSlot& surface : kSurfaceSlots) {
         BuildSurfaceTexture(*state.textures, surface.slot, pictures[surface.picture]);
     }

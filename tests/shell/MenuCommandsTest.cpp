@@ -64,7 +64,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 42 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 44 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -72,7 +72,8 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
 
 TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
-    EXPECT_EQ(Captions(bar.popups[0]), (std::vector<std::string>{"&Open", "&Save", "&Exit"}));
+    EXPECT_EQ(Captions(bar.popups[0]),
+              (std::vector<std::string>{"&Open", "&Save", "Add &Layer…", "&Remove Layers", "&Exit"}));
     EXPECT_EQ(Captions(bar.popups[3]), (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest",
                                                                  "Nearest/Linear", "Linear/Nearest",
                                                                  "&Linear/Linear"}));
