@@ -28,6 +28,7 @@ struct RenderOptions {
     int jobs = 0;  // 0: one per core
     bool metadata = false;
     bool watch = false;
+    bool json = false;  // a summary of the run as one JSON object on standard output
     bool help = false;
     std::vector<std::filesystem::path> pictures;
 };

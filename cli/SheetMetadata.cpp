@@ -1,32 +1,14 @@
 #include "cli/SheetMetadata.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 
 namespace {
-
-// File names are the only free text; everything else is numbers and fixed names.
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string Number(int value) { return std::to_string(value); }
 

@@ -10,7 +10,7 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
                                                              const EncodeOptions& encoding) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex, encoding));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings, encoding));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
@@ -27,7 +27,8 @@ Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem:
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
+    return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), encoding_,
+                             file);
 }
 
 }  // namespace quillane

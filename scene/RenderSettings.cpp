@@ -47,9 +47,23 @@ void ApplyBackgroundColour(Colour colour) {
     glFogfv(GL_FOG_COLOR, rgba);
 }
 
+void ApplyBackground(const RenderSettings& settings) {
+    if (settings.TransparentBackground) {
+        glClearColor(0, 0, 0, 0);
+        // Fog fades to black where the background is transparent.
+        glFogfv(GL_FOG_COLOR, ColourOf(Colour::Black).rgba);
+    } else {
+        ApplyBackgroundColour(settings.background);
+    }
+}
+
+PixelLayout SheetLayout(const RenderSettings& settings) {
+    return settings.TransparentBackground ? PixelLayout::Rgba : PixelLayout::Rgb;
+}
+
 void ApplyRenderSettings(const RenderSettings& settings) {
     constexpr RenderSettings start;
-    if (settings.background != start.background) ApplyBackgroundColour(settings.background);
+    if (settings.background != start.background || settings.TransparentBackground) ApplyBackground(settings);
     if (settings.light != start.light) ApplyLightColour(settings.light);
     if (settings.LightingOn != start.LightingOn) ApplyLighting(settings.LightingOn);
     if (settings.BlendingOn != start.BlendingOn) ApplyBlending(settings.BlendingOn);

@@ -1,4 +1,5 @@
 #pragma once
+#include "imageio/GLBMP.h"
 #include "scene/Colours.h"
 #include "scene/Fog.h"
 
@@ -11,6 +12,9 @@ struct RenderSettings {
     bool LightingOn = true;
     int FilterIndex = 0;
     Colour background = Colour::Black;
+    // Sheets keep the pixels no piece covers transparent (alpha 0) instead of the background
+    // colour; the colour comes back when the transparency is switched off.
+    bool TransparentBackground = false;
     Colour light = Colour::White;
     Fog fog;  // off
     bool operator==(const RenderSettings&) const = default;
@@ -25,6 +29,11 @@ void ApplyLighting(bool on);
 void ApplyLightColour(Colour colour);
 // The clear colour, and the colour fog fades to.
 void ApplyBackgroundColour(Colour colour);
+// What pixels no piece covers are cleared to: the colour, or transparent black.
+void ApplyBackground(const RenderSettings& settings);
+
+// Sheets with a transparent background are read back with their alpha.
+PixelLayout SheetLayout(const RenderSettings& settings);
 
 // Applies `settings` to a context in its initial state as the menu commands would from start-up:
 // the colours first, then lighting, then blending, so that blending on always leaves depth testing

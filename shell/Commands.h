@@ -24,8 +24,11 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 enum class Action {
     OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
+    SelectTransparentBackground, SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
+
+// The Background group's choice after the colours.
+inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
 enum class MarkGroup { None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle };
@@ -55,6 +58,10 @@ constexpr MenuCommand Toggle(int id, MenuPopup popup, std::string_view caption, 
 constexpr MenuCommand BackgroundItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Background, caption, Action::SelectBackgroundColour, static_cast<int>(colour),
             MarkGroup::Background, mark, 0};
+}
+constexpr MenuCommand TransparentItem(int id, std::string_view caption) {
+    return {id, MenuPopup::Background, caption, Action::SelectTransparentBackground, kTransparentBackgroundChoice,
+            MarkGroup::Background, StartMark::No, 0};
 }
 constexpr MenuCommand LightItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Lighting, caption, Action::SelectLightColour, static_cast<int>(colour),
@@ -87,8 +94,8 @@ inline constexpr StartMark Marked = StartMark::Yes;
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
-    Plain(1072, File, "Add &Layer…", Action::AddLayer),
-    Plain(1073, File, "&Remove Layers", Action::RemoveLayers),
+    Plain(1073, File, "Add &Layer…", Action::AddLayer),
+    Plain(1074, File, "&Remove Layers", Action::RemoveLayers),
     Plain(1027, File, "&Exit", Action::Exit),
 
     BackgroundItem(1042, "&Black", C::Black, Marked),
@@ -104,6 +111,7 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     BackgroundItem(1045, "&Red", C::Red),
     BackgroundItem(1046, "&White", C::White),
     BackgroundItem(1061, "&Yellow", C::Yellow),
+    TransparentItem(1069, "&Transparent"),
 
     Toggle(1030, Blending, "&Switch On/Off = B (For Future Features)", Action::ToggleBlending,
            MarkGroup::BlendingToggle, StartMark::No),
@@ -130,9 +138,9 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     LightItem(1041, "&White Light", C::White, Marked),
     LightItem(1053, "&Yellow Light", C::Yellow),
 
-    FogItem(1069, "&Off", FogPreset::Off, Marked),
-    FogItem(1070, "&Light", FogPreset::Light),
-    FogItem(1071, "&Dense", FogPreset::Dense),
+    FogItem(1070, "&Off", FogPreset::Off, Marked),
+    FogItem(1071, "&Light", FogPreset::Light),
+    FogItem(1072, "&Dense", FogPreset::Dense),
 
     Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, kAllResolutionsMinWidth),
 };
@@ -178,7 +186,8 @@ constexpr bool PopupsInOrder() {
     }
     return true;
 }
-// Each colour once among the light items and once among the background items, each filter once.
+// Each colour once among the light items and once among the background items (with transparency
+// after them), each filter once.
 constexpr bool GroupCovers(MarkGroup group, int choices) {
     for (int choice = 0; choice < choices; ++choice) {
         int rows = 0;
@@ -191,7 +200,7 @@ constexpr bool GroupCovers(MarkGroup group, int choices) {
 static_assert(kMenuCommands.size() == kLastCommandId - kFirstCommandId + 1);
 static_assert(menu_checks::IdsCoverTheRangeOnce());
 static_assert(menu_checks::PopupsInOrder());
-static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount + 1));
 static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Fog, kFogPresetCount));

@@ -35,7 +35,8 @@ void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour
 
 void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour) {
     render.background = colour;
-    ApplyBackgroundColour(colour);
+    render.TransparentBackground = false;
+    ApplyBackground(render);
     MarkGroupChoice(platform, MarkGroup::Background, static_cast<int>(colour));
 }
 
@@ -43,6 +44,12 @@ void SelectFog(RenderSettings& render, Platform& platform, FogPreset preset) {
     render.fog = FogOf(preset);
     ApplyFog(render.fog);
     MarkGroupChoice(platform, MarkGroup::Fog, static_cast<int>(preset));
+}
+
+void SelectTransparentBackground(RenderSettings& render, Platform& platform) {
+    render.TransparentBackground = true;
+    ApplyBackground(render);
+    MarkGroupChoice(platform, MarkGroup::Background, kTransparentBackgroundChoice);
 }
 
 void SelectWallResolution(AppState& state, Platform& platform, int resolution) {

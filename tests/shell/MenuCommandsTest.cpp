@@ -199,7 +199,7 @@ TEST_F(MenuCommands, ResolutionSetsTheWallProjectionWhateverTheView) {
 
 TEST_F(MenuCommands, UnknownIdentifiersDoNothing) {
     auto marksBefore = platform.marks;
-    for (int id : {0, 1, 1024, 1069, 65536 + 1042}) DispatchCommand(state, platform, id);
+    for (int id : {0, 1, kFirstCommandId - 1, kLastCommandId + 1, 65536 + 1042}) DispatchCommand(state, platform, id);
     EXPECT_EQ(platform.marks, marksBefore);
     EXPECT_EQ(platform.closeRequests, 0);
     EXPECT_EQ(platform.helpShowings, 0);
