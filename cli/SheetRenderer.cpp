@@ -1,8 +1,13 @@
 #include "cli/SheetRenderer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/SheetGuides.h"
 
 namespace quillane {
 
@@ -29,6 +34,17 @@ Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem:
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
     return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), encoding_,
                              file);
+}
+
+Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, filterIndex_);
+    if (!sheet) return Fail(sheet.error());
+    try {
+        // The name ends in .png: the one sheet format that holds transparency.
+        return SavePicture(RasteriseGuides(GuidesOver(wallResolution, *sheet)), file, encoding_);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
 }
 
 }  // namespace quillane
