@@ -162,7 +162,7 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                 continue;
             }
             batch.summary.AddSheet({job.picture, WallResolutionOf(wallResolution).width, sheet, width, height,
-                                    bytes->size(), Sha256Hex(*bytes)});
+                                    bytes->size(), Sha256Hex(*bytes), *layers});
         }
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");

@@ -37,7 +37,7 @@ Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, co
 }
 
 Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, filterIndex_);
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, settings_.FilterIndex);
     if (!sheet) return Fail(sheet.error());
     try {
         // The name ends in .png: the one sheet format that holds transparency.

@@ -42,7 +42,6 @@ test_packages=(
   openbox
   locales
   imagemagick
-  python3
   clang
   libclang-rt-14-dev
 )

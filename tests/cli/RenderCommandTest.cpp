@@ -185,6 +185,18 @@ TEST(RenderLayers, SheetsAreThoseOfThePictureWithTheLayersPaintedOn) {
                          "    {\"file\": \"patch.bmp\", \"width\": 10, \"height\": 8, \"x\": -3, \"y\": -2}\n"
                          "  ],\n"));
 
+    // The run's summary records the layers asked for and where each went on the picture.
+    test::CliRun summary = test::RunQuillaneIn(
+        dir, render + "-r 640 -o json --json --layer door.png --layer crack.png@40,12 wall.bmp");
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    std::string compact = summary.output;
+    std::erase_if(compact, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","centred":true},{"file":"crack.png","x":40,"y":12}])"))
+        << summary.output;
+    EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","width":20,"height":30,"x":22,"y":9},)"
+                                  R"({"file":"crack.png","width":30,"height":10,"x":40,"y":12}])"))
+        << summary.output;
+
     // Names from the template, and layers that cannot be laid, each named with its picture.
     ASSERT_EQ(test::RunQuillaneIn(dir, render + "-r 640 --name '{layers}-{stem}_{res}' --layer door.png wall.bmp").status, 0);
     EXPECT_TRUE(fs::exists(dir / "door-wall_640.png"));
