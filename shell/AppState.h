@@ -13,11 +13,12 @@
 #include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
+#include "shell/InspectView.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
 
-enum class ViewMode { WallView, HallwayView };
+enum class ViewMode { WallView, HallwayView, InspectView };
 
 // The program's shared state, in one place. Functions take what they need of it.
 struct AppState {
@@ -39,11 +40,18 @@ struct AppState {
     std::filesystem::path ProgramDir;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
-    // The wall picture as read (the opened one, or the bundled one), kept to lay the layers on.
-    TGLBMP wallPicture;
+    // The wall picture as read (the opened one, or the bundled one), before any layer: the one
+    // the layers are laid on again whenever a layer or the picture changes.
+    TGLBMP pictureAsRead;
     // The layers laid over it, in order, with the pictures last read well from their files.
     std::vector<Layer> layers;
     std::vector<TGLBMP> layerPictures;
+    // The picture the wall textures were last made from (TakeWallPicture), layers included, and how
+    // many times they have been made: a view that keeps what it drew from them sees when they change.
+    std::shared_ptr<const TGLBMP> wallPicture;
+    unsigned wallPictureGeneration = 0;
+    // The inspect view's zoom, position, toggles and what it keeps on the GL context.
+    InspectState inspect;
     // The opened picture's file and the layer files, read again whenever another program saves them.
     FileWatch pictureWatch;
     // The watched files whose failure has been reported (the picture's own path for layers that

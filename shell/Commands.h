@@ -22,7 +22,7 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView,
+    OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
     SelectTransparentBackground, SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
@@ -94,8 +94,8 @@ inline constexpr StartMark Marked = StartMark::Yes;
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
-    Plain(1073, File, "Add &Layer…", Action::AddLayer),
-    Plain(1074, File, "&Remove Layers", Action::RemoveLayers),
+    Plain(1074, File, "Add &Layer…", Action::AddLayer),
+    Plain(1075, File, "&Remove Layers", Action::RemoveLayers),
     Plain(1027, File, "&Exit", Action::Exit),
 
     BackgroundItem(1042, "&Black", C::Black, Marked),
@@ -138,9 +138,9 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     LightItem(1041, "&White Light", C::White, Marked),
     LightItem(1053, "&Yellow Light", C::Yellow),
 
-    FogItem(1070, "&Off", FogPreset::Off, Marked),
-    FogItem(1071, "&Light", FogPreset::Light),
-    FogItem(1072, "&Dense", FogPreset::Dense),
+    FogItem(1071, "&Off", FogPreset::Off, Marked),
+    FogItem(1072, "&Light", FogPreset::Light),
+    FogItem(1073, "&Dense", FogPreset::Dense),
 
     Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, kAllResolutionsMinWidth),
 };
@@ -150,6 +150,7 @@ inline constexpr MenuCommand kAfterResolutions[] = {
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+    Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };

@@ -41,6 +41,13 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
 
 }  // namespace
 
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+}
+
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(PictureOpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
@@ -54,12 +61,13 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    state.wallPicture = std::move(*picture);
+    state.pictureAsRead = std::move(*picture);
     if (Status composed = ComposeWallTexture(state, platform); !composed) {
         platform.ShowMessage("Layers Removed\n" + composed.error());
         state.layers.clear();
         state.layerPictures.clear();
-        ComposeWallTexture(state, platform);
+        // Without layers there is nothing that can fail to fit.
+        static_cast<void>(ComposeWallTexture(state, platform));
     }
     WatchPictureFiles(state);
     return true;
@@ -83,7 +91,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         }
         state.failuresShown.erase(file);
         if (same(state.OpenPicture, file)) {
-            state.wallPicture = *picture;
+            state.pictureAsRead = *picture;
             reread = true;
         }
         for (std::size_t i = 0; i < state.layers.size(); ++i) {

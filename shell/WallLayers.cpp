@@ -1,7 +1,5 @@
 #include "shell/WallLayers.h"
 
-#include <memory>
-
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
 #include "shell/OpenSourceImage.h"
@@ -21,7 +19,7 @@ std::string LayeredPictureNames(const AppState& state) {
 }  // namespace
 
 Status ComposeWallTexture(AppState& state, Platform& platform) {
-    TGLBMP composed = state.wallPicture;
+    TGLBMP composed = state.pictureAsRead;
     for (std::size_t i = 0; i < state.layers.size(); ++i) {
         const TGLBMP& layer = state.layerPictures[i];
         const Result<LayerPlace> place = PlaceOf(state.layers[i], static_cast<int>(layer.Width),
@@ -30,8 +28,9 @@ Status ComposeWallTexture(AppState& state, Platform& platform) {
         if (!place) return Fail(place.error());
         LayOver(composed, layer, *place);
     }
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, composed);
+    // The composite is what the wall textures are made from, so the views that show the picture
+    // (the inspect view's tile preview and seam scores) show the layers too.
+    TakeWallPicture(state, std::move(composed));
     platform.SetTitleDetail(LayeredPictureNames(state));
     return {};
 }
@@ -69,7 +68,8 @@ bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::pa
 void RemoveLayers(AppState& state, Platform& platform) {
     state.layers.clear();
     state.layerPictures.clear();
-    ComposeWallTexture(state, platform);
+    // Without layers there is nothing that can fail to fit.
+    static_cast<void>(ComposeWallTexture(state, platform));
     WatchPictureFiles(state);
 }
 

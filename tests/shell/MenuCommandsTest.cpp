@@ -64,7 +64,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 45 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 46 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -78,13 +78,18 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
                                                                  "Nearest/Linear", "Linear/Nearest",
                                                                  "&Linear/Linear"}));
     EXPECT_EQ(bar.popups[1].items.front().commandId, 1042);
+    // The thirteen colours, then transparency.
+    ASSERT_EQ(bar.popups[1].items.size(), 14u);
+    EXPECT_EQ(bar.popups[1].items[12].caption, "&Yellow");
     EXPECT_EQ(bar.popups[1].items.back().caption, "&Transparent");
+    EXPECT_EQ(bar.popups[1].items.back().commandId,
+              CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
-              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway"}));
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -414,6 +414,10 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     DispatchCommand(state_, platform_, CommandIdOf(Action::AddLayer));
     const Picture layered = Rendered(Res640);
     EXPECT_FALSE(layered == bare);
+    // The picture the inspect view shows is the one the wall is textured with: layers included.
+    ASSERT_TRUE(state_.wallPicture);
+    EXPECT_NE(state_.wallPicture->Pixels, state_.pictureAsRead.Pixels);
+    const unsigned layeredGeneration = state_.wallPictureGeneration;
     EXPECT_EQ(platform_.titleDetail, "wall.png + door.png");
     DispatchCommand(state_, platform_, CommandIdOf(Action::AddLayer));
     ASSERT_EQ(platform_.boxes.size(), 1u);
@@ -433,6 +437,7 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     ASSERT_TRUE(SavePicture(NoisePicture(8, 8, 4, PixelLayout::Rgba), door));
     ASSERT_TRUE(reloadUntil([&] { return !(Rendered(Res640) == layered); })) << "the layer's save was not followed";
     const Picture resaved = Rendered(Res640);
+    EXPECT_GT(state_.wallPictureGeneration, layeredGeneration);
 
     ASSERT_TRUE(SavePicture(NoisePicture(40, 8, 5, PixelLayout::Rgba), door));  // no longer fits
     ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 2; }));
@@ -451,6 +456,7 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
 
     DispatchCommand(state_, platform_, CommandIdOf(Action::RemoveLayers));
     EXPECT_TRUE(Rendered(Res640) == bare);
+    EXPECT_EQ(state_.wallPicture->Pixels, state_.pictureAsRead.Pixels);
     EXPECT_EQ(platform_.titleDetail, "");
 }
 
