@@ -59,6 +59,10 @@ public:
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;
 
+    // Names what the main window shows after its title ("wall.png + door.png"); empty: the title
+    // alone.
+    virtual void SetTitleDetail(const std::string& detail) = 0;
+
     // The main window's client area (below the menu bar) in pixels.
     virtual Size ClientSize() = 0;
     // The primary display's width and height in pixels.

@@ -26,11 +26,15 @@ public:
     void ShowMessage(const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>&) override { return {}; }
+    std::optional<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&) override {
+        return {};
+    }
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>&, const std::string&,
                                                  const SaveDialogRequest&) override {
         return {};
     }
     void SetMenuMark(int, bool) override {}
+    void SetTitleDetail(const std::string&) override {}
     Size ClientSize() override { return kWindow; }
     Size PrimaryScreenSize() override { return kWindow; }
     void RequestClose() override {}

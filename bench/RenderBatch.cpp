@@ -87,7 +87,7 @@ fs::path SheetFile(std::size_t picture, int wallResolution) {
 
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
-    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config));
+    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
     if (!created) {
         state.SkipWithError(created.error().c_str());
         return;
@@ -95,7 +95,7 @@ void Render(benchmark::State& state) {
     SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {})) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
                     state.SkipWithError("a sheet was not written");
@@ -113,14 +113,14 @@ void Floor(benchmark::State& state) {
     const AppConfig config = BundledConfig();
     std::vector<TGLBMP> sheets;
     {
-        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config));
+        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
         if (!created) {
             state.SkipWithError(created.error().c_str());
             return;
         }
         SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {})) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
                 Result<TGLBMP> sheet = LoadPicture(SheetFile(i, wallResolution));

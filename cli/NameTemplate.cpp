@@ -6,7 +6,7 @@ namespace quillane {
 
 namespace {
 
-enum class Placeholder { Stem, Name, Ext, Res };
+enum class Placeholder { Stem, Name, Ext, Res, Layers };
 struct PlaceholderEntry {
     std::string_view text;
     Placeholder placeholder;
@@ -16,8 +16,9 @@ constexpr PlaceholderEntry kPlaceholders[] = {
     {"{name}", Placeholder::Name},
     {"{ext}", Placeholder::Ext},
     {"{res}", Placeholder::Res},
+    {"{layers}", Placeholder::Layers},
 };
-static_assert(std::size(kPlaceholders) == 4);
+static_assert(std::size(kPlaceholders) == static_cast<int>(Placeholder::Layers) + 1);
 
 const PlaceholderEntry* PlaceholderAt(std::string_view text) {
     for (const PlaceholderEntry& entry : kPlaceholders) {
@@ -26,7 +27,8 @@ const PlaceholderEntry* PlaceholderAt(std::string_view text) {
     return nullptr;
 }
 
-std::string ValueOf(Placeholder placeholder, const std::filesystem::path& picture, int width) {
+std::string ValueOf(Placeholder placeholder, const std::filesystem::path& picture, std::string_view layerStems,
+                    int width) {
     switch (placeholder) {
         case Placeholder::Stem: return picture.stem().string();
         case Placeholder::Name: return picture.filename().string();
@@ -35,8 +37,18 @@ std::string ValueOf(Placeholder placeholder, const std::filesystem::path& pictur
             return extension.empty() ? extension : extension.substr(1);
         }
         case Placeholder::Res: return std::to_string(width);
+        case Placeholder::Layers: return std::string(layerStems);
     }
     return {};
+}
+
+// "{stem}, {name}, {ext}, {res} or {layers}".
+std::string PlaceholderNames() {
+    std::string names;
+    for (std::size_t i = 0; i < std::size(kPlaceholders); ++i) {
+        names += (i == 0 ? "" : i + 1 == std::size(kPlaceholders) ? " or " : ", ") + std::string(kPlaceholders[i].text);
+    }
+    return names;
 }
 
 }  // namespace
@@ -51,7 +63,7 @@ Status CheckNameTemplate(std::string_view nameTemplate) {
         if (entry == nullptr) {
             const std::size_t end = nameTemplate.find('}', at);
             return Fail("unknown placeholder '" + std::string(nameTemplate.substr(at, end == std::string_view::npos ? end : end - at + 1)) +
-                        "' in the name template (expected {stem}, {name}, {ext} or {res})");
+                        "' in the name template (expected " + PlaceholderNames() + ")");
         }
         at += entry->text.size() - 1;
     }
@@ -60,7 +72,8 @@ Status CheckNameTemplate(std::string_view nameTemplate) {
 
 bool NamesResolutions(std::string_view nameTemplate) { return nameTemplate.find("{res}") != std::string_view::npos; }
 
-std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture, int width) {
+std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
+                               std::string_view layerStems, int width) {
     std::string name;
     for (std::size_t at = 0; at < nameTemplate.size();) {
         const PlaceholderEntry* entry = nameTemplate[at] == '{' ? PlaceholderAt(nameTemplate.substr(at)) : nullptr;
@@ -68,7 +81,7 @@ std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesys
             name += nameTemplate[at++];
             continue;
         }
-        name += ValueOf(entry->placeholder, picture, width);
+        name += ValueOf(entry->placeholder, picture, layerStems, width);
         at += entry->text.size();
     }
     return name;

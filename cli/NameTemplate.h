@@ -8,9 +8,12 @@
 namespace quillane {
 
 // How `quillane render --name` names a picture's sheets: a text with the placeholders {stem}
-// (the picture's name without its extension), {name} (with it), {ext} (the extension alone) and
-// {res} (the sheet's width). The sheet's own extension follows the expanded name.
+// (the picture's name without its extension), {name} (with it), {ext} (the extension alone),
+// {res} (the sheet's width) and {layers} (the layers' names without their extensions, joined by
+// "+"). The sheet's own extension follows the expanded name.
 inline constexpr std::string_view kDefaultNameTemplate = "{stem}_{res}";
+// The default when layers are laid over the pictures, so that each combination has names of its own.
+inline constexpr std::string_view kLayeredNameTemplate = "{stem}+{layers}_{res}";
 // The template that tells apart pictures whose names differ only in their extension.
 inline constexpr std::string_view kClashFreeNameTemplate = "{name}_{res}";
 
@@ -19,8 +22,9 @@ inline constexpr std::string_view kClashFreeNameTemplate = "{name}_{res}";
 Status CheckNameTemplate(std::string_view nameTemplate);
 bool NamesResolutions(std::string_view nameTemplate);
 
-// The sheet's file name (without folder and without the sheet's extension) for `picture` at
-// `width`. The template must have passed CheckNameTemplate.
-std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture, int width);
+// The sheet's file name (without folder and without the sheet's extension) for `picture` with
+// layers named `layerStems` at `width`. The template must have passed CheckNameTemplate.
+std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
+                               std::string_view layerStems, int width);
 
 }  // namespace quillane

@@ -78,7 +78,8 @@ std::string ResolutionName(int wallResolution) { return std::to_string(WallResol
 
 fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
                    std::string_view extension) {
-    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, WallResolutionOf(wallResolution).width) +
+    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, LayerStems(options.layers),
+                                                WallResolutionOf(wallResolution).width) +
                              "." + std::string(extension));
 }
 
@@ -138,9 +139,10 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
                              BatchReport& report) {
     PictureOutcome outcome;
-    if (Status loaded = renderer.LoadPicture(job.picture); !loaded) {
-        report.Error(job.picture.string() + ": " + loaded.error());
-        batch.summary.AddFailure({job.picture, {}, loaded.error()});
+    const Result<std::vector<LaidLayer>> layers = renderer.LoadPicture(job.picture, batch.options.layers);
+    if (!layers) {
+        report.Error(job.picture.string() + ": " + layers.error());
+        batch.summary.AddFailure({job.picture, {}, layers.error()});
         outcome.failed = true;
         return outcome;
     }
@@ -162,12 +164,13 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                 continue;
             }
             batch.summary.AddSheet({job.picture, WallResolutionOf(wallResolution).width, sheet, width, height,
-                                    bytes->size(), Sha256Hex(*bytes)});
+                                    bytes->size(), Sha256Hex(*bytes), *layers});
         }
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
-            const std::string json = SheetMetadataJson(batch.options.metadataFormat, wallResolution,
-                                                       {sheet.filename().string(), width, height, batch.options.settings.TransparentBackground});
+            const std::string json = SheetMetadataJson(
+                batch.options.metadataFormat, wallResolution,
+                {sheet.filename().string(), width, height, batch.options.settings.TransparentBackground, *layers});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());

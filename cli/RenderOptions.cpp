@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
+#include "help/HelpText.h"
 #include "imageio/PictureFormats.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
@@ -112,6 +114,34 @@ Status SetColour(Colour& target, std::string_view name) {
     return {};
 }
 
+std::optional<float> ParseDistance(std::string_view text) {
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A preset's name, or START,END in the scene's units.
+Status SetFog(Fog& target, std::string_view text) {
+    for (const FogPresetEntry& preset : kFogPresets) {
+        if (preset.name == text) {
+            target = preset.fog;
+            return {};
+        }
+    }
+    const std::size_t comma = text.find(',');
+    const std::optional<float> start = comma == std::string_view::npos ? std::nullopt : ParseDistance(text.substr(0, comma));
+    const std::optional<float> end = start ? ParseDistance(text.substr(comma + 1)) : std::nullopt;
+    if (!end) return Fail("expected " + FogPresetsText() + " or START,END, not '" + std::string(text) + "'");
+    if (*start < 0 || *end <= *start) {
+        return Fail("the fog must start at 0 or further and end beyond its start, not '" + std::string(text) + "'");
+    }
+    target = {*start, *end};
+    return {};
+}
+
 // The background value that leaves what no piece covers transparent.
 constexpr std::string_view kTransparent = "transparent";
 
@@ -155,11 +185,22 @@ const RenderOption kRenderOptions[] = {
      },
      [] { return Joined(SheetFormatNames(), ", "); }},
     {0, "name", "TEMPLATE",
-     "names of the sheets, from {stem}, {name} (with its extension), {ext} and {res} (default: {stem}_{res})",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res} and {layers} (the layers' "
+     "names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
          if (checked) o.nameTemplate = std::string(v);
          return checked;
+     },
+     nullptr},
+    {0, "layer", "FILE[@X,Y]",
+     "lay the picture FILE over each wall picture before drawing it, at X,Y (its top-left corner, in the "
+     "wall picture's pixels from its top-left corner) or centred; repeat for more layers, laid in order",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         Layer layer = ParseLayer(v);
+         if (layer.file.empty()) return Fail("the layer's file name is empty");
+         o.layers.push_back(std::move(layer));
+         return {};
      },
      nullptr},
     {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
@@ -189,6 +230,10 @@ const RenderOption kRenderOptions[] = {
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.LightingOn, v); }, nullptr},
     {0, "blending", "on|off", "additive blending (default: off)",
      [](RenderOptions& o, std::string_view v) { return SetSwitch(o.settings.BlendingOn, v); }, nullptr},
+    {0, "fog", "NAME|START,END",
+     "distance fog towards the background colour, fading from START to END (see below; default: off)",
+     [](RenderOptions& o, std::string_view v) { return SetFog(o.settings.fog, v); },
+     [] { return FogPresetsText() + " or START,END"; }},
     {0, "quality", "N", "quality of JPEG sheets, 0 to 100 (default: jpgquality of the configuration)",
      [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> quality = ParseInRange(v, 0, 100);
@@ -317,6 +362,7 @@ std::string OptionName(const RenderOption& option) { return "--" + std::string(o
 Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args) {
     RenderOptions options;
     bool optionsEnded = false;
+    bool nameGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -339,6 +385,7 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
             if (arg.size() > 2) attached = arg.substr(2);
         }
         if (option == nullptr) return Fail("unknown option '" + arg + "'");
+        nameGiven = nameGiven || option->longName == "name";
         std::string value;
         if (option->valueName.empty()) {
             if (attached) return Fail(OptionName(*option) + " takes no value");
@@ -353,6 +400,7 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
             return Fail(OptionName(*option) + ": " + applied.error());
         }
     }
+    if (!options.layers.empty() && !nameGiven) options.nameTemplate = std::string(kLayeredNameTemplate);
     if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
     if (options.dither && !options.paletteFile) return Fail("--dither needs --palette: only palette sheets are dithered");
@@ -383,6 +431,7 @@ std::string RenderHelpText() {
         text.append("  ").append(names).append(option.description).append("\n");
         if (option.choices) text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
     }
+    text += "\n" + FogDistancesText();
     text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";
     return text;
 }

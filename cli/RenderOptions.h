@@ -9,6 +9,7 @@
 #include "cli/NameTemplate.h"
 #include "cli/SheetMetadata.h"
 #include "imageio/Quantise.h"
+#include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -20,6 +21,7 @@ struct RenderOptions {
     std::filesystem::path outDir = ".";
     std::string format = "png";  // the sheets' file-name extension, without the dot
     std::string nameTemplate{kDefaultNameTemplate};  // the sheets' names, see NameTemplate.h
+    std::vector<Layer> layers;  // laid over every picture, in order
     std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
     RenderSettings settings;  // the desktop program's settings at start-up unless asked

@@ -51,6 +51,27 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     json.Key("light").String(ColourOf(settings.light).name);
     json.Key("lighting").Bool(settings.LightingOn);
     json.Key("blending").Bool(settings.BlendingOn);
+    if (settings.fog.IsOff()) {
+        json.Key("fog").String("off");
+    } else {
+        json.Key("fog").BeginObject();
+        json.Key("start").Number(double{settings.fog.start});
+        json.Key("end").Number(double{settings.fog.end});
+        json.EndObject();
+    }
+    json.Key("layers").BeginArray();
+    for (const Layer& layer : options.layers) {
+        json.BeginObject();
+        json.Key("file").String(layer.file.string());
+        if (layer.place) {
+            json.Key("x").Number(std::int64_t{layer.place->x});
+            json.Key("y").Number(std::int64_t{layer.place->y});
+        } else {
+            json.Key("centred").Bool(true);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
     json.Key("jpegQuality").Number(std::int64_t{jpegQuality});
     json.Key("config").String(configFile.string());
     json.Key("name").String(options.nameTemplate);
@@ -68,6 +89,17 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
         json.Key("height").Number(std::int64_t{sheet.height});
         json.Key("bytes").Number(static_cast<std::int64_t>(sheet.bytes));
         json.Key("sha256").String(sheet.sha256);
+        json.Key("layers").BeginArray();
+        for (const LaidLayer& layer : sheet.layers) {
+            json.BeginObject();
+            json.Key("file").String(layer.file.string());
+            json.Key("width").Number(std::int64_t{layer.width});
+            json.Key("height").Number(std::int64_t{layer.height});
+            json.Key("x").Number(std::int64_t{layer.place.x});
+            json.Key("y").Number(std::int64_t{layer.place.y});
+            json.EndObject();
+        }
+        json.EndArray();
         json.EndObject();
     }
     json.EndArray();

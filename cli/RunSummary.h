@@ -22,6 +22,7 @@ public:
         int height = 0;
         std::uint64_t bytes = 0;
         std::string sha256;
+        std::vector<LaidLayer> layers;  // as laid on this sheet's picture
     };
     struct Failure {
         std::filesystem::path picture;  // empty for what fails the whole run

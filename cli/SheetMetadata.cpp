@@ -45,6 +45,15 @@ std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     json += "  \"image\": {\"file\": " + JsonString(image.fileName) + ", " + SizeJson(image.width, image.height) +
             "},\n";
     json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
+    const std::vector<LaidLayer>& layers = image.layers;
+    json += "  \"layers\": [";
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const LaidLayer& layer = layers[i];
+        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"file\": " + JsonString(layer.file.string()) + ", " +
+                SizeJson(layer.width, layer.height) + ", \"x\": " + Number(layer.place.x) + ", \"y\": " +
+                Number(layer.place.y) + "}";
+    }
+    json += layers.empty() ? "],\n" : "\n  ],\n";
     json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";
     json += "  \"pieces\": {\n";
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {

@@ -2,6 +2,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "imageio/PictureLayers.h"
 
 namespace quillane {
 
@@ -21,13 +24,15 @@ struct SheetImage {
     int width;
     int height;
     bool hasAlpha;  // pixels no piece covers are transparent
+    // The layers laid over the picture the sheet was drawn from, with their files, sizes and places.
+    std::vector<LaidLayer> layers;
 };
 
 // The layout of one written sheet as JSON, for engines and build scripts, from the same table as
 // the help window's Wall Coordinates page:
 // - Quillane's own: the written file with its size, and the engine's sheet format of
 //   `wallResolution` (sheet size, distant walls, every piece A3 to P3 with its rectangle and
-//   offset, the thirteen viewport coordinates);
+//   offset, the thirteen viewport coordinates) and the layers laid over the picture;
 // - TexturePacker's JSON hash, which atlas importers read: a frame per piece, keyed by its name,
 //   with the engine's rectangle as its position and size (never rotated or trimmed), and the
 //   sheet's file, pixel format and size.

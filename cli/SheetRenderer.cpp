@@ -23,11 +23,13 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
-Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
-    const Result<TGLBMP> image = quillane::LoadPicture(picture);
+Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
+                                                          const std::vector<Layer>& layers) {
+    Result<TGLBMP> image = quillane::LoadPicture(picture);
     if (!image) return Fail(image.error());
-    BuildWallTextures(slots_, *image);
-    return {};
+    Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+    if (laid) BuildWallTextures(slots_, *image);
+    return laid;
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -26,8 +27,9 @@ public:
     static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding,
                                                          const SheetColours& colours);
 
-    // Makes the picture the wall texture; fails with the reason when it cannot be loaded.
-    Status LoadPicture(const std::filesystem::path& picture);
+    // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
+    // went; fails with the reason when the picture or a layer cannot be loaded or placed.
+    Result<std::vector<LaidLayer>> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure

@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include "hallway/QuadRanges.h"
+#include "scene/Fog.h"
 
 namespace quillane {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // Below this the eye would sit on the floor; the walk bob moves it up and down from here.
 constexpr double kEyeHeight = 0.35;
 
-void DrawQuads(const SECTOR& world, QuadRange range) {
+void DrawQuads(const SECTOR& world, QuadRange range, const EyeDepth& eyeDepth) {
     for (int i = range.first; i < range.end; ++i) {
         const QUAD& quad = world.Quads[i];
         glBegin(GL_QUADS);
@@ -18,6 +19,7 @@ void DrawQuads(const SECTOR& world, QuadRange range) {
         glNormal3f(0.0f, 0.0f, 1.0f);
         for (const VERTEX& corner : quad.Vertex) {
             glTexCoord2f(corner.U, corner.V);
+            SetFogDistance(eyeDepth(corner.X, corner.Y, corner.Z));
             glVertex3f(corner.X, corner.Y, corner.Z);
         }
         glEnd();
@@ -46,13 +48,15 @@ void DrawHallway(const WorldFiles& maze, const Viewer& viewer, const TextureSlot
     glRotatef(360.0f - viewer.Yaw, 0.0f, 1.0f, 0.0f);
     glTranslatef(-viewer.ViewerX, static_cast<float>(-viewer.BobHeight - kEyeHeight), -viewer.ViewerZ);
 
+    // The maze's units are the fog's: the distances need no scale.
+    const EyeDepth eyeDepth;
     const QuadRanges ranges = SplitQuads(maze);
     glBindTexture(GL_TEXTURE_2D, slots[kFloorSlot]);
-    DrawQuads(maze.World, ranges.floors);
+    DrawQuads(maze.World, ranges.floors, eyeDepth);
     glBindTexture(GL_TEXTURE_2D, slots[kCeilingSlot]);
-    DrawQuads(maze.World, ranges.ceilings);
+    DrawQuads(maze.World, ranges.ceilings, eyeDepth);
     glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);
-    DrawQuads(maze.World, ranges.walls);
+    DrawQuads(maze.World, ranges.walls, eyeDepth);
 }
 
 }  // namespace quillane

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "base/VersionRecordReader.h"
 #include "imageio/PictureFormats.h"
+#include "scene/Fog.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
+#include "wallsheet/WallSheet.h"
 
 namespace quillane {
 namespace {
@@ -162,6 +166,12 @@ Blending is best left off: it is there for future features.
 2. Choose Walls For 640 Res, Walls For 800 Res or Walls For 1024 Res.
    Only the resolutions your window is wide enough for are offered.
 
+[How To Add Distance Fog]
+1. Open the Fog menu.
+2. Choose Light or Dense; Off (the start) draws without fog.
+Near walls keep their colour and far walls fade into the background colour, on the
+sheet and in the 3D preview alike.
+{fog}
 [How To Switch Between Wall View And 3D Preview View]
 1. Choose View Options, Wall BMP View for the wall sheet.
 2. Choose View Options, 3D View Hallway for the walk-through.
@@ -171,7 +181,8 @@ Blending is best left off: it is there for future features.
 std::string HowTos() {
     std::string text(kHowTos);
     const std::pair<std::string_view, std::string> fills[] = {{"{formats}", FormatNamesJoined()},
-                                                              {"{extensions}", FirstExtensionsJoined(" or ", ".")}};
+                                                              {"{extensions}", FirstExtensionsJoined(" or ", ".")},
+                                                              {"{fog}", FogDistancesText()}};
     for (const auto& [key, value] : fills) text.replace(text.find(key), key.size(), value);
     return text;
 }
@@ -243,6 +254,16 @@ std::string ViewportLines(const EngineSheetFormat& format) {
     return lines;
 }
 
+// A number as people write it: the shortest form that reads back the same, or with `decimals`
+// places; the C way whatever the locale.
+std::string Number(double value, std::optional<int> decimals = std::nullopt) {
+    char text[32];
+    const std::to_chars_result written =
+        decimals ? std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, *decimals)
+                 : std::to_chars(text, text + sizeof text, static_cast<float>(value));
+    return std::string(text, written.ptr);
+}
+
 }  // namespace
 
 std::string WallCoordinatesBlock(int wallResolution) {
@@ -273,6 +294,31 @@ std::string AllWallCoordinateBlocks() {
         blocks += WallCoordinatesBlock(resolution);
     }
     return blocks;
+}
+
+std::string FogPresetsText() {
+    std::string text;
+    for (const FogPresetEntry& preset : kFogPresets) {
+        if (!text.empty()) text += ", ";
+        text += preset.name;
+        if (!preset.fog.IsOff()) text += " (" + Number(preset.fog.start) + " to " + Number(preset.fog.end) + ")";
+    }
+    return text;
+}
+
+std::string FogDistancesText() {
+    const auto distanceOf = [](EnginePiece piece) {
+        const EngineRect& rect = EngineFormat(Res640).rects[static_cast<int>(piece)];
+        return Number(FogDistanceOfFrontWall(Res640, rect.bottom - rect.top), 1);
+    };
+    const Fog& light = FogOf(FogPreset::Light);
+    const Fog& dense = FogOf(FogPreset::Dense);
+    return "Fog distances are in the 3D preview's units: a maze cell is one unit wide and its walls\n"
+           "are one unit tall. A piece of a sheet counts as far away as a wall one unit tall that looks\n"
+           "as tall as the piece: the engine's front walls E3, H3 and J3 are " + distanceOf(EnginePiece::E3) + ", " +
+           distanceOf(EnginePiece::H3) + " and " + distanceOf(EnginePiece::J3) + " units away.\n"
+           "Light fog fades from " + Number(light.start) + " to " + Number(light.end) + " units, dense fog from " +
+           Number(dense.start) + " to " + Number(dense.end) + ".\n";
 }
 
 std::string KeysUsedText() {

@@ -26,6 +26,12 @@ std::string WallCoordinatesBlock(int wallResolution);
 // The three blocks, 640 to 1024, with an empty line between them.
 std::string AllWallCoordinateBlocks();
 
+// The fog presets with their ranges: "off, light (4 to 40), dense (3.5 to 24)".
+std::string FogPresetsText();
+// What the fog's distances measure, with the presets and the distances of the engine's front walls,
+// in lines of at most 100 characters.
+std::string FogDistancesText();
+
 // The key list: key names padded to a column, a group heading above each group.
 std::string KeysUsedText();
 

@@ -117,6 +117,12 @@ void QtPlatform::SetMenuMark(int commandId, bool marked) {
     if (window_) window_->SetMenuMark(commandId, marked);
 }
 
+void QtPlatform::SetTitleDetail(const std::string& detail) {
+    if (!window_) return;
+    window_->setWindowTitle(detail.empty() ? QString(kMainWindowTitle)
+                                           : QString(kMainWindowTitle) + " - " + QString::fromStdString(detail));
+}
+
 Size QtPlatform::ClientSize() { return window_ ? window_->ClientSize() : Size{}; }
 
 Size QtPlatform::PrimaryScreenSize() {

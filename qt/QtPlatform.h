@@ -34,6 +34,7 @@ public:
                                                  const std::string& defaultExtension,
                                                  const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
+    void SetTitleDetail(const std::string& detail) override;
     Size ClientSize() override;
     Size PrimaryScreenSize() override;
     void RequestClose() override;

@@ -44,11 +44,14 @@ void ApplyLightColour(Colour colour) {
 void ApplyBackgroundColour(Colour colour) {
     const float* rgba = ColourOf(colour).rgba;
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glFogfv(GL_FOG_COLOR, rgba);
 }
 
 void ApplyBackground(const RenderSettings& settings) {
     if (settings.TransparentBackground) {
         glClearColor(0, 0, 0, 0);
+        // Fog fades to black where the background is transparent.
+        glFogfv(GL_FOG_COLOR, ColourOf(Colour::Black).rgba);
     } else {
         ApplyBackgroundColour(settings.background);
     }
@@ -64,6 +67,7 @@ void ApplyRenderSettings(const RenderSettings& settings) {
     if (settings.light != start.light) ApplyLightColour(settings.light);
     if (settings.LightingOn != start.LightingOn) ApplyLighting(settings.LightingOn);
     if (settings.BlendingOn != start.BlendingOn) ApplyBlending(settings.BlendingOn);
+    if (settings.fog != start.fog) ApplyFog(settings.fog);
 }
 
 }  // namespace quillane

@@ -1,6 +1,7 @@
 #pragma once
 #include "imageio/GLBMP.h"
 #include "scene/Colours.h"
+#include "scene/Fog.h"
 
 namespace quillane {
 
@@ -15,6 +16,7 @@ struct RenderSettings {
     // colour; the colour comes back when the transparency is switched off.
     bool TransparentBackground = false;
     Colour light = Colour::White;
+    Fog fog;  // off
     bool operator==(const RenderSettings&) const = default;
 };
 
@@ -25,6 +27,7 @@ void ApplyBlending(bool on);
 void ApplyLighting(bool on);
 // The ambient colour of lights 5 to 9; blue also restores depth testing with GL_LESS.
 void ApplyLightColour(Colour colour);
+// The clear colour, and the colour fog fades to.
 void ApplyBackgroundColour(Colour colour);
 // What pixels no piece covers are cleared to: the colour, or transparent black.
 void ApplyBackground(const RenderSettings& settings);
@@ -34,8 +37,8 @@ PixelLayout SheetLayout(const RenderSettings& settings);
 
 // Applies `settings` to a context in its initial state as the menu commands would from start-up:
 // the colours first, then lighting, then blending, so that blending on always leaves depth testing
-// off. Settings at their start-up value are left alone. The filter is not GL state: it chooses
-// which texture slot the drawing binds.
+// off, then fog. Settings at their start-up value are left alone. The filter is not GL state: it
+// chooses which texture slot the drawing binds.
 void ApplyRenderSettings(const RenderSettings& settings);
 
 }  // namespace quillane

@@ -3,12 +3,16 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/PaletteFile.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "shell/InspectView.h"
@@ -41,16 +45,23 @@ struct AppState {
     std::filesystem::path paletteFile;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
-    // The wall picture the wall textures were last made from (TakeWallPicture), and how many
-    // times they have been made: a view that keeps what it drew from them sees when they change.
+    // The wall picture as read (the opened one, or the bundled one), before any layer: the one
+    // the layers are laid on again whenever a layer or the picture changes.
+    TGLBMP pictureAsRead;
+    // The layers laid over it, in order, with the pictures last read well from their files.
+    std::vector<Layer> layers;
+    std::vector<TGLBMP> layerPictures;
+    // The picture the wall textures were last made from (TakeWallPicture), layers included, and how
+    // many times they have been made: a view that keeps what it drew from them sees when they change.
     std::shared_ptr<const TGLBMP> wallPicture;
     unsigned wallPictureGeneration = 0;
     // The inspect view's zoom, position, toggles and what it keeps on the GL context.
     InspectState inspect;
-    // The opened picture's file, read again whenever another program saves it.
+    // The opened picture's file and the layer files, read again whenever another program saves them.
     FileWatch pictureWatch;
-    // Whether the watched picture's last failed load has been reported; a good load clears it.
-    bool pictureFailureShown = false;
+    // The watched files whose failure has been reported (the picture's own path for layers that
+    // stopped fitting it); a good load takes a file off again.
+    std::set<std::filesystem::path> failuresShown;
 };
 
 }  // namespace quillane

@@ -6,6 +6,7 @@
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
+#include "shell/WallLayers.h"
 
 namespace quillane {
 
@@ -51,6 +52,8 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
     switch (command->action) {
         case Action::OpenSourceImage: OpenSourceImage(state, platform); break;
         case Action::SaveWallSheet: SaveWallSheet(state, platform); break;
+        case Action::AddLayer: AddLayer(state, platform); break;
+        case Action::RemoveLayers: RemoveLayers(state, platform); break;
         case Action::Exit: platform.RequestClose(); break;
         case Action::ShowWallView: ShowWallView(state, platform); break;
         case Action::ShowHallwayView: ShowHallwayView(state, platform); break;
@@ -63,6 +66,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::SelectBackgroundColour:
             SelectBackgroundColour(state.render, platform, static_cast<Colour>(command->argument));
             break;
+        case Action::SelectFog: SelectFog(state.render, platform, static_cast<FogPreset>(command->argument)); break;
         case Action::SelectTransparentBackground: SelectTransparentBackground(state.render, platform); break;
         case Action::SelectWallResolution: SelectWallResolution(state, platform, command->argument); break;
         case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;

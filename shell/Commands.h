@@ -5,6 +5,7 @@
 
 #include "base/Platform.h"
 #include "scene/Colours.h"
+#include "scene/Fog.h"
 #include "scene/TextureFilters.h"
 #include "shell/AppState.h"
 #include "shell/MenuModel.h"
@@ -13,25 +14,25 @@
 namespace quillane {
 
 // The popups of the menu bar, left to right.
-enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Resolution, ViewOptions, Help };
-inline constexpr int kPopupCount = 8;
+enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Fog, Resolution, ViewOptions, Help };
+inline constexpr int kPopupCount = 9;
 inline constexpr auto kPopupCaptions = std::to_array<std::string_view>({
-    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "&Resolution", "&View Options", "&Help"});
+    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og", "&Resolution", "&View Options", "&Help"});
 static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
+    OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectTransparentBackground, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp, UsePalette,
-    NoPalette
+    SelectTransparentBackground, SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp,
+    UsePalette, NoPalette
 };
 
 // The Background group's choice after the colours.
 inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
-enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle, PaletteToggle };
+enum class MarkGroup { None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle, PaletteToggle };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
 enum class StartMark { No, Yes, SetByInitGL };
@@ -41,7 +42,7 @@ struct MenuCommand {
     MenuPopup popup;
     std::string_view caption;  // "&" before the mnemonic letter
     Action action;
-    int argument;  // the colour, filter index or wall resolution the action takes; 0 otherwise
+    int argument;  // the colour, filter index, fog preset or wall resolution the action takes; 0 otherwise
     MarkGroup group;
     StartMark startMark;
     int minScreenWidth;  // the item is offered only when screen_width is at least this
@@ -71,6 +72,9 @@ constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex f
     return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter,
             mark, 0};
 }
+constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, StartMark mark = StartMark::No) {
+    return {id, MenuPopup::Fog, caption, Action::SelectFog, static_cast<int>(fog), MarkGroup::Fog, mark, 0};
+}
 // The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
 constexpr MenuCommand ResolutionItem(int wallResolution) {
     const WallResolutionRow& row = WallResolutionOf(wallResolution);
@@ -91,6 +95,8 @@ inline constexpr StartMark Marked = StartMark::Yes;
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
+    Plain(1076, File, "Add &Layer…", Action::AddLayer),
+    Plain(1077, File, "&Remove Layers", Action::RemoveLayers),
     // Marked while sheets are made in a palette's colours.
     Toggle(1071, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
     Plain(1072, File, "&No Palette", Action::NoPalette),
@@ -135,6 +141,10 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     LightItem(1040, "&Red Light", C::Red),
     LightItem(1041, "&White Light", C::White, Marked),
     LightItem(1053, "&Yellow Light", C::Yellow),
+
+    FogItem(1073, "&Off", FogPreset::Off, Marked),
+    FogItem(1074, "&Light", FogPreset::Light),
+    FogItem(1075, "&Dense", FogPreset::Dense),
 
     Plain(1067, Resolution, "&Quick Save For All", Action::QuickSaveForAll, kAllResolutionsMinWidth),
 };
@@ -198,6 +208,7 @@ static_assert(menu_checks::PopupsInOrder());
 static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount + 1));
 static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::Fog, kFogPresetCount));
 
 // The row of a command identifier, or nullptr when no item has it.
 const MenuCommand* FindCommand(int id);

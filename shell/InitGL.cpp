@@ -45,6 +45,8 @@ Status LoadSceneTextures(AppState& state) {
     if (failed) return Fail("The picture " + failed->string() + " did not load.");
 
     state.textures = std::make_unique<TextureSlots>();
+    // Layers added before any picture is opened lie on this one.
+    state.pictureAsRead = pictures[WallPicture];
     TakeWallPicture(state, std::move(pictures[WallPicture]));
     for (const SurfaceSlot& surface : kSurfaceSlots) {
         BuildSurfaceTexture(*state.textures, surface.slot, pictures[surface.picture]);

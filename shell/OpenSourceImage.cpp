@@ -7,6 +7,7 @@
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
+#include "shell/WallLayers.h"
 
 namespace quillane {
 
@@ -17,7 +18,9 @@ constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::
 constexpr PictureFormat kEntryOrder[] = {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp};
 static_assert(std::size(kAllEntryOrder) == kPictureFormatCount && std::size(kEntryOrder) == kPictureFormatCount);
 
-std::vector<FileFilter> OpenFilters() {
+}  // namespace
+
+std::vector<FileFilter> PictureOpenFilters() {
     std::string patterns;
     for (PictureFormat format : kAllEntryOrder)
         for (const PictureExtension& extension : FormatInfo(format).extensions)
@@ -28,6 +31,8 @@ std::vector<FileFilter> OpenFilters() {
             filters.push_back({std::string(extension.openLabel), "*" + std::string(extension.extension)});
     return filters;
 }
+
+namespace {
 
 // The box of a picture that did not load: its caption line, then the file's name and why.
 std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason) {
@@ -44,7 +49,7 @@ void TakeWallPicture(AppState& state, TGLBMP picture) {
 }
 
 void OpenSourceImage(AppState& state, Platform& platform) {
-    std::optional<std::string> chosen = platform.OpenPictureDialog(OpenFilters());
+    std::optional<std::string> chosen = platform.OpenPictureDialog(PictureOpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
 }
 
@@ -56,23 +61,51 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    TakeWallPicture(state, std::move(*picture));
-    state.pictureWatch.Clear();
-    state.pictureWatch.Add(path);
-    state.pictureFailureShown = false;
+    state.pictureAsRead = std::move(*picture);
+    if (Status composed = ComposeWallTexture(state, platform); !composed) {
+        platform.ShowMessage("Layers Removed\n" + composed.error());
+        state.layers.clear();
+        state.layerPictures.clear();
+        // Without layers there is nothing that can fail to fit.
+        static_cast<void>(ComposeWallTexture(state, platform));
+    }
+    WatchPictureFiles(state);
     return true;
 }
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
-    for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
+    const std::vector<std::filesystem::path> changed = state.pictureWatch.TakeSettled();
+    if (changed.empty()) return;
+    const auto same = [](const std::filesystem::path& watched, const std::filesystem::path& file) {
+        return std::filesystem::absolute(watched).lexically_normal() == file;
+    };
+    const auto reportOnce = [&](const std::filesystem::path& file, const std::string& text) {
+        if (state.failuresShown.insert(file).second) platform.ShowMessage(text);
+    };
+    bool reread = false;
+    for (const std::filesystem::path& file : changed) {
         Result<TGLBMP> picture = LoadPicture(file);
         if (!picture) {
-            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
-            state.pictureFailureShown = true;
+            reportOnce(file, DidNotLoad(file, picture.error()));
             continue;
         }
-        state.pictureFailureShown = false;
-        if (state.textures) TakeWallPicture(state, std::move(*picture));
+        state.failuresShown.erase(file);
+        if (same(state.OpenPicture, file)) {
+            state.pictureAsRead = *picture;
+            reread = true;
+        }
+        for (std::size_t i = 0; i < state.layers.size(); ++i) {
+            if (!same(state.layers[i].file, file)) continue;
+            state.layerPictures[i] = *picture;
+            reread = true;
+        }
+    }
+    if (!reread) return;
+    // Layers that stopped fitting keep the last good wall until the files fit again.
+    if (Status composed = ComposeWallTexture(state, platform); !composed) {
+        reportOnce(state.OpenPicture, "Layer Does Not Fit\n" + composed.error());
+    } else {
+        state.failuresShown.erase(state.OpenPicture);
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/Platform.h"
 #include "imageio/GLBMP.h"
 #include "shell/AppState.h"
 
 namespace quillane {
+
+// The open dialog's entries: every picture name, then each format.
+std::vector<FileFilter> PictureOpenFilters();
 
 // Makes `picture` the wall texture of every view (making the texture slots when there are none)
 // and keeps it as the wall picture, for the views that show the picture itself.
@@ -17,12 +21,13 @@ void OpenSourceImage(AppState& state, Platform& platform);
 // Makes the picture at `path` the wall texture of both views, as a picture chosen in the open
 // dialog is (a dropped file takes this road): a picture that does not load is reported with
 // "Image Did Not Load" and a second line naming the file and why, and changes nothing. Returns
-// whether the picture was taken. A picture taken is watched for saves by other programs.
+// whether the picture was taken. A picture taken is watched for saves by other programs. The
+// layers stay on it; those that do not fit it are taken off, saying why.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
 
-// Reads the opened picture again once another program has saved it and the file holds still,
-// keeping the view and every setting. A picture that no longer loads leaves the textures as they
-// were and is reported once, until it loads again.
+// Reads the opened picture or a layer again once another program has saved it and the file holds
+// still, keeping the view and every setting. A file that no longer loads, or a layer that no longer
+// fits, leaves the textures as they were and is reported once, until it loads again.
 void ReloadChangedPicture(AppState& state, Platform& platform);
 
 }  // namespace quillane

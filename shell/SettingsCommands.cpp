@@ -40,6 +40,12 @@ void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour c
     MarkGroupChoice(platform, MarkGroup::Background, static_cast<int>(colour));
 }
 
+void SelectFog(RenderSettings& render, Platform& platform, FogPreset preset) {
+    render.fog = FogOf(preset);
+    ApplyFog(render.fog);
+    MarkGroupChoice(platform, MarkGroup::Fog, static_cast<int>(preset));
+}
+
 void SelectTransparentBackground(RenderSettings& render, Platform& platform) {
     render.TransparentBackground = true;
     ApplyBackground(render);

@@ -15,6 +15,7 @@ void NextFilter(RenderSettings& render, Platform& platform);
 void SelectFilter(RenderSettings& render, Platform& platform, int index);
 void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour);
 void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour);
+void SelectFog(RenderSettings& render, Platform& platform, FogPreset preset);
 // Sheets leave what no piece covers transparent; the wall view shows it as a checkerboard.
 void SelectTransparentBackground(RenderSettings& render, Platform& platform);
 // Sets the sheet resolution and its projection whatever the view shows.

@@ -17,7 +17,7 @@ SheetQuad SlantedWall(const SheetShape& shape, const WallLayout& layout, int vh,
     const double nearBottom = (-jh - shape.drop) / D;
     const double length = shape.length / D;
     return {side < 0 ? SheetSurface::SlantedLeft : SheetSurface::SlantedRight,
-            {{{0, 0, -5}, {0, (vh - 2 * layout.wallsy) / D, 0}}},
+            {{{0, 0, -kSheetDepth}, {0, (vh - 2 * layout.wallsy) / D, 0}}},
             {side, 0, 0},
             {{{side * outer, nearTop, length, 0, 1},
               {side * inner, jh / D, 0, shape.repeat, 1},
@@ -29,7 +29,7 @@ SheetQuad SlantedWall(const SheetShape& shape, const WallLayout& layout, int vh,
 SheetQuad FlatWall(SheetSurface surface, double D, const WallRect& wall, int vw, int vh) {
     const double x = wall.x, y = wall.y, w = wall.width, h = wall.height;
     return {surface,
-            {{{0, 0, -5}, {(2 * x + w - vw) / D, (vh - 2 * y - h) / D, 0}}},
+            {{{0, 0, -kSheetDepth}, {(2 * x + w - vw) / D, (vh - 2 * y - h) / D, 0}}},
             {0, 0, -1},
             {{{-w / D, h / D, 0, 0, 1}, {w / D, h / D, 0, 1, 1}, {w / D, -h / D, 0, 1, 0}, {-w / D, -h / D, 0, 0, 0}}}};
 }

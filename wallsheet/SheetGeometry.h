@@ -13,6 +13,9 @@ namespace quillane {
 enum class SheetSurface : int { SlantedLeft, SlantedRight, FlatE, FlatH, FlatJ };
 inline constexpr int kSheetSurfaceCount = 5;
 
+// The sheet plane's distance from the eye; every surface is placed relative to it.
+inline constexpr double kSheetDepth = 5.0;
+
 // The sheet's perspective (gluPerspective's arguments; the aspect is the sheet's own).
 inline constexpr double kSheetFieldOfView = 45.0;
 inline constexpr double kSheetNear = 0.1;

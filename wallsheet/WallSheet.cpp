@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gl/StateGuards.h"
+#include "scene/Fog.h"
 #include "wallsheet/SheetGeometry.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -12,8 +13,19 @@ namespace quillane {
 
 namespace {
 
-// Every coordinate reaches OpenGL in single precision.
-void Vertex(double x, double y, double z) {
+// Fog takes a piece as far away as a wall one unit tall (as the hallway's are) that looks as tall
+// as the piece: its eye depth times this. `pieceHeight` is the piece's height in scene units at any
+// depth along it (the slanted walls keep theirs from end to end).
+double FogScale(double pieceHeight) { return pieceHeight > 0 ? 1.0 / pieceHeight : 0.0; }
+
+// A surface's height where it meets the sheet plane: between its second and third corners (the
+// right edge of a flat wall, the far edge of a slanted one).
+double PieceHeight(const SheetQuad& quad) { return quad.corners[1].y - quad.corners[2].y; }
+
+// Every coordinate reaches OpenGL in single precision. A surface's translations put the vertex
+// kSheetDepth - z in front of the eye.
+void Vertex(double x, double y, double z, double fogScale) {
+    SetFogDistance((kSheetDepth - z) * fogScale);
     glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 void Translate(double x, double y, double z) {
@@ -26,14 +38,20 @@ void DrawQuad(const SheetQuad& quad) {
     for (const auto& [x, y, z] : quad.translations) Translate(x, y, z);
     glBegin(GL_QUADS);
     glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
+    const double fogScale = FogScale(PieceHeight(quad));
     for (const SheetCorner& corner : quad.corners) {
         glTexCoord2f(corner.s, corner.t);
-        Vertex(corner.x, corner.y, corner.z);
+        Vertex(corner.x, corner.y, corner.z, fogScale);
     }
     glEnd();
 }
 
 }  // namespace
+
+double FogDistanceOfFrontWall(int wallResolution, int height) {
+    const double D = WallResolutionOf(wallResolution).shape.D;
+    return kSheetDepth * FogScale(2.0 * height / D);
+}
 
 void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height) {
     const int vw = config.ViewportWidth(wallResolution);
@@ -57,7 +75,7 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     if (!IsWallResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
     // The engine's rectangles (E, H and J) must cover their sheet rectangles exactly, so the
     // slanted walls drawn first never hide them: no depth test, whatever another view or a render
-    // setting left behind. The render settings (blending, lighting, colours) are the only other
+    // setting left behind. The render settings (blending, lighting, colours, fog) are the only other
     // state the sheet takes from the context; the rest is set here.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

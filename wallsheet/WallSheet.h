@@ -12,6 +12,10 @@ namespace quillane {
 // sheet at its own size.
 void SetWallProjection(const AppConfig& config, int wallResolution, int width, int height);
 
+// How far away fog takes a front wall `height` sheet pixels tall on the sheet of `wallResolution`:
+// as far as a wall one unit tall that looks as tall (the units of Fog).
+double FogDistanceOfFrontWall(int wallResolution, int height);
+
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
 // `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the frame could not be drawn (the caller reports it).
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex);

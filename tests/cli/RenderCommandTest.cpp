@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 
 #include "base/FileIO.h"
 #include "cli/RenderOptions.h"
@@ -117,6 +118,106 @@ TEST(RenderArguments, ColourNamesComeFromTheColourTable) {
         ASSERT_TRUE(parsed) << colour.name << ": " << parsed.error();
         EXPECT_EQ(&ColourOf(parsed->settings.light), &colour);
     }
+}
+
+TEST(RenderArguments, FogIsAPresetOrARangeInTheScenesUnits) {
+    struct Case {
+        std::string value;
+        std::optional<Fog> fog;  // none: refused
+    };
+    const Case cases[] = {
+        {"off", Fog{}},
+        {"light", FogOf(FogPreset::Light)},
+        {"dense", FogOf(FogPreset::Dense)},
+        {"2.5,30", Fog{2.5f, 30}},
+        {"0,1e3", Fog{0, 1000}},
+        {"Dense", std::nullopt},
+        {"thick", std::nullopt},
+        {"5", std::nullopt},
+        {"5,", std::nullopt},
+        {",5", std::nullopt},
+        {"5,5", std::nullopt},
+        {"10,5", std::nullopt},
+        {"-1,5", std::nullopt},
+        {"2,inf", std::nullopt},
+        {"2,30,40", std::nullopt},
+        {"2 ,30", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Result<RenderOptions> parsed = ParseRenderArguments({"--fog", c.value, "x.png"});
+        EXPECT_EQ(parsed.ok(), c.fog.has_value()) << c.value;
+        if (!parsed) {
+            EXPECT_TRUE(Contains(parsed.error(), "--fog: ")) << parsed.error();
+        } else if (c.fog) {
+            EXPECT_EQ(parsed->settings.fog, *c.fog) << c.value;
+        }
+    }
+    EXPECT_EQ(ParseRenderArguments({"x.png"})->settings.fog, Fog{});
+    EXPECT_TRUE(Contains(RenderHelpText(), "light (4 to 40), dense (3.5 to 24) or START,END"));
+}
+
+// docs/wall2_640.png is the sheet this program has always written for the bundled picture.
+TEST(RenderWithoutFog, WritesTheSheetItAlwaysHas) {
+    const fs::path dir = test::MakeTempDir();
+    for (const char* fog : {"", "--fog off "}) {
+        test::CliRun run = test::RunQuillaneIn(dir, "render -c " + Quoted(BundledConfig()) + " -r 640 " + fog +
+                                                        Quoted(test::SourceDir() / "Data" / "wall2.bmp"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Bytes(dir / "wall2_640.png"), Bytes(test::SourceDir() / "docs" / "wall2_640.png")) << fog;
+    }
+}
+
+// The layers' composite is worked out apart from the program, by a script, from the pixels of the
+// files it writes: a door centred, a crack partly past the right edge, a patch without alpha partly
+// past the top-left corner. The layered sheets are those of the composite, byte for byte.
+TEST(RenderLayers, SheetsAreThoseOfThePictureWithTheLayersPaintedOn) {
+    const fs::path dir = test::MakeTempDir();
+    test::CliRun made = test::RunProgramIn("python3", dir, Quoted(test::SourceDir() / "tests" / "cli" / "compose-layers.py") + " .");
+    ASSERT_EQ(made.status, 0) << made.output;
+    const std::string render = "render -q -c " + Quoted(BundledConfig()) + " ";
+    ASSERT_EQ(test::RunQuillaneIn(dir, render + "composite.bmp").status, 0);
+    test::CliRun layered =
+        test::RunQuillaneIn(dir, render + "--metadata --layer door.png --layer crack.png@40,12 --layer patch.bmp@-3,-2 wall.bmp");
+    ASSERT_EQ(layered.status, 0) << layered.output;
+    for (const char* width : {"640", "800", "1024"}) {
+        EXPECT_EQ(Bytes(dir / ("wall+door+crack+patch_" + std::string(width) + ".png")),
+                  Bytes(dir / ("composite_" + std::string(width) + ".png")))
+            << width;
+    }
+    const std::vector<std::uint8_t> json = Bytes(dir / "wall+door+crack+patch_640.json");
+    EXPECT_TRUE(Contains(std::string(json.begin(), json.end()),
+                         "  \"layers\": [\n"
+                         "    {\"file\": \"door.png\", \"width\": 20, \"height\": 30, \"x\": 22, \"y\": 9},\n"
+                         "    {\"file\": \"crack.png\", \"width\": 30, \"height\": 10, \"x\": 40, \"y\": 12},\n"
+                         "    {\"file\": \"patch.bmp\", \"width\": 10, \"height\": 8, \"x\": -3, \"y\": -2}\n"
+                         "  ],\n"));
+
+    // The run's summary records the layers asked for and where each went on the picture.
+    test::CliRun summary = test::RunQuillaneIn(
+        dir, render + "-r 640 -o json --json --layer door.png --layer crack.png@40,12 wall.bmp");
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    std::string compact = summary.output;
+    std::erase_if(compact, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","centred":true},{"file":"crack.png","x":40,"y":12}])"))
+        << summary.output;
+    EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","width":20,"height":30,"x":22,"y":9},)"
+                                  R"({"file":"crack.png","width":30,"height":10,"x":40,"y":12}])"))
+        << summary.output;
+
+    // Names from the template, and layers that cannot be laid, each named with its picture.
+    ASSERT_EQ(test::RunQuillaneIn(dir, render + "-r 640 --name '{layers}-{stem}_{res}' --layer door.png wall.bmp").status, 0);
+    EXPECT_TRUE(fs::exists(dir / "door-wall_640.png"));
+    test::CliRun refused = test::RunQuillaneIn(
+        dir, render + "-r 640 -o refused --layer composite.bmp --layer door.png@64,0 wall.bmp door.png");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.output, "wall.bmp: the layer door.png at 64,0 lies wholly outside the picture (64 x 48)"))
+        << refused.output;
+    EXPECT_TRUE(Contains(refused.output, "door.png: the layer composite.bmp (64 x 48) is larger than the picture (20 x 30)"))
+        << refused.output;
+    test::CliRun missing = test::RunQuillaneIn(dir, render + "-r 640 -o refused --layer nowhere.png wall.bmp");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(Contains(missing.output, "wall.bmp: the layer nowhere.png: ")) << missing.output;
+    EXPECT_FALSE(fs::exists(dir / "refused" / "wall+nowhere_640.png"));
 }
 
 TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {

@@ -3,14 +3,19 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "hallway/QuadRanges.h"
 #include "hallway/WorldFiles.h"
+#include "scene/Fog.h"
+#include "wallsheet/SheetCapture.h"
+#include "wallsheet/WallSheet.h"
 
 namespace quillane {
 namespace {
@@ -112,6 +117,76 @@ TEST_F(HallwayFrame, ShowsFloorCeilingAndWallsWithTheirSlots) {
     EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), kFloor);
     EXPECT_EQ(Pixel(2, kHeight - 3), kFloor);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A maze of walls only, each a quad through its four corners (x, y, z), the picture once across it.
+WorldFiles WallsOnly(std::initializer_list<std::array<std::array<float, 3>, 4>> walls) {
+    WorldFiles maze;
+    maze.NUMFLOORS = maze.NUMCEILINGS = 0;
+    for (const auto& corners : walls) {
+        QUAD quad;
+        for (int corner = 0; corner < 4; ++corner) {
+            quad.Vertex[corner] = {corners[corner][0], corners[corner][1], corners[corner][2],
+                                   corner == 1 || corner == 2 ? 1.0f : 0.0f, corner < 2 ? 1.0f : 0.0f};
+        }
+        maze.World.Quads.push_back(quad);
+    }
+    maze.World.Count = static_cast<std::int32_t>(maze.World.Quads.size());
+    return maze;
+}
+
+// A front wall one unit tall, facing the viewer `distance` ahead and wider than the view.
+WorldFiles FrontWallAt(float distance) {
+    return WallsOnly({{{{-50, 1, -distance}, {50, 1, -distance}, {50, 0, -distance}, {-50, 0, -distance}}}});
+}
+
+// The fog of the sheets, in the maze's units: a wall fades linearly with its distance from the eye
+// towards the background colour (black here), as the sheet's front wall of the same distance does.
+TEST_F(HallwayFrame, FogFadesWallsWithTheirDistanceAsOnTheSheets) {
+    FrameBuffer target(kWidth, kHeight);
+    ASSERT_TRUE(target.Complete());
+    const Fog& fog = FogOf(FogPreset::Dense);
+    ApplyFog(fog);
+    for (float distance : {1.0f, 3.0f, 6.0f, 10.0f, 16.0f, 22.0f, 30.0f}) {
+        ResizeHallway(kWidth, kHeight);
+        DrawHallway(FrontWallAt(distance), Viewer{}, slots_, 0);
+        const double kept = std::clamp((fog.end - distance) / (fog.end - fog.start), 0.0f, 1.0f);
+        const Rgb seen = Pixel(kWidth / 2, kHeight / 2);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(seen[channel], kWall[channel] * kept, 1.0) << distance;
+    }
+
+    // The sheet's middle front wall H3, drawn with the same wall, and the maze's wall at its distance.
+    AppConfig config;
+    LoadConfig(config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+    const WallRect& middle = config.Layout(Res640).wallH;
+    const Rgb flat = kWall;
+    TextureSlots sheetSlots;
+    TGLBMP picture = *BlankPicture(1, 1, PixelLayout::Rgb);
+    std::copy(flat.begin(), flat.end(), picture.At(0, 0));
+    BuildWallTextures(sheetSlots, picture);
+    const Result<TGLBMP> sheet = RenderSheet(config, Res640, sheetSlots, 0);
+    ASSERT_TRUE(sheet);
+    const std::uint8_t* onSheet = sheet->At(static_cast<std::uint32_t>(middle.x + middle.width / 2),
+                                            sheet->Height - 1 - static_cast<std::uint32_t>(middle.y + middle.height / 2));
+    ResizeHallway(kWidth, kHeight);
+    DrawHallway(FrontWallAt(static_cast<float>(FogDistanceOfFrontWall(Res640, middle.height))), Viewer{}, slots_, 0);
+    const Rgb inMaze = Pixel(kWidth / 2, kHeight / 2);
+    for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(onSheet[channel], inMaze[channel], 1.0);
+    EXPECT_LT(inMaze[2], kWall[2] - 20) << "the middle front wall fades";
+    ApplyFog(FogOf(FogPreset::Off));
+}
+
+// A side wall that runs from far behind the viewer to far ahead keeps its colour right beside the
+// viewer: the fog distance is that of each point, not one made up from the wall's two ends.
+TEST_F(HallwayFrame, FogLeavesTheNearPartOfAWallThatRunsPastTheViewer) {
+    FrameBuffer target(kWidth, kHeight);
+    ASSERT_TRUE(target.Complete());
+    ApplyFog(FogOf(FogPreset::Dense));
+    ResizeHallway(kWidth, kHeight);
+    DrawHallway(WallsOnly({{{{-0.5f, 1, 20}, {-0.5f, 1, -30}, {-0.5f, 0, -30}, {-0.5f, 0, 20}}}}), Viewer{}, slots_, 0);
+    EXPECT_EQ(Pixel(1, kHeight / 2), kWall);
+    EXPECT_LT(Pixel(kWidth / 2 - 3, kHeight / 2)[2], kWall[2] / 2) << "far down the wall";
+    ApplyFog(FogOf(FogPreset::Off));
 }
 
 TEST_F(HallwayFrame, AZeroHeightProjectsAsHeightOne) {

@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,9 +49,10 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
          {"&Quick Save For All", "Walls For 640 Res", "Walls For 800 Res", "Walls For 1024 Res",
           "&Save In All Resolutions"}},
     };
-    const std::vector<std::string> popups = {"&File",     "&Background", "Bl&ending",     "&Filtering",
-                                             "&Lighting", "&Resolution", "&View Options", "&Help"};
-    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest", "&White Light", "Walls For 640 Res"};
+    const std::vector<std::string> popups = {"&File", "&Background", "Bl&ending",     "&Filtering", "&Lighting",
+                                             "F&og",  "&Resolution", "&View Options", "&Help"};
+    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest", "&White Light", "&Off",
+                                              "Walls For 640 Res"};
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.screenWidth);
         MenuBarModel bar = BuildMenuBar(c.screenWidth);
@@ -61,8 +63,8 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
             itemCount += popup.items.size();
         }
         EXPECT_EQ(popupCaptions, popups);
-        EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 43 + c.resolutionItems.size());
+        EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
+        EXPECT_EQ(itemCount, 48 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -71,7 +73,8 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
 TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
     EXPECT_EQ(Captions(bar.popups[0]),
-              (std::vector<std::string>{"&Open", "&Save", "Use &Palette…", "&No Palette", "&Exit"}));
+              (std::vector<std::string>{"&Open", "&Save", "Add &Layer…", "&Remove Layers", "Use &Palette…", "&No Palette",
+                                        "&Exit"}));
     EXPECT_EQ(Captions(bar.popups[3]), (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest",
                                                                  "Nearest/Linear", "Linear/Nearest",
                                                                  "&Linear/Linear"}));
@@ -84,9 +87,11 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
-    EXPECT_EQ(Captions(bar.popups[6]),
+    EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
+              (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
+    EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
               (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
-    EXPECT_EQ(bar.popups[7].items.at(0).commandId, 1068);
+    EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 
 // Commands run through the dispatch on a real context, with the menu's start marks in place.
@@ -128,6 +133,16 @@ TEST_F(MenuCommands, RadioGroupsKeepExactlyOneMark) {
     DispatchCommand(state, platform, 1048);
     EXPECT_EQ(MarkedAmong(kResolutionIds), std::vector<int>{1048});
     EXPECT_EQ(state.WallResolution, Res800);
+
+    const std::vector<int> fogIds = {CommandIdOf(Action::SelectFog, static_cast<int>(FogPreset::Off)),
+                                     CommandIdOf(Action::SelectFog, static_cast<int>(FogPreset::Light)),
+                                     CommandIdOf(Action::SelectFog, static_cast<int>(FogPreset::Dense))};
+    for (int preset : {2, 1, 0, 2}) {
+        DispatchCommand(state, platform, fogIds[preset]);
+        EXPECT_EQ(MarkedAmong(fogIds), std::vector<int>{fogIds[preset]});
+        EXPECT_EQ(state.render.fog, FogOf(FogPreset(preset)));
+        EXPECT_EQ(glIsEnabled(GL_FOG), preset != 0);
+    }
 }
 
 TEST_F(MenuCommands, SwitchFilterWalksTheFiltersAndFollowsAMenuChoice) {

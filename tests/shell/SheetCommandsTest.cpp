@@ -398,4 +398,66 @@ TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
     EXPECT_EQ(platform_.boxes.size(), 1u);
 }
 
+// Layers from the File menu lie on the opened picture and name themselves in the title; each layer
+// file is read again when another program saves it, one that fails keeps the last good wall and
+// says so once; a layer larger than the picture is refused; Remove Layers gives the bare picture.
+TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
+    const fs::path picture = Dir() / "wall.png";
+    const fs::path door = Dir() / "door.png";
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
+    ASSERT_TRUE(SavePicture(NoisePicture(8, 8, 2, PixelLayout::Rgba), door));
+    ASSERT_TRUE(SavePicture(NoisePicture(33, 8, 3), Dir() / "wide.png"));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    const Picture bare = Rendered(Res640);
+
+    platform_.openAnswers = {door.string(), (Dir() / "wide.png").string()};
+    DispatchCommand(state_, platform_, CommandIdOf(Action::AddLayer));
+    const Picture layered = Rendered(Res640);
+    EXPECT_FALSE(layered == bare);
+    // The picture the inspect view shows is the one the wall is textured with: layers included.
+    ASSERT_TRUE(state_.wallPicture);
+    EXPECT_NE(state_.wallPicture->Pixels, state_.pictureAsRead.Pixels);
+    const unsigned layeredGeneration = state_.wallPictureGeneration;
+    EXPECT_EQ(platform_.titleDetail, "wall.png + door.png");
+    DispatchCommand(state_, platform_, CommandIdOf(Action::AddLayer));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text,
+              "Layer Not Added\nthe layer wide.png (33 x 8) is larger than the picture (32 x 32)");
+    EXPECT_TRUE(Rendered(Res640) == layered);
+    EXPECT_EQ(platform_.titleDetail, "wall.png + door.png");
+
+    const auto reloadUntil = [&](auto&& done) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end && !done();) {
+            ReloadChangedPicture(state_, platform_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return done();
+    };
+    ASSERT_TRUE(SavePicture(NoisePicture(8, 8, 4, PixelLayout::Rgba), door));
+    ASSERT_TRUE(reloadUntil([&] { return !(Rendered(Res640) == layered); })) << "the layer's save was not followed";
+    const Picture resaved = Rendered(Res640);
+    EXPECT_GT(state_.wallPictureGeneration, layeredGeneration);
+
+    ASSERT_TRUE(SavePicture(NoisePicture(40, 8, 5, PixelLayout::Rgba), door));  // no longer fits
+    ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 2; }));
+    EXPECT_EQ(platform_.boxes[1].text,
+              "Layer Does Not Fit\nthe layer door.png (40 x 8) is larger than the picture (32 x 32)");
+    std::ofstream(door, std::ios::binary | std::ios::trunc) << "half a picture";
+    ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 3; }));
+    EXPECT_EQ(platform_.boxes[2].text, "Image Did Not Load\ndoor.png: not a BMP, JPEG or PNG picture");
+    std::ofstream(door, std::ios::binary | std::ios::app) << " still not one";
+    for (int pass = 0; pass < 25; ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(platform_.boxes.size(), 3u) << "each failure is said once";
+    EXPECT_TRUE(Rendered(Res640) == resaved);
+
+    DispatchCommand(state_, platform_, CommandIdOf(Action::RemoveLayers));
+    EXPECT_TRUE(Rendered(Res640) == bare);
+    EXPECT_EQ(state_.wallPicture->Pixels, state_.pictureAsRead.Pixels);
+    EXPECT_EQ(platform_.titleDetail, "");
+}
+
 }  // namespace quillane

@@ -3,10 +3,14 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
+#include "scene/Fog.h"
+#include "scene/InitialGLState.h"
+#include "scene/RenderSettings.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallSheet.h"
@@ -141,6 +145,70 @@ TEST_F(WallSheetDrawing, LayoutNotDerivedDrawsOnlyTheClearColour) {
             }
         }
     }
+}
+
+// How far a piece has faded from `clear` towards the background: 0 not at all, 1 all the way.
+double Fade(const Sheet& clear, const Sheet& fogged, const EngineRect& piece, Rgb background) {
+    double moved = 0, whole = 0;
+    for (int row = piece.top; row < piece.bottom; ++row) {
+        for (int column = piece.left; column < piece.right; ++column) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const int from = clear.at(column, row)[channel];
+                moved += fogged.at(column, row)[channel] - from;
+                whole += background[channel] - from;
+            }
+        }
+    }
+    return moved / whole;
+}
+
+// The pieces of one wall of the sheet, nearest first: the front walls and the two side walls.
+const EnginePiece kNearToFar[][3] = {{EnginePiece::E3, EnginePiece::H3, EnginePiece::J3},
+                                     {EnginePiece::A3, EnginePiece::F3, EnginePiece::I3},
+                                     {EnginePiece::B3, EnginePiece::G3, EnginePiece::K3}};
+
+// Lit as the program lights it, every piece fades towards the background colour the more the
+// farther it is, denser fog more, and the nearest front wall keeps every pixel.
+TEST_F(WallSheetDrawing, FogFadesEachPieceWithItsDistanceAndLeavesTheNearestFrontWall) {
+    ApplyInitialGLState(640, 480);
+    for (Colour background : {Colour::Black, Colour::White}) {
+        ApplyBackgroundColour(background);
+        const float* rgba = ColourOf(background).rgba;
+        const Rgb backgroundRgb = {std::uint8_t(rgba[0] * 255), std::uint8_t(rgba[1] * 255), std::uint8_t(rgba[2] * 255)};
+        for (int resolution = Res640; resolution <= Res1024; ++resolution) {
+            const EngineSheetFormat& engine = EngineFormat(resolution);
+            ApplyFog(FogOf(FogPreset::Off));
+            const Sheet clear = Render(config_, resolution);
+            std::array<double, 3> lightFade{};
+            for (FogPreset preset : {FogPreset::Light, FogPreset::Dense}) {
+                SCOPED_TRACE(testing::Message() << "resolution " << resolution << ", fog " << static_cast<int>(preset)
+                                                << ", background " << static_cast<int>(background));
+                ApplyFog(FogOf(preset));
+                const Sheet fogged = Render(config_, resolution);
+                const EngineRect& front = engine.rects[static_cast<int>(EnginePiece::E3)];
+                for (int row = front.top; row < front.bottom; ++row) {
+                    for (int column = front.left; column < front.right; ++column) {
+                        ASSERT_EQ(fogged.at(column, row), clear.at(column, row)) << column << "," << row;
+                    }
+                }
+                for (std::size_t wall = 0; wall < std::size(kNearToFar); ++wall) {
+                    double nearer = -1;
+                    for (EnginePiece piece : kNearToFar[wall]) {
+                        const double fade = Fade(clear, fogged, engine.rects[static_cast<int>(piece)], backgroundRgb);
+                        EXPECT_GT(fade, nearer + 0.01) << kEnginePieceNames[static_cast<int>(piece)];
+                        nearer = fade;
+                    }
+                    EXPECT_LE(nearer, 1.0);
+                    if (preset == FogPreset::Light) {
+                        lightFade[wall] = nearer;
+                    } else {
+                        EXPECT_GT(nearer, lightFade[wall]) << "the farthest piece";
+                    }
+                }
+            }
+        }
+    }
+    ApplyFog(FogOf(FogPreset::Off));
 }
 
 TEST_F(WallSheetDrawing, RefusesWhatCannotBeDrawn) {

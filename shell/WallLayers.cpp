@@ -1,0 +1,76 @@
+#include "shell/WallLayers.h"
+
+#include "imageio/PictureFormats.h"
+#include "imageio/PictureLayers.h"
+#include "shell/OpenSourceImage.h"
+
+namespace quillane {
+
+namespace {
+
+// "wall.png + door.png + crack.png" while layers lie on the picture; nothing without layers.
+std::string LayeredPictureNames(const AppState& state) {
+    if (state.layers.empty()) return {};
+    std::string names = state.OpenPicture.empty() ? "the bundled wall" : state.OpenPicture.filename().string();
+    for (const Layer& layer : state.layers) names += " + " + layer.file.filename().string();
+    return names;
+}
+
+}  // namespace
+
+Status ComposeWallTexture(AppState& state, Platform& platform) {
+    TGLBMP composed = state.pictureAsRead;
+    for (std::size_t i = 0; i < state.layers.size(); ++i) {
+        const TGLBMP& layer = state.layerPictures[i];
+        const Result<LayerPlace> place = PlaceOf(state.layers[i], static_cast<int>(layer.Width),
+                                                 static_cast<int>(layer.Height), static_cast<int>(composed.Width),
+                                                 static_cast<int>(composed.Height));
+        if (!place) return Fail(place.error());
+        LayOver(composed, layer, *place);
+    }
+    // The composite is what the wall textures are made from, so the views that show the picture
+    // (the inspect view's tile preview and seam scores) show the layers too.
+    TakeWallPicture(state, std::move(composed));
+    platform.SetTitleDetail(LayeredPictureNames(state));
+    return {};
+}
+
+void WatchPictureFiles(AppState& state) {
+    state.pictureWatch.Clear();
+    if (!state.OpenPicture.empty()) state.pictureWatch.Add(state.OpenPicture);
+    for (const Layer& layer : state.layers) state.pictureWatch.Add(layer.file);
+    state.failuresShown.clear();
+}
+
+void AddLayer(AppState& state, Platform& platform) {
+    std::optional<std::string> chosen = platform.OpenPictureDialog(PictureOpenFilters());
+    if (chosen) AddLayerFile(state, platform, *chosen);
+}
+
+bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::path& file) {
+    Result<TGLBMP> picture = LoadPicture(file);
+    if (!picture) {
+        platform.ShowMessage("Layer Did Not Load\n" + file.filename().string() + ": " + picture.error());
+        return false;
+    }
+    state.layers.push_back({file, std::nullopt});
+    state.layerPictures.push_back(std::move(*picture));
+    if (Status composed = ComposeWallTexture(state, platform); !composed) {
+        state.layers.pop_back();
+        state.layerPictures.pop_back();
+        platform.ShowMessage("Layer Not Added\n" + composed.error());
+        return false;
+    }
+    WatchPictureFiles(state);
+    return true;
+}
+
+void RemoveLayers(AppState& state, Platform& platform) {
+    state.layers.clear();
+    state.layerPictures.clear();
+    // Without layers there is nothing that can fail to fit.
+    static_cast<void>(ComposeWallTexture(state, platform));
+    WatchPictureFiles(state);
+}
+
+}  // namespace quillane

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "base/Platform.h"
+#include "base/Result.h"
+#include "shell/AppState.h"
+
+namespace quillane {
+
+// The desktop program's layers: pictures laid over the wall picture (the opened one, or the
+// bundled one before any is opened), centred on it, in the order they were added, before it
+// becomes the wall texture of both views.
+
+// Asks for a picture and lays it over the others. A picture that does not load, or is larger
+// than the wall picture, is reported and changes nothing.
+void AddLayer(AppState& state, Platform& platform);
+bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::path& file);
+// Takes every layer off the wall picture.
+void RemoveLayers(AppState& state, Platform& platform);
+
+// Makes the wall picture with the layers laid over it the wall texture, and names them in the
+// window's title. When they do not fit, says why and leaves the texture as it was.
+Status ComposeWallTexture(AppState& state, Platform& platform);
+
+// Watches the opened picture and every layer file for saves by other programs.
+void WatchPictureFiles(AppState& state);
+
+}  // namespace quillane
