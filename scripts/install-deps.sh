@@ -13,6 +13,7 @@ run_packages=(
   pkg-config
   qt6-base-dev
   qt6-qpa-plugins
+  libqt6svg6
   libqt6opengl6-dev
   libxcb1-dev
   libgl-dev
@@ -39,6 +40,8 @@ test_packages=(
   libx11-dev
   libxtst-dev
   openbox
+  fluxbox
+  icewm
   locales
   imagemagick
   clang
