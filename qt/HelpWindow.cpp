@@ -49,9 +49,12 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     auto* topBar = new QHBoxLayout;
     topBar->setContentsMargins(4, 2, 4, 2);
     QString address = FromView(kFeedbackAddress);
-    topBar->addWidget(new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address,
-                                    QUrl("mailto:" + address)));
-    topBar->addStretch();
+    auto* link = new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address,
+                               QUrl("mailto:" + address));
+    // Wrapped where the window is narrow (a small or scaled screen), so that it never keeps the
+    // window wider than the screen.
+    link->setWordWrap(true);
+    topBar->addWidget(link, 1);
     versionLabel_ = new QLabel(versionLabel);
     versionLabel_->setTextFormat(Qt::PlainText);
     versionLabel_->setFont(QFont("Arial", 10, QFont::Bold));

@@ -209,16 +209,26 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(client.width) * client.height);
     ASSERT_GE(client.height, saved.Height);
     // The sheet sits in the client area's bottom-left corner; the saved picture's rows run upwards.
+    // The window's and the off-screen renderer's arithmetic may round a channel apart by one, and
+    // a few edge pixels further; a sheet stretched over two device pixels would differ nearly
+    // everywhere.
     std::size_t differing = 0;
     for (int row = 0; row < saved.Height; ++row) {
         const std::size_t shownRow = static_cast<std::size_t>(client.height - 1 - row) * client.width;
         for (std::uint32_t column = 0; column < saved.Width; ++column) {
             const std::uint8_t* rgb = &saved.Pixels[row * saved.Stride() + column * 3];
-            const std::uint32_t pixel = static_cast<std::uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2];
-            if (shown[shownRow + column] != pixel) ++differing;
+            const std::uint32_t pixel = shown[shownRow + column];
+            for (int channel = 0; channel < 3; ++channel) {
+                const int on = static_cast<int>(pixel >> (16 - 8 * channel) & 0xFF);
+                if (std::abs(on - rgb[channel]) > 1) {
+                    ++differing;
+                    break;
+                }
+            }
         }
     }
-    EXPECT_EQ(differing, 0u) << "of " << saved.Width * saved.Height << " sheet pixels";
+    EXPECT_LT(differing * 100, saved.Width * saved.Height) << differing << " of " << saved.Width * saved.Height
+                                                           << " sheet pixels differ";
 
     const X11Session::WindowId help = OpenHelp(main);
     ASSERT_NE(help, 0u) << "the help window did not appear";
