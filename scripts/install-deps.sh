@@ -39,6 +39,9 @@ test_packages=(
   libx11-dev
   libxtst-dev
   openbox
+  weston
+  qt6-wayland
+  xwayland
   locales
   imagemagick
   clang

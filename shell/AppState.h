@@ -10,6 +10,7 @@
 #include "imageio/GLBMP.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
+#include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
@@ -42,6 +43,8 @@ struct AppState {
     FileWatch pictureWatch;
     // Whether the watched picture's last failed load has been reported; a good load clears it.
     bool pictureFailureShown = false;
+    // Whether the window needs a new frame.
+    Redraw redraw;
 };
 
 }  // namespace quillane

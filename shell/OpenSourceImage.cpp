@@ -69,6 +69,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         }
         state.pictureFailureShown = false;
         if (state.textures) BuildWallTextures(*state.textures, picture);
+        state.redraw.Request();
     }
 }
 
