@@ -44,7 +44,7 @@ compositor=$!
 until_true test -S "$XDG_RUNTIME_DIR/$socket" || fail "the compositor did not start"
 output=
 find_output() {
-  output=$(xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }') && [ -n "$output" ]
+  output=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ && !found { print $1; found = 1 }') && [ -n "$output" ]
 }
 until_true find_output || fail "the compositor's window did not appear"
 
@@ -102,7 +102,7 @@ env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE DISPLAY="$xwayland
   ./quillane "$work/wall.png" >"$work/program.log" 2>&1 &
 pid=$!
 until_true shows red || fail "XWayland: the sheet of the picture was not drawn"
-client=$(DISPLAY=$xwayland xwininfo -root -tree | awk '/"Quillane Created By Vellacott For Vormhallow"/ { print $1; exit }')
+client=$(DISPLAY=$xwayland xwininfo -root -tree | awk '/"Quillane Created By Vellacott For Vormhallow"/ && !found { print $1; found = 1 }')
 [ -n "$client" ] || fail "XWayland: no main window"
 read -r x y width height <<<"$(DISPLAY=$xwayland xwininfo -id "$client" |
   awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
