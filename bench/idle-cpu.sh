@@ -14,7 +14,7 @@ seconds=${2:-10}
 
 if [ -z "${QUILLANE_IDLE_ON_DISPLAY:-}" ]; then
   exec env QUILLANE_IDLE_ON_DISPLAY=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
-    scripts/with-window-manager.sh "$0" "$build" "$seconds"
+    scripts/with-window-manager.sh openbox "$0" "$build" "$seconds"
 fi
 
 work=$(mktemp -d)

@@ -1,6 +1,7 @@
 #include "qt/Desktop.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
@@ -79,6 +80,9 @@ int RunDesktop(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    // The icon theme's, where the installation put it there (or the user's theme replaces it),
+    // else the same picture built into the program.
+    QApplication::setWindowIcon(QIcon::fromTheme("quillane", QIcon(":/quillane.svg")));
 
     QtPlatform platform;
     platform.CreateHelpWindow();

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "help/HelpText.h"
 #include "qt/LinkLabel.h"
@@ -77,24 +78,21 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     layout->addLayout(topBar);
     layout->addWidget(pages_, 1);
     layout->addLayout(bottomBar);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        resize(area.size());
-        move(area.topLeft());
-    }
 }
 
 void HelpWindow::ShowModal() {
-    if (lastGeometry_.isValid()) {
-        setGeometry(lastGeometry_);
+    setWindowModality(Qt::ApplicationModal);
+    if (lastPlace_.isValid()) {
+        // Placed by its frame, as the first showing placed it; a client position would move the
+        // window by its frame's thickness at every showing.
+        resize(lastPlace_.size());
+        if (QWindow* handle = windowHandle()) handle->setFramePosition(lastPlace_.topLeft());
         exec();
         return;
     }
     // The first showing covers the screen's available area, frame included, as a normal window,
     // not a maximised one, so the user can still make it smaller; later showings keep what the
     // user made of it. Shown modal already, as exec would show it.
-    setWindowModality(Qt::ApplicationModal);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         ShowFramed(*this, area, area, false);
@@ -103,7 +101,7 @@ void HelpWindow::ShowModal() {
 }
 
 void HelpWindow::done(int result) {
-    lastGeometry_ = geometry();
+    lastPlace_ = QRect(frameGeometry().topLeft(), size());
     QDialog::done(result);
 }
 

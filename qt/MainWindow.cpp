@@ -1,6 +1,7 @@
 #include "qt/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -86,7 +87,14 @@ MainWindow::~MainWindow() { ReleaseContext(); }
 void MainWindow::BuildMenus(const MenuBarModel& menus) {
     for (const MenuPopupModel& popup : menus.popups) {
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.caption));
-        connect(menu, &QMenu::aboutToHide, this, [this] { setFocus(); });
+        // However the menu closes, the keys go back to the view. Closed with Escape, the menu bar
+        // keeps the keyboard (for moving between its titles, without showing that it has it)
+        // once this signal is through; it lets go when the window takes the focus back after.
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget()) TakeKeyboard();
+            });
+        });
         for (const MenuItemModel& item : popup.items) {
             QAction* action = menu->addAction(QString::fromStdString(item.caption));
             const int id = item.commandId;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,52 +42,38 @@ std::span<const std::uint32_t> Values(const PropertyReply& reply) {
             static_cast<std::size_t>(xcb_get_property_value_length(reply.get()) / 4)};
 }
 
-// What the running window manager announces about frames; nothing when none runs (its check
-// window names itself, as the window manager rules ask; a stale property left by one that has
-// quit does not).
-struct ManagerSupport {
-    bool frameExtents = false;         // it tells each window its frame's thickness
-    bool requestFrameExtents = false;  // and does so for a window not shown yet, on request
-};
-
-ManagerSupport Announced(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t frameExtents,
-                         xcb_atom_t requestFrameExtents) {
+// Whether a window manager runs and tells each window its frame's thickness: its check window
+// names itself, as the window manager rules ask (a stale property left by one that has quit
+// does not), and it lists the frame extents among what it supports.
+bool ManagerTellsFrames(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t frameExtents) {
     const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
     const PropertyReply onRoot = Property(connection, root, check, XCB_ATOM_WINDOW, 1);
-    if (Values(onRoot).size() != 1) return {};
+    if (Values(onRoot).size() != 1) return false;
     const xcb_window_t manager = Values(onRoot)[0];
     const PropertyReply onManager = Property(connection, manager, check, XCB_ATOM_WINDOW, 1);
-    if (Values(onManager).size() != 1 || Values(onManager)[0] != manager) return {};
+    if (Values(onManager).size() != 1 || Values(onManager)[0] != manager) return false;
     const PropertyReply supported =
         Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    ManagerSupport support;
-    for (std::uint32_t atom : Values(supported)) {
-        if (atom == frameExtents) support.frameExtents = true;
-        if (atom == requestFrameExtents) support.requestFrameExtents = true;
-    }
-    return support;
+    const auto atoms = Values(supported);
+    return std::find(atoms.begin(), atoms.end(), frameExtents) != atoms.end();
 }
 
-// Asks the window manager to say how thick the frame of the window not shown yet will be.
-void RequestFrameExtents(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window, xcb_atom_t request) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = request;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, ReplyFree> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-// The frame extents the window manager has put on the window, once it has (up to `timeout`).
+// The frame extents of the window once the window manager has framed and shown it (up to
+// `timeout`), in the X server's device pixels. A window resized before it is shown on screen
+// would have its size request taken before the request to place it by its frame.
 std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t frameExtents,
                                           std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // left, right, top, bottom
         const PropertyReply extents = Property(connection, window, frameExtents, XCB_ATOM_CARDINAL, 4);
-        if (const auto values = Values(extents); values.size() == 4) {
+        if (const auto values = Values(extents); values.size() == 4 && Viewable(connection, window)) {
             return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
                             static_cast<int>(values[3]));
         }
@@ -97,47 +84,37 @@ std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* connection, xcb_wind
     }
 }
 
+// A frame measured in device pixels, in the toolkit's units of a window whose device pixel ratio
+// is `ratio` (2 under a scale factor of 2). Each pair of opposite sides is rounded up together,
+// so that frame and client together never outgrow the size asked for: a frame 25 pixels high is
+// 13 units at a ratio of 2.
+QMargins InToolkitUnits(const QMargins& devicePixels, qreal ratio) {
+    if (ratio <= 1) return devicePixels;
+    const auto units = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio - 1e-9)); };
+    const int left = units(devicePixels.left());
+    const int top = units(devicePixels.top());
+    return QMargins(left, top, units(devicePixels.left() + devicePixels.right()) - left,
+                    units(devicePixels.top() + devicePixels.bottom()) - top);
+}
+
 QMargins QtFrame(QWidget& window) { return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins(); }
 
 constexpr std::chrono::seconds kFrameTimeout(3);
 
-// The window manager's word on the frame of one window, on X11.
-class FrameQuery {
-public:
-    explicit FrameQuery(QWidget& window) : window_(window) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        connection_ = x11 ? x11->connection() : nullptr;
-        if (!connection_) return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        frameExtents_ = Atom(connection_, "_NET_FRAME_EXTENTS");
-        request_ = Atom(connection_, "_NET_REQUEST_FRAME_EXTENTS");
-        support_ = Announced(connection_, root_, frameExtents_, request_);
-    }
-
-    // The frame the window will have, where the window manager tells it before it is shown.
-    std::optional<QMargins> BeforeShowing() {
-        if (!support_.requestFrameExtents || window_.isVisible()) return std::nullopt;
-        const auto id = static_cast<xcb_window_t>(window_.winId());
-        RequestFrameExtents(connection_, root_, id, request_);
-        return AwaitFrameExtents(connection_, id, frameExtents_, kFrameTimeout);
-    }
-
-    // The frame of the shown window, once the window manager has framed it.
-    QMargins OnceShown() {
-        if (!connection_) return QtFrame(window_);
-        if (!support_.frameExtents) return {};
-        const auto id = static_cast<xcb_window_t>(window_.winId());
-        return AwaitFrameExtents(connection_, id, frameExtents_, kFrameTimeout).value_or(QtFrame(window_));
-    }
-
-private:
-    QWidget& window_;
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t root_ = 0;
-    xcb_atom_t frameExtents_ = XCB_ATOM_NONE;
-    xcb_atom_t request_ = XCB_ATOM_NONE;
-    ManagerSupport support_;
-};
+// The window manager's word on the frame of one window, on X11: the frame of the shown window,
+// once the window manager has framed it, in the toolkit's units.
+QMargins FrameOfShown(QWidget& window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return QtFrame(window);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t frameExtents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (!ManagerTellsFrames(connection, root, frameExtents)) return {};
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const std::optional<QMargins> extents = AwaitFrameExtents(connection, id, frameExtents, kFrameTimeout);
+    if (!extents) return QtFrame(window);
+    return InToolkitUnits(*extents, window.devicePixelRatioF());
+}
 
 }  // namespace
 
@@ -146,33 +123,25 @@ QSize ShowFramed(QWidget& window, QRect outer, const QRect& area, bool fixedSize
     outer.setHeight(std::min(outer.height(), area.height()));
     outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() - outer.width() + 1));
     outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() - outer.height() + 1));
-    QSize client;
-    auto place = [&](QMargins frame) {
-        client = outer.marginsRemoved(frame).size();
-        if (fixedSize) {
-            window.setFixedSize(client);
-        } else {
-            window.resize(client);
-        }
-        // Placed by its client area: Qt would place the frame by the frame it knows of, which may
-        // still be none at this point.
-        if (QWindow* handle = window.windowHandle()) {
-            handle->setPosition(outer.topLeft() + QPoint(frame.left(), frame.top()));
-        } else {
-            window.move(outer.topLeft());
-        }
-    };
     // A window of fixed size says so before it is made: the window manager leaves the sizing
     // handles off its frame, and must know that when it tells the frame's thickness.
     if (fixedSize) window.setFixedSize(outer.size());
-    FrameQuery frame(window);
-    if (const std::optional<QMargins> known = frame.BeforeShowing()) {
-        place(*known);
-        window.show();
+    // Placed by its frame: the window is made with the frame's corner as its position, which the
+    // window manager honours whatever the frame's thickness, before it has framed the window and
+    // under any scale factor (a frame of odd device pixels is no whole number of units).
+    window.move(outer.topLeft());
+    // Sized once shown and framed: a window resized between being made and being shown would be
+    // placed by its client area again.
+    window.show();
+    const QSize client = outer.marginsRemoved(FrameOfShown(window)).size();
+    if (fixedSize) {
+        window.setFixedSize(client);
     } else {
-        window.show();
-        place(frame.OnceShown());
+        window.resize(client);
     }
+    // A resize sends the client area's corner along, which the window manager reads as the
+    // frame's: the frame is put back.
+    if (QWindow* handle = window.windowHandle()) handle->setFramePosition(outer.topLeft());
     return client;
 }
 

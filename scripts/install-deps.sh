@@ -13,6 +13,7 @@ run_packages=(
   pkg-config
   qt6-base-dev
   qt6-qpa-plugins
+  libqt6svg6
   libqt6opengl6-dev
   libxcb1-dev
   libgl-dev
@@ -42,6 +43,8 @@ test_packages=(
   weston
   qt6-wayland
   xwayland
+  fluxbox
+  icewm
   locales
   imagemagick
   clang

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/FileWatch.h"
@@ -16,6 +18,13 @@
 namespace quillane {
 
 enum class ViewMode { WallView, HallwayView };
+
+// The watched picture as it was when it last failed to load, and since when it has looked so.
+struct PictureFailure {
+    FileStamp stamp;
+    std::chrono::steady_clock::time_point since;
+    bool reported = false;
+};
 
 // The program's shared state, in one place. Functions take what they need of it.
 struct AppState {
@@ -41,8 +50,9 @@ struct AppState {
     std::unique_ptr<TextureSlots> textures;
     // The opened picture's file, read again whenever another program saves it.
     FileWatch pictureWatch;
-    // Whether the watched picture's last failed load has been reported; a good load clears it.
-    bool pictureFailureShown = false;
+    // A save of the watched picture that did not load, waiting to be reported: the program saving
+    // it may only have paused. A good load clears it.
+    std::optional<PictureFailure> pictureFailure;
     // Whether the window needs a new frame.
     Redraw redraw;
 };

@@ -54,23 +54,42 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     BuildWallTextures(*state.textures, picture);
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
-    state.pictureFailureShown = false;
+    state.pictureFailure.reset();
     return true;
 }
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
+    const auto now = std::chrono::steady_clock::now();
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
         TGLBMP picture;
-        const Status loaded = picture.Load(file.string());
-        if (!loaded) {
-            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
-            state.pictureFailureShown = true;
+        if (!picture.Load(file.string())) {
+            // The watch reports a file once it has held still for its settle time.
+            state.pictureFailure = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
             continue;
         }
-        state.pictureFailureShown = false;
+        state.pictureFailure.reset();
         if (state.textures) BuildWallTextures(*state.textures, picture);
         state.redraw.Request();
     }
+
+    std::optional<PictureFailure>& failure = state.pictureFailure;
+    if (!failure || failure->reported || now - failure->since < kPictureFailureQuiet) return;
+    const FileStamp stamp = StampOf(state.OpenPicture);
+    if (stamp != failure->stamp) {
+        // Written again meanwhile: the watch reports the new version once it holds still.
+        *failure = {stamp, now};
+        return;
+    }
+    TGLBMP picture;
+    const Status loaded = picture.Load(state.OpenPicture.string());
+    if (loaded) {
+        failure.reset();
+        if (state.textures) BuildWallTextures(*state.textures, picture);
+        state.redraw.Request();
+        return;
+    }
+    failure->reported = true;
+    platform.ShowMessage(DidNotLoad(state.OpenPicture, loaded.error()));
 }
 
 }  // namespace quillane

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "base/Platform.h"
@@ -15,9 +16,14 @@ void OpenSourceImage(AppState& state, Platform& platform);
 // whether the picture was taken. A picture taken is watched for saves by other programs.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
 
+// How long a save of the watched picture that does not load must stay unchanged before it is
+// reported: a program writing in place may truncate the file and pause between chunks.
+inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
+
 // Reads the opened picture again once another program has saved it and the file holds still,
-// keeping the view and every setting. A picture that no longer loads leaves the textures as they
-// were and is reported once, until it loads again.
+// keeping the view and every setting. A version that does not load leaves the textures as they
+// were; while the file keeps changing nothing is said, and once it has stayed unchanged for
+// kPictureFailureQuiet and still does not load, that is reported once.
 void ReloadChangedPicture(AppState& state, Platform& platform);
 
 }  // namespace quillane

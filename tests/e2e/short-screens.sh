@@ -65,7 +65,8 @@ convert -size 64x64 pattern:bricks -fill '#9c4a2a' -opaque white -fill '#e0d2b4'
 content() { convert "$1" ${2:+-crop "$2" +repage} -fuzz 3% -format '%[fx:w] %[fx:h] %@' info: | tr 'x+' '  '; }
 
 with_manager=()
-[ -n "${QUILLANE_TEST_WINDOW_MANAGER:-}" ] && with_manager=("$source/scripts/with-window-manager.sh")
+[ -n "${QUILLANE_TEST_WINDOW_MANAGER:-}" ] &&
+  with_manager=("$source/scripts/with-window-manager.sh" "$QUILLANE_TEST_WINDOW_MANAGER")
 for screen in 1024x600 800x600; do
   SHORT_SCREEN=$screen xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" \
     "${with_manager[@]}" "$0" "$build" "$work" || fail "on $screen the program did not go through"

@@ -156,8 +156,10 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[10], "[3D Preview]");
     EXPECT_EQ(lines[11], "Up Arrow    = Move Forward");
     EXPECT_EQ(lines[14], "Right Arrow = Turn Right");
-    EXPECT_EQ(lines.back(), "Page Down   = Look Down");
-    EXPECT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[16], "Page Down   = Look Down");
+    EXPECT_EQ(lines[17], "");
+    EXPECT_TRUE(lines[18].starts_with("A letter or digit is the key labelled with it")) << lines[18];
+    EXPECT_EQ(lines.size(), 19u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {
