@@ -71,10 +71,10 @@ end=$(date +%s.%N)
 after=$(ticks)
 xdotool keyup Up
 # The processor time the walk took tells whether a busy machine, rather than the program, held
-# the pace down.
+# the pace down: 60 passes a second need less than 1000 / 60 ms of it a pass per core it can use.
 awk -v s="$start" -v e="$end" -v used=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN {
-  printf "%-34s %6.1f passes a second (71 in %.2f s, %.0f %% of a core meanwhile)\n",
-    "hallway, walking", 71 / (e - s), e - s, 100 * used / hz / (e - s) }'
+  printf "%-34s %6.1f passes a second (71 in %.2f s, %.0f %% of a core meanwhile, %.1f ms of it a pass)\n",
+    "hallway, walking", 71 / (e - s), e - s, 100 * used / hz / (e - s), 1000 * used / hz / 71 }'
 xdotool key Return
 sleep 0.5
 xdotool windowfocus --sync "$main" key Escape
