@@ -12,6 +12,7 @@
 #include "imageio/GLBMP.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
+#include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
@@ -52,6 +53,8 @@ struct AppState {
     // A save of the watched picture that did not load, waiting to be reported: the program saving
     // it may only have paused. A good load clears it.
     std::optional<PictureFailure> pictureFailure;
+    // Whether the window needs a new frame.
+    Redraw redraw;
 };
 
 }  // namespace quillane

@@ -69,6 +69,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         }
         state.pictureFailure.reset();
         if (state.textures) BuildWallTextures(*state.textures, picture);
+        state.redraw.Request();
     }
 
     std::optional<PictureFailure>& failure = state.pictureFailure;
@@ -84,6 +85,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
     if (loaded) {
         failure.reset();
         if (state.textures) BuildWallTextures(*state.textures, picture);
+        state.redraw.Request();
         return;
     }
     failure->reported = true;

@@ -336,12 +336,29 @@ TEST_F(UserDesktopTest, AnEscapeTapWithNoDelayEndsTheProgram) {
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
-TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                test::ExecutablePath().string() + "' 2>&1; echo \"status $?\"";
-    const std::string output = CommandOutput(command);
-    EXPECT_EQ(output,
-              "quillane: no display found; 'quillane render' makes the sheets without one\nstatus 1\n");
+TEST(NoDisplay, SaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
+    // A Wayland display is named but nothing answers there (a compositor that has gone), and
+    // there is no X server to fall back on: Qt would abort.
+    const fs::path runtime = test::MakeTempDir();
+    const std::string tail = "; 'quillane render' makes the sheets without one\nstatus 1\n";
+    struct Case {
+        std::string environment;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"-u WAYLAND_DISPLAY", "quillane: no display found" + tail},
+        {"WAYLAND_DISPLAY=gone XDG_RUNTIME_DIR=" + runtime.string(),
+         "quillane: the Wayland display " + (runtime / "gone").string() +
+             " does not answer and no X server was found" + tail},
+        {"QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=" + (runtime / "gone").string(),
+         "quillane: the Wayland display " + (runtime / "gone").string() + " does not answer" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const std::string command = "env -u DISPLAY -u QT_QPA_PLATFORM " + c.environment + " '" +
+                                    test::ExecutablePath().string() + "' 2>&1; echo \"status $?\"";
+        EXPECT_EQ(CommandOutput(command), c.output);
+    }
 }
 
 }  // namespace
