@@ -1,7 +1,6 @@
 #include "qt/WindowFrame.h"
 
 #include <QGuiApplication>
-#include <QCoreApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
