@@ -20,6 +20,7 @@
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace {
@@ -202,8 +203,9 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
         std::this_thread::sleep_for(50ms);
     }
     std::this_thread::sleep_for(200ms);  // written whole: renamed into place
-    TGLBMP saved;
-    ASSERT_TRUE(saved.LoadImage(sheet.string())) << sheet;
+    const Result<TGLBMP> loaded = LoadPicture(sheet);
+    ASSERT_TRUE(loaded) << sheet;
+    const TGLBMP& saved = *loaded;
     const X11Session::Geometry client = x11.GeometryOf(main);
     const std::vector<std::uint32_t> shown = x11.Pixels(main);
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(client.width) * client.height);
