@@ -66,7 +66,7 @@ struct Batch {
     const RenderOptions& options;
     const AppConfig& config;
     std::vector<int> resolutions;
-    int jpegQuality;
+    EncodeOptions encoding;
 };
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
@@ -76,6 +76,10 @@ fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wa
     return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, WallResolutionOf(wallResolution).width) +
                              "." + std::string(extension));
 }
+
+// The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always
+// PNG, the one sheet format that holds transparency.
+fs::path GuidesPath(const fs::path& sheet) { return sheet.parent_path() / (sheet.stem().string() + "_guides.png"); }
 
 // The failures of one picture's files, each reason said once: a folder the user cannot write
 // fails every sheet alike.
@@ -151,6 +155,14 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         }
         report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) +
                             ")");
+        if (batch.options.guides) {
+            const fs::path guides = GuidesPath(sheet);
+            if (const Status written = renderer.WriteGuides(batch.config, wallResolution, guides); !written) {
+                failures.Add(guides, written.error());
+            } else {
+                report.SheetWritten("wrote " + guides.string() + " (guides)");
+            }
+        }
     }
     failures.Report(report);
     outcome.failed = !failures.Empty();
@@ -165,7 +177,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.jpegQuality);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.encoding);
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
@@ -286,7 +298,8 @@ int RunRender(const std::vector<std::string>& args) {
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality)};
+    Batch batch{options, config, {}, {}};
+    batch.encoding.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     for (int wallResolution : options.resolutions) {
         if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
             report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());

@@ -25,6 +25,7 @@ struct RenderOptions {
     Verbosity verbosity = Verbosity::Normal;
     int jobs = 0;  // 0: one per core
     bool metadata = false;
+    bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool help = false;
     std::vector<std::filesystem::path> pictures;

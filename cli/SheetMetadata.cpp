@@ -8,9 +8,6 @@
 
 namespace quillane {
 
-namespace {
-
-// File names are the only free text; everything else is numbers and fixed names.
 std::string JsonString(const std::string& text) {
     std::string quoted = "\"";
     for (unsigned char c : text) {
@@ -27,6 +24,8 @@ std::string JsonString(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 

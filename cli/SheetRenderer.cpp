@@ -1,31 +1,47 @@
 #include "cli/SheetRenderer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/SheetGuides.h"
 
 namespace quillane {
 
-Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality) {
+Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings,
+                                                             const EncodeOptions& encoding) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex, encoding));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
-    renderer->capture_.SetJpegQuality(jpegQuality);
     return renderer;
 }
 
 Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
-    TGLBMP image;
-    if (Status loaded = image.Load(picture.string()); !loaded) return loaded;
-    BuildWallTextures(slots_, image);
+    const Result<TGLBMP> image = quillane::LoadPicture(picture);
+    if (!image) return Fail(image.error());
+    BuildWallTextures(slots_, *image);
     return {};
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
+    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
+}
+
+Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, filterIndex_);
+    if (!sheet) return Fail(sheet.error());
+    try {
+        // The name ends in .png: the one sheet format that holds transparency.
+        return SavePicture(RasteriseGuides(GuidesOver(wallResolution, *sheet)), file, encoding_);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
 }
 
 }  // namespace quillane

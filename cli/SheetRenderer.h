@@ -7,7 +7,7 @@
 #include "base/Result.h"
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
@@ -20,7 +20,7 @@ class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
     // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
-    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, int jpegQuality);
+    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding);
 
     // Makes the picture the wall texture; fails with the reason when it cannot be loaded.
     Status LoadPicture(const std::filesystem::path& picture);
@@ -30,15 +30,19 @@ public:
     // says why in the system's words.
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
+    // Draws the sheet as WriteSheet does and writes its piece guides (SheetGuides.h) to `file` as
+    // an RGBA PNG of the sheet's size. The sheet itself is drawn without them.
+    Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
+
 private:
-    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex)
-        : context_(std::move(context)), filterIndex_(filterIndex) {}
+    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding)
+        : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding) {}
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
     TextureSlots slots_;
-    TGLBMP capture_;
     int filterIndex_;
+    EncodeOptions encoding_;
 };
 
 }  // namespace quillane

@@ -8,7 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr auto format = static_cast<quillane::PictureFormat>(QUILLANE_FUZZ_FORMAT);
-    quillane::TGLBMP picture;
-    quillane::CheckLoadedPicture(quillane::FormatInfo(format).decode({data, size}, picture).ok(), picture);
+    quillane::CheckLoadedPicture(quillane::FormatInfo(format).decode({data, size}));
     return 0;
 }

@@ -3,14 +3,14 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 
 // BMP files in memory: uncompressed 1- to 32-bit files, run-length coded 4- and 8-bit files,
 // bit-field files, and those with the old 12-byte header.
-Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions& options);
 
 // Bit-field helpers of 16- and 32-bit files.
 int LowestSetBit(std::uint32_t mask);   // index of the lowest 1 bit, -1 for 0

@@ -3,13 +3,13 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 
 // JPEG files in memory through libjpeg-turbo's TurboJPEG interface. A file whose only fault is a
 // missing end-of-image marker loads.
-Status DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options);
 
 }  // namespace quillane

@@ -3,13 +3,13 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 
 // PNG files in memory through libpng. Every bit depth loads; 16-bit samples are rounded to 8 bits.
 // A declared picture too large to come from the file's bytes fails before anything is allocated.
-Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeOptions& options);
 
 }  // namespace quillane

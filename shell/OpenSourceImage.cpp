@@ -42,16 +42,15 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    TGLBMP picture;
-    const Status loaded = picture.Load(path);
-    if (!loaded) {
-        platform.ShowMessage(DidNotLoad(path, loaded.error()));
+    const Result<TGLBMP> picture = LoadPicture(path);
+    if (!picture) {
+        platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, picture);
+    BuildWallTextures(*state.textures, *picture);
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailure.reset();
@@ -61,14 +60,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     const auto now = std::chrono::steady_clock::now();
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        TGLBMP picture;
-        if (!picture.Load(file.string())) {
+        const Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) {
             // The watch reports a file once it has held still for its settle time.
             state.pictureFailure = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
             continue;
         }
         state.pictureFailure.reset();
-        if (state.textures) BuildWallTextures(*state.textures, picture);
+        if (state.textures) BuildWallTextures(*state.textures, *picture);
         state.redraw.Request();
     }
 
@@ -80,16 +79,15 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         *failure = {stamp, now};
         return;
     }
-    TGLBMP picture;
-    const Status loaded = picture.Load(state.OpenPicture.string());
-    if (loaded) {
+    const Result<TGLBMP> picture = LoadPicture(state.OpenPicture);
+    if (picture) {
         failure.reset();
-        if (state.textures) BuildWallTextures(*state.textures, picture);
+        if (state.textures) BuildWallTextures(*state.textures, *picture);
         state.redraw.Request();
         return;
     }
     failure->reported = true;
-    platform.ShowMessage(DidNotLoad(state.OpenPicture, loaded.error()));
+    platform.ShowMessage(DidNotLoad(state.OpenPicture, picture.error()));
 }
 
 }  // namespace quillane

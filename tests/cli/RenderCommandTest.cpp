@@ -10,8 +10,10 @@
 #include "cli/RenderOptions.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "tests/cli/CliRun.h"
+#include "wallsheet/SheetGuides.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ fs::path BundledConfig() { return test::SourceDir() / "data" / "config.txt"; }
 
 // A picture of random pixels, so that any difference in the drawing shows in the sheets.
 void WriteNoisePicture(const fs::path& file, int width, int height, unsigned seed) {
-    ASSERT_TRUE(test::NoisePicture(width, height, seed).SaveImage(file.string())) << file;
+    ASSERT_TRUE(SavePicture(test::NoisePicture(width, height, seed), file)) << file;
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
@@ -77,6 +79,7 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"render --quality 101 wall.bmp", 2},
         {"render -j 0 wall.bmp", 2},
         {"render --metadata=yes wall.bmp", 2},
+        {"render --guides=on wall.bmp", 2},
         {"render wall.bmp -o", 2},
         {"render --name '{size}' wall.bmp", 2},
         {"render --name 'sheets/{res}' wall.bmp", 2},
@@ -120,8 +123,7 @@ TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {
     for (const char* base : {"brick", "moss"}) {
         for (const char* resolution : {"640", "800", "1024"}) {
             const fs::path sheet = dir_ / "sheets" / (std::string(base) + "_" + resolution + ".png");
-            TGLBMP written;
-            EXPECT_TRUE(written.LoadImage(sheet.string())) << sheet;
+            EXPECT_TRUE(LoadPicture(sheet)) << sheet;
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "sheets" / "broken_640.png"));
@@ -166,6 +168,28 @@ TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {
     EXPECT_TRUE(Contains(json, "{\"x\": 240, \"y\": 0},\n")) << json;  // viewport coordinate 6
 }
 
+TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
+    ASSERT_EQ(Render("-q -o plain -f bmp brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q -o guided -f bmp --guides brick.bmp").status, 0);
+    for (int wallResolution : kWallResolutionValues) {
+        const std::string name = "brick_" + std::to_string(WallResolutionOf(wallResolution).width);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Bytes(dir_ / "guided" / (name + ".bmp")), Bytes(dir_ / "plain" / (name + ".bmp")));
+        EXPECT_FALSE(fs::exists(dir_ / "plain" / (name + "_guides.png")));
+        // An RGBA PNG of the sheet's size, whatever the sheets' format: the guides of that sheet.
+        TGLBMP sheet, guides;
+        ASSERT_TRUE(test::LoadInto(sheet, dir_ / "guided" / (name + ".bmp")));
+        ASSERT_TRUE(test::LoadInto(guides, dir_ / "guided" / (name + "_guides.png")));
+        ASSERT_EQ(guides.Layout, PixelLayout::Rgba);
+        EXPECT_EQ(guides.Width, sheet.Width);
+        EXPECT_EQ(guides.Height, sheet.Height);
+        EXPECT_EQ(guides.Pixels, RasteriseGuides(GuidesOver(wallResolution, sheet)).Pixels);
+        std::size_t transparent = 0;
+        for (std::size_t alpha = 3; alpha < guides.Pixels.size(); alpha += 4) transparent += guides.Pixels[alpha] == 0;
+        EXPECT_GT(transparent, guides.Pixels.size() / 4 * 3 / 4);  // most of the sheet is clear of guides
+    }
+}
+
 TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPictures) {
     WriteNoisePicture(dir_ / "orient.jpg", 8, 8, 5);
     WriteNoisePicture(dir_ / "orient.png", 8, 8, 6);
@@ -195,8 +219,7 @@ TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPicture
     }
     // An existing sheet is replaced by a whole new one.
     test::CliRun run = Render("-r 640 moss.bmp");
-    TGLBMP written;
-    EXPECT_TRUE(written.LoadImage((dir_ / "moss_640.png").string())) << run.output;
+    EXPECT_TRUE(LoadPicture(dir_ / "moss_640.png")) << run.output;
 }
 
 TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {

@@ -17,6 +17,7 @@
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "wallsheet/SheetCapture.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -27,19 +28,19 @@ using test::NoisePicture;
 
 struct Picture {
     std::uint32_t width = 0;
-    std::int32_t height = 0;
+    std::uint32_t height = 0;
     std::vector<std::uint8_t> pixels;
     bool operator==(const Picture&) const = default;
 };
 
 std::optional<Picture> Read(const fs::path& file) {
-    TGLBMP image;
-    if (!image.LoadImage(file.string())) return std::nullopt;
-    return Picture{image.Width, image.Height, image.Pixels};
+    const Result<TGLBMP> image = LoadPicture(file);
+    if (!image) return std::nullopt;
+    return Picture{image->Width, image->Height, image->Pixels};
 }
 
-// The program's state with the bundled configuration, a wall texture and a capture image, in a
-// program folder of its own.
+// The program's state with the bundled configuration and a wall texture, in a program folder of
+// its own.
 class SheetCommands : public test::GLTest {
 protected:
     void SetUp() override {
@@ -47,7 +48,6 @@ protected:
         LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
         state_.textures = std::make_unique<TextureSlots>();
         BuildWallTextures(*state_.textures, NoisePicture(64, 64, 1));
-        state_.CaptureImage = std::make_unique<TGLBMP>();
         state_.ProgramDir = test::MakeTempDir();
         fs::create_directory(state_.ProgramDir / "Data");
         glEnable(GL_TEXTURE_2D);
@@ -57,9 +57,9 @@ protected:
 
     // The sheet of a resolution as the off-screen render gives it.
     Picture Rendered(int resolution) {
-        TGLBMP image;
-        EXPECT_TRUE(RenderSheetToImage(state_.config, resolution, *state_.textures, state_.render.FilterIndex, image));
-        return Picture{image.Width, image.Height, image.Pixels};
+        const Result<TGLBMP> image = RenderSheet(state_.config, resolution, *state_.textures, state_.render.FilterIndex);
+        EXPECT_TRUE(image);
+        return image ? Picture{image->Width, image->Height, image->Pixels} : Picture{};
     }
 
     fs::path Dir() const { return state_.ProgramDir; }
@@ -143,7 +143,7 @@ TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndKeepsTheUsersResolution) {
 
 TEST_F(SheetCommands, SaveDialogsAskBeforeReplacingAndNeverReplaceTheOpenPicture) {
     const fs::path picture = Dir() / "brick.png";
-    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(30, 20, 2), picture));
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     const Picture original = *Read(picture);
@@ -273,7 +273,7 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
 
     fs::create_directory(Dir() / "my.walls");
     const fs::path picture = Dir() / "my.walls" / "stone.d.bmp";
-    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(30, 20, 2), picture));
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     EXPECT_EQ(platform_.boxes.size(), 1u);
@@ -295,7 +295,7 @@ protected:
     void SetUp() override {
         SheetCommands::SetUp();
         picture = Dir() / "wall.png";
-        ASSERT_TRUE(NoisePicture(32, 32, 1).SaveImage(picture.string()));
+        ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
         ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
     }
     // Runs the pass's reload every 20 ms until `done` or a generous limit.
@@ -320,7 +320,7 @@ TEST_F(PictureReload, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
     state_.render.FilterIndex = 2;
     const Picture first = Rendered(Res640);
 
-    ASSERT_TRUE(NoisePicture(32, 32, 2).SaveImage(picture.string()));  // written beside and renamed over
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 2), picture));  // written beside and renamed over
     ASSERT_TRUE(ReloadUntilRenderedChangesFrom(first));
     EXPECT_EQ(state_.WallResolution, Res800);
     EXPECT_EQ(state_.render.FilterIndex, 2);
@@ -333,7 +333,7 @@ TEST_F(PictureReload, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
 TEST_F(PictureReload, ASlowSaveIsWaitedForAndABrokenOneIsReportedOnceItHoldsStill) {
     const Picture first = Rendered(Res640);
     const fs::path whole = Dir() / "whole.png";
-    ASSERT_TRUE(NoisePicture(32, 32, 2).SaveImage(whole.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 2), whole));
     const std::vector<std::uint8_t> bytes = test::FileBytes(whole);
     std::atomic<bool> written = false;
     std::thread writer([&] {
@@ -365,7 +365,7 @@ TEST_F(PictureReload, ASlowSaveIsWaitedForAndABrokenOneIsReportedOnceItHoldsStil
     ReloadUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
     EXPECT_EQ(platform_.boxes.size(), 1u) << "reported once";
 
-    ASSERT_TRUE(NoisePicture(32, 32, 3).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 3), picture));
     EXPECT_TRUE(ReloadUntilRenderedChangesFrom(second));
     EXPECT_EQ(platform_.boxes.size(), 1u);
 }
