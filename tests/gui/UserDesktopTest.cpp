@@ -19,7 +19,6 @@
 #include "fixtures/TestPaths.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
-#include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 
 namespace quillane {
@@ -204,22 +203,24 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
     }
     std::this_thread::sleep_for(200ms);  // written whole: renamed into place
     const Result<TGLBMP> loaded = LoadPicture(sheet);
-    ASSERT_TRUE(loaded) << sheet;
+    ASSERT_TRUE(loaded) << sheet << ": " << loaded.error();
     const TGLBMP& saved = *loaded;
     const X11Session::Geometry client = x11.GeometryOf(main);
     const std::vector<std::uint32_t> shown = x11.Pixels(main);
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(client.width) * client.height);
-    ASSERT_GE(client.height, saved.Height);
+    const int width = static_cast<int>(saved.Width), height = static_cast<int>(saved.Height);
+    ASSERT_GE(client.height, height);
+    ASSERT_GE(client.width, width);
     // The sheet sits in the client area's bottom-left corner; the saved picture's rows run upwards.
     // The window's and the off-screen renderer's arithmetic may round a channel apart by one, and
     // a few edge pixels further; a sheet stretched over two device pixels would differ nearly
     // everywhere.
-    std::size_t differing = 0;
-    for (int row = 0; row < saved.Height; ++row) {
+    int differing = 0;
+    for (int row = 0; row < height; ++row) {
         const std::size_t shownRow = static_cast<std::size_t>(client.height - 1 - row) * client.width;
-        for (std::uint32_t column = 0; column < saved.Width; ++column) {
-            const std::uint8_t* rgb = &saved.Pixels[row * saved.Stride() + column * 3];
-            const std::uint32_t pixel = shown[shownRow + column];
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t* rgb = saved.At(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+            const std::uint32_t pixel = shown[shownRow + static_cast<std::size_t>(column)];
             for (int channel = 0; channel < 3; ++channel) {
                 const int on = static_cast<int>(pixel >> (16 - 8 * channel) & 0xFF);
                 if (std::abs(on - rgb[channel]) > 1) {
@@ -229,8 +230,7 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
             }
         }
     }
-    EXPECT_LT(differing * 100, saved.Width * saved.Height) << differing << " of " << saved.Width * saved.Height
-                                                           << " sheet pixels differ";
+    EXPECT_LT(differing * 100, width * height) << differing << " of " << width * height << " sheet pixels differ";
 
     const X11Session::WindowId help = OpenHelp(main);
     ASSERT_NE(help, 0u) << "the help window did not appear";
