@@ -34,6 +34,10 @@ PassWait MainLoop::NextWait() {
 
 void MainLoop::Dispatch(int commandId) {
     actions_.DispatchCommand(commandId);
+    CommandRan();
+}
+
+void MainLoop::CommandRan() {
     // A setting, a picture, a view, or a dialog that covered the window.
     state_.redraw.Request();
     busy_ = true;
@@ -56,8 +60,7 @@ LoopEnd MainLoop::RunPass() {
         }
         if (message->kind == WindowMessage::Kind::OpenFile) {
             actions_.OpenFile(message->path);
-            state_.redraw.Request();
-            busy_ = true;
+            CommandRan();
         } else {
             Dispatch(message->commandId);
         }

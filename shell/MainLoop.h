@@ -121,6 +121,8 @@ public:
 private:
     void ReadLatchedKey(std::size_t index);
     void Dispatch(int commandId);
+    // Something ran that may have changed the view: a frame, and the pace kept for the next pass.
+    void CommandRan();
     PassWait NextWait();
 
     AppState& state_;
