@@ -1,29 +1,12 @@
 #include "cli/SheetMetadata.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
-
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
-}
 
 namespace {
 

@@ -41,6 +41,8 @@ QSurfaceFormat WantedFormat() {
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     format.setDepthBufferSize(16);
+    // Destination alpha, so the wall view can show what a transparent sheet leaves open.
+    format.setAlphaBufferSize(8);
     format.setSwapInterval(1);  // vertical sync, where the display offers it
     return format;
 }

@@ -31,6 +31,7 @@ test_packages=(
   libgtest-dev
   libbenchmark-dev
   hyperfine
+  python3
   xvfb
   xauth
   xdotool

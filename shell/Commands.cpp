@@ -60,6 +60,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::SelectBackgroundColour:
             SelectBackgroundColour(state.render, platform, static_cast<Colour>(command->argument));
             break;
+        case Action::SelectTransparentBackground: SelectTransparentBackground(state.render, platform); break;
         case Action::SelectWallResolution: SelectWallResolution(state, platform, command->argument); break;
         case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;
         case Action::QuickSaveForAll: QuickSaveForAll(state, platform); break;

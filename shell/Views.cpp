@@ -2,6 +2,7 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
+#include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
@@ -18,9 +19,12 @@ void DrawView(AppState& state, Platform& platform) {
     if (state.viewMode == ViewMode::WallView) {
         if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
             platform.ShowMessage("ERROR In creating GL Screen");
+        } else if (state.render.TransparentBackground) {
+            DrawTransparencyCheckerboard();
         }
     } else {
         DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
+        if (state.render.TransparentBackground) MakeFrameOpaque();
     }
 }
 
