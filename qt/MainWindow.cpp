@@ -15,8 +15,10 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
+#include "shell/InspectView.h"
 #include "shell/KeyInput.h"
 
 namespace quillane {
@@ -71,8 +73,10 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
         // and a new frame is drawn only when something changed.
         view_->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
         view_->setFocusPolicy(Qt::NoFocus);
-        view_->setAttribute(Qt::WA_TransparentForMouseEvents);
         view_->installEventFilter(this);
+        // The inspect view's mouse; the keys stay with the main window.
+        view_->setMouseTracking(true);
+        view_->installEventFilter(new InspectMouse(state_, [this] { return ClientSize(); }, this));
         setCentralWidget(view_);
     } else {
         // An empty window; CreateContext reports that no context could be made.
@@ -192,6 +196,7 @@ bool MainWindow::ReleaseContext() {
     view_->makeCurrent();
     // The textures belong to this context: delete them while it is still current.
     state_.textures.reset();
+    ReleaseInspectDrawing(state_);
     view_->doneCurrent();
     hasContext_ = false;
     return QOpenGLContext::currentContext() != view_->context();

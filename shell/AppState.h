@@ -11,12 +11,13 @@
 #include "hallway/World.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
+#include "shell/InspectView.h"
 #include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
 
-enum class ViewMode { WallView, HallwayView };
+enum class ViewMode { WallView, HallwayView, InspectView };
 
 // The watched picture as it was when it last failed to load, and since when it has looked so.
 struct PictureFailure {
@@ -45,6 +46,12 @@ struct AppState {
     std::filesystem::path ProgramDir;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
+    // The wall picture the wall textures were last made from (TakeWallPicture), and how many
+    // times they have been made: a view that keeps what it drew from them sees when they change.
+    std::shared_ptr<const TGLBMP> wallPicture;
+    unsigned wallPictureGeneration = 0;
+    // The inspect view's zoom, position, toggles and what it keeps on the GL context.
+    InspectState inspect;
     // The opened picture's file, read again whenever another program saves it.
     FileWatch pictureWatch;
     // A save of the watched picture that did not load, waiting to be reported: the program saving

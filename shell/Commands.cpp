@@ -1,5 +1,6 @@
 #include "shell/Commands.h"
 
+#include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
@@ -52,6 +53,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::Exit: platform.RequestClose(); break;
         case Action::ShowWallView: ShowWallView(state, platform); break;
         case Action::ShowHallwayView: ShowHallwayView(state, platform); break;
+        case Action::ShowInspectView: ShowInspectView(state, platform); break;
         case Action::ToggleBlending: ToggleBlending(state.render, platform); break;
         case Action::SelectFilter: SelectFilter(state.render, platform, command->argument); break;
         case Action::NextFilter: NextFilter(state.render, platform); break;

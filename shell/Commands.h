@@ -21,7 +21,7 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView,
+    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
     SelectTransparentBackground, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
@@ -140,6 +140,7 @@ inline constexpr MenuCommand kAfterResolutions[] = {
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+    Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };

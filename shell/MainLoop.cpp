@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/InspectView.h"
+
 namespace quillane {
 
 void MessageQueue::PostCommand(int commandId) {
@@ -67,6 +69,8 @@ LoopEnd MainLoop::RunPass() {
     }
 
     actions_.ReloadChangedPicture();
+    // The mouse, the inspect view's keys or new sheets to draw change what it shows.
+    if (state_.viewMode == ViewMode::InspectView && InspectFrameWanted(state_)) state_.redraw.Request();
     // Nothing is drawn for a minimised or hidden window; the frame waits until it is seen again.
     if (state_.redraw.Requested() && window_.Showing()) {
         actions_.DrawView();
@@ -79,6 +83,7 @@ LoopEnd MainLoop::RunPass() {
     for (std::size_t i = 0; i < kKeysBeforeWalk; ++i) ReadLatchedKey(i);
     // The view is read again: a command or key of this pass may have switched it.
     if (state_.viewMode == ViewMode::HallwayView) actions_.UpdateWalk();
+    if (state_.viewMode == ViewMode::InspectView) actions_.UpdateInspect();
     for (std::size_t i = kKeysBeforeWalk; i < kLatchedKeys.size(); ++i) ReadLatchedKey(i);
     window_.KeysRead();
     return quit_ ? LoopEnd::Escape : LoopEnd::Running;

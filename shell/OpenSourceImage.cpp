@@ -36,21 +36,29 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
 
 }  // namespace
 
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+    // Every view draws from this picture.
+    state.redraw.Request();
+}
+
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(OpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    const Result<TGLBMP> picture = LoadPicture(path);
+    Result<TGLBMP> picture = LoadPicture(path);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, *picture);
+    TakeWallPicture(state, std::move(*picture));
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailure.reset();
@@ -60,15 +68,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     const auto now = std::chrono::steady_clock::now();
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        const Result<TGLBMP> picture = LoadPicture(file);
+        Result<TGLBMP> picture = LoadPicture(file);
         if (!picture) {
             // The watch reports a file once it has held still for its settle time.
             state.pictureFailure = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
             continue;
         }
         state.pictureFailure.reset();
-        if (state.textures) BuildWallTextures(*state.textures, *picture);
-        state.redraw.Request();
+        if (state.textures) TakeWallPicture(state, std::move(*picture));
     }
 
     std::optional<PictureFailure>& failure = state.pictureFailure;
@@ -79,11 +86,10 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         *failure = {stamp, now};
         return;
     }
-    const Result<TGLBMP> picture = LoadPicture(state.OpenPicture);
+    Result<TGLBMP> picture = LoadPicture(state.OpenPicture);
     if (picture) {
         failure.reset();
-        if (state.textures) BuildWallTextures(*state.textures, *picture);
-        state.redraw.Request();
+        if (state.textures) TakeWallPicture(state, std::move(*picture));
         return;
     }
     failure->reported = true;

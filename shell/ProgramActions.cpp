@@ -3,6 +3,7 @@
 #include "hallway/EventZones.h"
 #include "hallway/Walk.h"
 #include "shell/Commands.h"
+#include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/Views.h"
 
@@ -32,5 +33,7 @@ void ProgramActions::UpdateWalk() {
     quillane::UpdateWalk(state_.viewer, state_.keys, state_.maze.Bounds, platform_);
     if (state_.viewer != before) state_.redraw.Request();
 }
+
+void ProgramActions::UpdateInspect() { UpdateInspectView(state_, platform_); }
 
 }  // namespace quillane

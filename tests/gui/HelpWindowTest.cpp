@@ -94,9 +94,9 @@ TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) 
         // Frame included, it fits the screen's available area, and so does its exit button.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         // Qt learns where the window manager put the frame from its notifications, a moment later.
-        QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000);
+        const bool fits = QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000);
         const QRect frame = window.frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << frame.width() << " x " << frame.height() << " at (" << frame.x() << ", "
+        EXPECT_TRUE(fits) << frame.width() << " x " << frame.height() << " at (" << frame.x() << ", "
                                           << frame.y() << ")";
         EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
         EXPECT_GE(window.frameGeometry().height(), area.height() - 2);

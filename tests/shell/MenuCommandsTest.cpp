@@ -62,7 +62,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 40 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 41 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -83,7 +83,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
-    EXPECT_EQ(Captions(bar.popups[6]), (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway"}));
+    EXPECT_EQ(Captions(bar.popups[6]),
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
     EXPECT_EQ(bar.popups[7].items.at(0).commandId, 1068);
 }
 
