@@ -35,6 +35,8 @@ public:
     void Add(const std::filesystem::path& file);
     // Forgets every file.
     void Clear();
+    // Whether any file is watched.
+    bool Watching() const { return !files_.empty(); }
     // The files that changed since they were added or last reported and have since held still,
     // each once. Waits up to `wait` for that to happen (0: only looks); a signal ends the wait.
     std::vector<std::filesystem::path> TakeSettled(std::chrono::milliseconds wait = {});

@@ -12,7 +12,8 @@ constexpr int kMovementKeys[] = {vk::Up, vk::Down, vk::Left, vk::Right, vk::Page
 
 }  // namespace
 
-void CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform) {
+bool CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform) {
+    bool shown = false;
     const float x = viewer.ViewerX;
     const float z = viewer.ViewerZ;
     for (EVENTS& zone : maze.EventZones) {
@@ -21,7 +22,9 @@ void CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Pla
         // The box's only button is OK, so its return always releases the keys.
         platform.MessageBox(BoxOwner::MainWindow, zone.Text, zone.Caption, BoxIcon::None);
         for (int key : kMovementKeys) keys[key] = false;
+        shown = true;
     }
+    return shown;
 }
 
 void RearmEventZones(WorldFiles& maze) {

@@ -5,8 +5,9 @@
 
 namespace quillane {
 
-// Shows the message of every armed zone that holds the viewer, in file order, once.
-void CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform);
+// Shows the message of every armed zone that holds the viewer, in file order, once. Returns
+// whether it showed any.
+bool CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Platform& platform);
 // Arms every zone again.
 void RearmEventZones(WorldFiles& maze);
 

@@ -55,6 +55,7 @@ struct Viewer {
     float BobPhase = 0, BobHeight = 0;
     bool MoveAllowed = false;
     std::int32_t NoBoundsWarnings = 0;
+    bool operator==(const Viewer&) const = default;
 };
 
 }  // namespace quillane

@@ -225,6 +225,10 @@ const std::array<KeyGroup, 3> kKeyGroups = {{
 
 constexpr int kKeyColumn = 12;
 
+constexpr std::string_view kKeysByLabel =
+    "A letter or digit is the key labelled with it where the keyboard layout is Latin; on other "
+    "layouts (Russian, Greek, Hebrew ...) it is the key in its place on a US keyboard.";
+
 // One line of the engine's configuration: "KEY = a,b,c".
 std::string ConfigLine(const std::string& key, std::initializer_list<int> values) {
     std::string line = key + " =";
@@ -333,7 +337,7 @@ std::string KeysUsedText() {
             text += key + "= " + std::string(line.description) + "\n";
         }
     }
-    return text;
+    return text + "\n" + std::string(kKeysByLabel) + "\n";
 }
 
 std::vector<HelpPage> HelpPages() {

@@ -1,13 +1,13 @@
 #include "qt/Desktop.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
-#include <xcb/xcb.h>
 
+#include "qt/DisplayChoice.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"
 #include "shell/Commands.h"
@@ -66,34 +66,23 @@ int WinMain(AppState& state, QtPlatform& platform, const std::optional<std::stri
     return status;
 }
 
-struct XcbDisconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
-// Whether Qt will find a display. Without one it aborts the process with a hint to reinstall;
-// the user should hear what is missing instead. A platform the user chose by name (offscreen,
-// a VNC server) is taken on trust, as is a Wayland display.
-bool DisplayFound() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    const std::unique_ptr<xcb_connection_t, XcbDisconnect> connection(xcb_connect(nullptr, nullptr));
-    return xcb_connection_has_error(connection.get()) == 0;
-}
-
 }  // namespace
 
 int RunDesktop(int argc, char** argv) {
-    if (!DisplayFound()) {
-        std::fputs("quillane: no display found; 'quillane render' makes the sheets without one\n", stderr);
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.missing.empty()) {
+        std::fprintf(stderr, "%s\n", display.missing.c_str());
         return 1;
     }
+    if (!display.platform.empty()) qputenv("QT_QPA_PLATFORM", display.platform.c_str());
     MaskFloatingPointExceptions();
     // The configuration's sizes are screen pixels (the engine's 640, 800 and 1024): no scaling.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    // The icon theme's, where the installation put it there (or the user's theme replaces it),
+    // else the same picture built into the program.
+    QApplication::setWindowIcon(QIcon::fromTheme("quillane", QIcon(":/quillane.svg")));
 
     QtPlatform platform;
     platform.CreateHelpWindow();

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "help/HelpText.h"
 #include "qt/LinkLabel.h"
@@ -48,9 +49,12 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     auto* topBar = new QHBoxLayout;
     topBar->setContentsMargins(4, 2, 4, 2);
     QString address = FromView(kFeedbackAddress);
-    topBar->addWidget(new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address,
-                                    QUrl("mailto:" + address)));
-    topBar->addStretch();
+    auto* link = new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address,
+                               QUrl("mailto:" + address));
+    // Wrapped where the window is narrow (a small or scaled screen), so that it never keeps the
+    // window wider than the screen.
+    link->setWordWrap(true);
+    topBar->addWidget(link, 1);
     versionLabel_ = new QLabel(versionLabel);
     versionLabel_->setTextFormat(Qt::PlainText);
     versionLabel_->setFont(QFont("Arial", 10, QFont::Bold));
@@ -77,24 +81,21 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     layout->addLayout(topBar);
     layout->addWidget(pages_, 1);
     layout->addLayout(bottomBar);
-
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect area = screen->availableGeometry();
-        resize(area.size());
-        move(area.topLeft());
-    }
 }
 
 void HelpWindow::ShowModal() {
-    if (lastGeometry_.isValid()) {
-        setGeometry(lastGeometry_);
+    setWindowModality(Qt::ApplicationModal);
+    if (lastPlace_.isValid()) {
+        // Placed by its frame, as the first showing placed it; a client position would move the
+        // window by its frame's thickness at every showing.
+        resize(lastPlace_.size());
+        if (QWindow* handle = windowHandle()) handle->setFramePosition(lastPlace_.topLeft());
         exec();
         return;
     }
     // The first showing covers the screen's available area, frame included, as a normal window,
     // not a maximised one, so the user can still make it smaller; later showings keep what the
     // user made of it. Shown modal already, as exec would show it.
-    setWindowModality(Qt::ApplicationModal);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         ShowFramed(*this, area, area, false);
@@ -103,7 +104,7 @@ void HelpWindow::ShowModal() {
 }
 
 void HelpWindow::done(int result) {
-    lastGeometry_ = geometry();
+    lastPlace_ = QRect(frameGeometry().topLeft(), size());
     QDialog::done(result);
 }
 

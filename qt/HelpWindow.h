@@ -33,7 +33,9 @@ private:
     QTabWidget* pages_;
     QPushButton* exitButton_;
     QLabel* versionLabel_;
-    QRect lastGeometry_;
+    // Where the user left it: its frame's corner and its client size, empty before the first
+    // showing.
+    QRect lastPlace_;
 };
 
 }  // namespace quillane

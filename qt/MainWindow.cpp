@@ -1,6 +1,7 @@
 #include "qt/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -8,7 +9,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMenuBar>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "qt/InspectMouse.h"
@@ -16,7 +20,6 @@
 #include "qt/WindowFrame.h"
 #include "shell/InspectView.h"
 #include "shell/KeyInput.h"
-#include "shell/Views.h"
 
 namespace quillane {
 namespace {
@@ -46,26 +49,39 @@ QSurfaceFormat WantedFormat() {
     return format;
 }
 
+// Whether the window system gives OpenGL contexts at all. Without them the window must hold no GL
+// view: Qt could not compose it into the window and would crash painting the window.
+bool OpenGLAvailable() {
+    QOpenGLContext probe;
+    probe.setFormat(WantedFormat());
+    return probe.create();
+}
+
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, const MenuBarModel& menus) : state_(state), surface_(new QWindow) {
+MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
+    : state_(state), view_(OpenGLAvailable() ? new QOpenGLWidget(this) : nullptr) {
     setWindowTitle(kMainWindowTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
 
-    surface_->setSurfaceType(QSurface::OpenGLSurface);
-    surface_->setFormat(WantedFormat());
-    surface_->setFlag(Qt::WindowTransparentForInput);
-    surface_->setFlag(Qt::WindowDoesNotAcceptFocus);
-    surface_->installEventFilter(this);
-    QWidget* container = QWidget::createWindowContainer(surface_, this);
-    container->setFocusPolicy(Qt::NoFocus);
-    setCentralWidget(container);
-    // The inspect view's mouse: the surface takes no input, so the container sees the mouse.
-    container->setMouseTracking(true);
-    container->installEventFilter(new InspectMouse(state_, [this] { return ClientSize(); }, this));
+    if (view_) {
+        view_->setFormat(WantedFormat());
+        // The last frame stays in the view's buffer: the window shows it again when uncovered,
+        // and a new frame is drawn only when something changed.
+        view_->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+        view_->setFocusPolicy(Qt::NoFocus);
+        view_->installEventFilter(this);
+        // The inspect view's mouse; the keys stay with the main window.
+        view_->setMouseTracking(true);
+        view_->installEventFilter(new InspectMouse(state_, [this] { return ClientSize(); }, this));
+        setCentralWidget(view_);
+    } else {
+        // An empty window; CreateContext reports that no context could be made.
+        setCentralWidget(new QWidget(this));
+    }
 
     BuildMenus(menus);
     passTimer_.setSingleShot(true);
@@ -77,7 +93,14 @@ MainWindow::~MainWindow() { ReleaseContext(); }
 void MainWindow::BuildMenus(const MenuBarModel& menus) {
     for (const MenuPopupModel& popup : menus.popups) {
         QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.caption));
-        connect(menu, &QMenu::aboutToHide, this, [this] { setFocus(); });
+        // However the menu closes, the keys go back to the view. Closed with Escape, the menu bar
+        // keeps the keyboard (for moving between its titles, without showing that it has it)
+        // once this signal is through; it lets go when the window takes the focus back after.
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activePopupWidget()) TakeKeyboard();
+            });
+        });
         for (const MenuItemModel& item : popup.items) {
             QAction* action = menu->addAction(QString::fromStdString(item.caption));
             const int id = item.commandId;
@@ -107,6 +130,7 @@ void MainWindow::ShowAt(int outerWidth, int outerHeight) {
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
     // The frame the window manager adds counts in the outer size.
     ShowFramed(*this, QRect(QPoint(0, 0), outer), area, true);
+    if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     TakeKeyboard();
 }
 
@@ -117,50 +141,65 @@ void MainWindow::TakeKeyboard() {
 }
 
 Status MainWindow::CreateContext() {
-    surface_->create();
-    if (!surface_->handle()) return Fail("Can't Set The PixelFormat.");
-    const QSurfaceFormat format = surface_->format();
-    if (format.depthBufferSize() >= 0 && format.depthBufferSize() < 16) {
-        return Fail("Cant't Find A Suitable PixelFormat.");
-    }
-    auto context = std::make_unique<QOpenGLContext>();
-    context->setFormat(WantedFormat());
-    if (!context->create()) return Fail("Can't Create A GL Rendering Context.");
-    if (!context->makeCurrent(surface_)) return Fail("Can't activate GLRC.");
-    context_ = std::move(context);
+    // The view made its context and frame buffer when it was first shown with a size.
+    if (!view_ || !view_->isValid() || !view_->context()) return Fail("Can't Create A GL Rendering Context.");
+    const int depth = view_->format().depthBufferSize();
+    if (depth >= 0 && depth < 16) return Fail("Cant't Find A Suitable PixelFormat.");
+    view_->makeCurrent();
+    if (QOpenGLContext::currentContext() != view_->context()) return Fail("Can't activate GLRC.");
+    hasContext_ = true;
     return {};
 }
 
-Size MainWindow::ClientSize() const {
-    const qreal ratio = surface_->devicePixelRatio();
-    return {static_cast<int>(surface_->width() * ratio), static_cast<int>(surface_->height() * ratio)};
+void MainWindow::MakeCurrent() {
+    if (hasContext_) view_->makeCurrent();
 }
 
-void MainWindow::PumpMessages() {
-    const PassPacer::Clock::time_point due = pacer_.NextPassDue(PassPacer::Clock::now());
-    for (auto now = PassPacer::Clock::now(); now < due; now = PassPacer::Clock::now()) {
-        // Wait for input or the due time, whichever comes first, delivering what arrives.
-        passTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
+Size MainWindow::ClientSize() const {
+    if (!view_) return {};
+    const qreal ratio = view_->devicePixelRatioF();
+    return {static_cast<int>(view_->width() * ratio), static_cast<int>(view_->height() * ratio)};
+}
+
+void MainWindow::PumpMessages(const PassWait& wait) {
+    if (wait.atRest) {
+        // Whatever arrives first: input, a window change, or the time to look at the picture.
+        if (wait.until) {
+            passTimer_.start(std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(
+                                                                        *wait.until - PassPacer::Clock::now())));
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        passTimer_.stop();
+    } else if (wait.until) {
+        for (auto now = PassPacer::Clock::now(); now < *wait.until; now = PassPacer::Clock::now()) {
+            // Wait for input or the due time, whichever comes first, delivering what arrives.
+            passTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(*wait.until - now));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (context_ && QOpenGLContext::currentContext() != context_.get()) context_->makeCurrent(surface_);
+    MakeCurrent();
+}
+
+bool MainWindow::Showing() const {
+    const QWindow* handle = windowHandle();
+    return isVisible() && !isMinimized() && handle && handle->isExposed();
 }
 
 void MainWindow::SwapBuffers() {
-    if (context_ && surface_->isExposed()) context_->swapBuffers(surface_);
+    // The window system composes the view's new frame into the window at its next update.
+    if (hasContext_) view_->update();
 }
 
 bool MainWindow::ReleaseContext() {
-    if (!context_) return true;
-    context_->makeCurrent(surface_);
+    if (!hasContext_) return true;
+    view_->makeCurrent();
     // The textures belong to this context: delete them while it is still current.
     state_.textures.reset();
     ReleaseInspectDrawing(state_);
-    context_->doneCurrent();
-    const bool released = QOpenGLContext::currentContext() != context_.get();
-    context_.reset();
-    return released;
+    view_->doneCurrent();
+    hasContext_ = false;
+    return QOpenGLContext::currentContext() != view_->context();
 }
 
 void MainWindow::CloseHandling() { ReleaseContext(); }
@@ -191,6 +230,8 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(state_.keys, taps_);
+    // Back from minimised: the frame held back meanwhile, or simply the view again.
+    if (event->type() == QEvent::WindowStateChange) state_.redraw.Request();
     QMainWindow::changeEvent(event);
 }
 
@@ -214,11 +255,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == surface_ && event->type() == QEvent::Resize && context_) {
-        context_->makeCurrent(surface_);
-        const Size client = ClientSize();
-        ResizeView(state_, client.width, client.height);
-    }
+    // The frame takes the view's new size when it is drawn (ProgramActions::DrawView).
+    if (watched == view_ && event->type() == QEvent::Resize) state_.redraw.Request();
+    if (watched == windowHandle() && event->type() == QEvent::Expose) state_.redraw.Request();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include <QMainWindow>
-#include <QOpenGLContext>
 #include <QTimer>
-#include <QWindow>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +11,9 @@
 #include "shell/KeyInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MenuModel.h"
-#include "shell/PassPacer.h"
 
 class QAction;
+class QOpenGLWidget;
 
 namespace quillane {
 
@@ -39,14 +37,19 @@ public:
     // help window had it, so the keys act at once without a click on the view.
     void TakeKeyboard();
 
-    // Makes the OpenGL context on the surface current. Returns the text of the step that failed,
-    // or an empty text.
+    // Takes the OpenGL context the drawing area made when it was first shown, and makes it
+    // current. Returns the text of the step that failed, or an empty text.
     Status CreateContext();
+    // Makes the drawing area's context current again, with its frame buffer bound: the window
+    // system composes the window with a context of its own, so any delivery of events (a modal
+    // dialog, a box) may leave that one current.
+    void MakeCurrent();
 
     void SetMenuMark(int commandId, bool marked);
     Size ClientSize() const;
 
-    void PumpMessages() override;
+    void PumpMessages(const PassWait& wait) override;
+    bool Showing() const override;
     void SwapBuffers() override;
     void CloseHandling() override;
     void KeysRead() override;
@@ -71,13 +74,16 @@ private:
 
     AppState& state_;
     KeyTaps taps_;
-    // The surface the program draws on: a native window that takes no input, so the keyboard
-    // stays with the main window and its menu bar. Owned by its container widget.
-    QWindow* surface_;
-    std::unique_ptr<QOpenGLContext> context_;
+    // The drawing area. It draws into a frame buffer of its own that the window system composes
+    // into the main window like any other widget, so the window shows each frame as soon as it
+    // is drawn on every platform (a native child window is never reported exposed under some
+    // Wayland compositors). It takes no keys: they stay with the main window and its menu bar.
+    // None when the window system offers no OpenGL.
+    QOpenGLWidget* view_;
+    bool hasContext_ = false;
     std::map<int, QAction*> items_;
     std::map<int, bool> marks_;
-    PassPacer pacer_;
+    // Wakes the wait for the next pass when it is due.
     QTimer passTimer_;
 };
 

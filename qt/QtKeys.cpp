@@ -12,7 +12,7 @@ struct KeyCode {
     int virtualKey;
 };
 
-// Keys whose Qt code differs from the virtual-key code. Letters and digits share their codes.
+// Keys whose Qt code differs from the virtual-key code. Latin letters and digits share their codes.
 constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Backspace, 8},
     {Qt::Key_Tab, 9},
@@ -40,8 +40,8 @@ constexpr auto kNamedKeys = std::to_array<KeyCode>({
 
 // The letter and digit keys by their physical place: the XKB key codes (the kernel's scan code
 // plus 8, on X11 and Wayland alike) and what each key means on a US layout. A virtual-key code
-// names a place on the keyboard, not the symbol the layout puts there, so under a Russian or Greek
-// layout the key marked Q is still Q.
+// names a place on the keyboard, not the symbol the layout puts there; it is the fallback for a
+// layout without Latin letters, so that under a Russian or Greek layout the key in Q's place is Q.
 constexpr std::array<KeyCode, 36> kPhysicalKeys = {{
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'}, {19, '0'},
     {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'},
@@ -56,14 +56,20 @@ int Find(const auto& table, int code) {
     return 0;
 }
 
+bool LatinLetterOrDigit(int qtKey) {
+    return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9);
+}
+
 int VirtualKeyOf(const QKeyEvent& event) {
-    // Keys the layout does not move (arrows, Escape, Page Up/Down) keep their symbol everywhere;
-    // they are read from it, as are keys with no known place (a key code a test tool made up).
+    // Keys the layout does not move (arrows, Escape, Page Up/Down) keep their symbol everywhere.
+    // A letter or digit is the one on the key's label where the layout gives a Latin letter or a
+    // digit (AZERTY's Q, Dvorak's O), as users of those layouts read the keys named in the help;
+    // elsewhere (a Cyrillic letter, AZERTY's unshifted digit row) it is the one at the key's place
+    // on a US keyboard.
     const int qtKey = event.key();
     if (const int named = Find(kNamedKeys, qtKey)) return named;
-    if (const int physical = Find(kPhysicalKeys, static_cast<int>(event.nativeScanCode()))) return physical;
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
-    return 0;
+    if (LatinLetterOrDigit(qtKey)) return qtKey;
+    return Find(kPhysicalKeys, static_cast<int>(event.nativeScanCode()));
 }
 
 }  // namespace

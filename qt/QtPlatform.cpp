@@ -98,7 +98,9 @@ bool QtPlatform::AskYesNo(const std::string& text, const std::string& caption) {
                     QMessageBox::Yes | QMessageBox::No, window_);
     box.setDefaultButton(QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    GiveKeyboardBack();
+    return yes;
 }
 
 std::optional<std::string> QtPlatform::SavePictureDialog(const std::vector<FileFilter>& filters,
@@ -142,7 +144,11 @@ void QtPlatform::ShowHelpWindow() {
 }
 
 void QtPlatform::GiveKeyboardBack() {
-    if (window_) window_->TakeKeyboard();
+    if (!window_) return;
+    window_->TakeKeyboard();
+    // The command goes on drawing (a save) with the program's context, whatever the window
+    // system made current while the box was up.
+    window_->MakeCurrent();
 }
 
 }  // namespace quillane

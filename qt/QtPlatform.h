@@ -45,7 +45,8 @@ private:
     std::unique_ptr<HelpWindow> helpWindow_;
     // The folder both picture dialogs start in.
     QString StartFolder() const;
-    // After a box, dialog or the help window: the keys go to the main window again.
+    // After a box, dialog or the help window: the keys go to the main window again, and its GL
+    // context is current again.
     void GiveKeyboardBack();
     void RememberFolderOf(const QString& file);
     // Shows a picture dialog made ready by the caller, in the folder used last, offering

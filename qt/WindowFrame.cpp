@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,14 +80,25 @@ void RequestFrameExtents(xcb_connection_t* connection, xcb_window_t root, xcb_wi
     xcb_flush(connection);
 }
 
-// The frame extents the window manager has put on the window, once it has (up to `timeout`).
+bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, ReplyFree> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+enum class Framed { Told, Shown };
+
+// The frame extents the window manager has put on the window (up to `timeout`), in the X
+// server's device pixels: once it has told them, or for a shown window once it has also shown it
+// (a window resized before that would have its size request taken before its placing).
 std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t frameExtents,
-                                          std::chrono::milliseconds timeout) {
+                                          Framed until, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // left, right, top, bottom
         const PropertyReply extents = Property(connection, window, frameExtents, XCB_ATOM_CARDINAL, 4);
-        if (const auto values = Values(extents); values.size() == 4) {
+        if (const auto values = Values(extents);
+            values.size() == 4 && (until == Framed::Told || Viewable(connection, window))) {
             return QMargins(static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
                             static_cast<int>(values[3]));
         }
@@ -97,11 +109,24 @@ std::optional<QMargins> AwaitFrameExtents(xcb_connection_t* connection, xcb_wind
     }
 }
 
+// A frame measured in device pixels, in the toolkit's units of a window whose device pixel ratio
+// is `ratio` (2 under a scale factor of 2). Each pair of opposite sides is rounded up together,
+// so that frame and client together never outgrow the size asked for: a frame 25 pixels high is
+// 13 units at a ratio of 2.
+QMargins InToolkitUnits(const QMargins& devicePixels, qreal ratio) {
+    if (ratio <= 1) return devicePixels;
+    const auto units = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio - 1e-9)); };
+    const int left = units(devicePixels.left());
+    const int top = units(devicePixels.top());
+    return QMargins(left, top, units(devicePixels.left() + devicePixels.right()) - left,
+                    units(devicePixels.top() + devicePixels.bottom()) - top);
+}
+
 QMargins QtFrame(QWidget& window) { return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins(); }
 
 constexpr std::chrono::seconds kFrameTimeout(3);
 
-// The window manager's word on the frame of one window, on X11.
+// The window manager's word on the frame of one window, on X11, in the toolkit's units.
 class FrameQuery {
 public:
     explicit FrameQuery(QWidget& window) : window_(window) {
@@ -114,23 +139,35 @@ public:
         support_ = Announced(connection_, root_, frameExtents_, request_);
     }
 
-    // The frame the window will have, where the window manager tells it before it is shown.
+    // The frame the window will have, where the window manager tells it before it is shown. It is
+    // asked for a stand-in of the same kind and size limits, never shown: the window itself, once
+    // made, would be placed by its client area if it were resized before being shown.
     std::optional<QMargins> BeforeShowing() {
-        if (!support_.requestFrameExtents || window_.isVisible()) return std::nullopt;
-        const auto id = static_cast<xcb_window_t>(window_.winId());
+        if (!support_.requestFrameExtents || window_.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+        QWidget standIn(nullptr, window_.windowFlags());
+        standIn.setMinimumSize(window_.minimumSize());
+        standIn.setMaximumSize(window_.maximumSize());
+        standIn.resize(window_.size());
+        const auto id = static_cast<xcb_window_t>(standIn.winId());
         RequestFrameExtents(connection_, root_, id, request_);
-        return AwaitFrameExtents(connection_, id, frameExtents_, kFrameTimeout);
+        return InUnits(AwaitFrameExtents(connection_, id, frameExtents_, Framed::Told, kFrameTimeout));
     }
 
-    // The frame of the shown window, once the window manager has framed it.
+    // The frame of the shown window, once the window manager has framed and shown it.
     QMargins OnceShown() {
         if (!connection_) return QtFrame(window_);
         if (!support_.frameExtents) return {};
         const auto id = static_cast<xcb_window_t>(window_.winId());
-        return AwaitFrameExtents(connection_, id, frameExtents_, kFrameTimeout).value_or(QtFrame(window_));
+        return InUnits(AwaitFrameExtents(connection_, id, frameExtents_, Framed::Shown, kFrameTimeout))
+            .value_or(QtFrame(window_));
     }
 
 private:
+    std::optional<QMargins> InUnits(const std::optional<QMargins>& devicePixels) const {
+        if (!devicePixels) return std::nullopt;
+        return InToolkitUnits(*devicePixels, window_.devicePixelRatioF());
+    }
+
     QWidget& window_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
@@ -146,33 +183,35 @@ QSize ShowFramed(QWidget& window, QRect outer, const QRect& area, bool fixedSize
     outer.setHeight(std::min(outer.height(), area.height()));
     outer.moveLeft(std::clamp(outer.left(), area.left(), area.right() - outer.width() + 1));
     outer.moveTop(std::clamp(outer.top(), area.top(), area.bottom() - outer.height() + 1));
+    // A window of fixed size says so before it is made: the window manager leaves the sizing
+    // handles off its frame, and must know that when it tells the frame's thickness.
+    if (fixedSize) window.setFixedSize(outer.size());
+    window.resize(outer.size());
+    // Placed by its frame: the window is made with the frame's corner as its position, which the
+    // window manager honours whatever the frame's thickness, before it has framed the window and
+    // under any scale factor (a frame of odd device pixels is no whole number of units).
+    window.move(outer.topLeft());
     QSize client;
-    auto place = [&](QMargins frame) {
+    const auto size = [&](QMargins frame) {
         client = outer.marginsRemoved(frame).size();
         if (fixedSize) {
             window.setFixedSize(client);
         } else {
             window.resize(client);
         }
-        // Placed by its client area: Qt would place the frame by the frame it knows of, which may
-        // still be none at this point.
-        if (QWindow* handle = window.windowHandle()) {
-            handle->setPosition(outer.topLeft() + QPoint(frame.left(), frame.top()));
-        } else {
-            window.move(outer.topLeft());
-        }
     };
-    // A window of fixed size says so before it is made: the window manager leaves the sizing
-    // handles off its frame, and must know that when it tells the frame's thickness.
-    if (fixedSize) window.setFixedSize(outer.size());
     FrameQuery frame(window);
     if (const std::optional<QMargins> known = frame.BeforeShowing()) {
-        place(*known);
+        size(*known);
         window.show();
     } else {
         window.show();
-        place(frame.OnceShown());
+        size(frame.OnceShown());
     }
+    // Asked again once shown: resized once shown, the window sent its client area's corner along,
+    // which the window manager reads as the frame's; and a window manager may place a window it
+    // has just framed elsewhere than asked (icewm, a dialog).
+    if (QWindow* handle = window.windowHandle()) handle->setFramePosition(outer.topLeft());
     return client;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillane needs. Without arguments: what building and running need
-# (./run). With --test: also the test tools, the window manager, locale and keyboard layout the
-# desktop tests run under (./test).
+# (./run). With --test: also the test tools, the window managers, Wayland compositor, locale and
+# keyboard layout the desktop tests run under (./test).
 # Refreshes the package lists once, and only when something is missing.
 # One package a line, so that additions merge cleanly.
 set -euo pipefail
@@ -13,6 +13,7 @@ run_packages=(
   pkg-config
   qt6-base-dev
   qt6-qpa-plugins
+  libqt6svg6
   libqt6opengl6-dev
   libxcb1-dev
   libgl-dev
@@ -40,6 +41,11 @@ test_packages=(
   libx11-dev
   libxtst-dev
   openbox
+  weston
+  qt6-wayland
+  xwayland
+  fluxbox
+  icewm
   locales
   imagemagick
   python3

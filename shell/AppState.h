@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,17 +12,25 @@
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
-#include "imageio/PaletteFile.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PaletteFile.h"
 #include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "shell/InspectView.h"
+#include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
 
 enum class ViewMode { WallView, HallwayView, InspectView };
+
+// The watched picture as it was when it last failed to load, and since when it has looked so.
+struct PictureFailure {
+    FileStamp stamp;
+    std::chrono::steady_clock::time_point since;
+    bool reported = false;
+};
 
 // The program's shared state, in one place. Functions take what they need of it.
 struct AppState {
@@ -59,9 +69,14 @@ struct AppState {
     InspectState inspect;
     // The opened picture's file and the layer files, read again whenever another program saves them.
     FileWatch pictureWatch;
-    // The watched files whose failure has been reported (the picture's own path for layers that
-    // stopped fitting it); a good load takes a file off again.
+    // Versions of watched files (the picture, a layer) that did not load, waiting to be reported:
+    // the program saving one may only have paused. A good load of the file takes it off.
+    std::map<std::filesystem::path, PictureFailure> pictureFailures;
+    // The opened picture once its layers have been reported not to fit it; they fit again, or are
+    // taken off, and it is taken off.
     std::set<std::filesystem::path> failuresShown;
+    // Whether the window needs a new frame.
+    Redraw redraw;
 };
 
 }  // namespace quillane

@@ -1,5 +1,9 @@
 #include "shell/MainLoop.h"
 
+#include <algorithm>
+
+#include "shell/InspectView.h"
+
 namespace quillane {
 
 void MessageQueue::PostCommand(int commandId) {
@@ -21,15 +25,36 @@ std::optional<WindowMessage> MessageQueue::Take() {
     return message;
 }
 
+PassWait MainLoop::NextWait() {
+    const PassPacer::Clock::time_point now = PassPacer::Clock::now();
+    // A key held walks, turns or waits to be let go: each pass counts.
+    const bool keyDown = std::find(state_.keys.begin(), state_.keys.end(), true) != state_.keys.end();
+    if (busy_ || keyDown) return {false, pacer_.NextPassDue(now)};
+    if (state_.pictureWatch.Watching()) return {true, now + kPictureWatchInterval};
+    return {true, std::nullopt};
+}
+
+void MainLoop::Dispatch(int commandId) {
+    actions_.DispatchCommand(commandId);
+    CommandRan();
+}
+
+void MainLoop::CommandRan() {
+    // A setting, a picture, a view, or a dialog that covered the window.
+    state_.redraw.Request();
+    busy_ = true;
+}
+
 LoopEnd MainLoop::RunPass() {
     if (!state_.AppActive) {
         // Only a modal help window clears it; keep the window system served without drawing.
-        window_.PumpMessages();
+        window_.PumpMessages({true, std::nullopt});
         return LoopEnd::Running;
     }
     if (state_.viewMode == ViewMode::HallwayView) actions_.CheckEventZones();
 
-    window_.PumpMessages();
+    window_.PumpMessages(NextWait());
+    busy_ = false;
     while (std::optional<WindowMessage> message = window_.Messages().Take()) {
         if (message->kind == WindowMessage::Kind::Close) {
             window_.CloseHandling();
@@ -37,14 +62,22 @@ LoopEnd MainLoop::RunPass() {
         }
         if (message->kind == WindowMessage::Kind::OpenFile) {
             actions_.OpenFile(message->path);
+            CommandRan();
         } else {
-            actions_.DispatchCommand(message->commandId);
+            Dispatch(message->commandId);
         }
     }
 
     actions_.ReloadChangedPicture();
-    actions_.DrawView();
-    window_.SwapBuffers();
+    // The mouse, the inspect view's keys or new sheets to draw change what it shows.
+    if (state_.viewMode == ViewMode::InspectView && InspectFrameWanted(state_)) state_.redraw.Request();
+    // Nothing is drawn for a minimised or hidden window; the frame waits until it is seen again.
+    if (state_.redraw.Requested() && window_.Showing()) {
+        actions_.DrawView();
+        window_.SwapBuffers();
+        state_.redraw.Done();
+        busy_ = true;
+    }
 
     if (state_.keys[vk::Escape]) quit_ = true;
     for (std::size_t i = 0; i < kKeysBeforeWalk; ++i) ReadLatchedKey(i);
@@ -66,7 +99,7 @@ void MainLoop::ReadLatchedKey(std::size_t index) {
     const LatchedKey& key = kLatchedKeys[index];
     if (state_.keys[key.virtualKey] && !latches_[index]) {
         latches_[index] = true;
-        actions_.DispatchCommand(key.commandId);
+        Dispatch(key.commandId);
     }
     // Read again: the action may have run a dialog during which the key was let go.
     if (!state_.keys[key.virtualKey]) latches_[index] = false;

@@ -6,6 +6,7 @@
 
 #include "shell/AppState.h"
 #include "shell/Commands.h"
+#include "shell/PassPacer.h"
 
 namespace quillane {
 
@@ -34,14 +35,25 @@ private:
     std::deque<WindowMessage> messages_;
 };
 
+// How long the window may wait before the next pass.
+struct PassWait {
+    // While something moves: until the pass is due, delivering what arrives meanwhile, so that
+    // passes keep a steady pace. At rest: until anything arrives, or at the latest until `until`
+    // (none: no limit).
+    bool atRest = false;
+    std::optional<PassPacer::Clock::time_point> until;
+};
+
 // The window's side of the main loop; the desktop window and the scripted platform implement it.
 class LoopWindow {
 public:
     virtual ~LoopWindow() = default;
-    // Lets the window system deliver what has arrived, waiting (and delivering meanwhile) until the
-    // next pass is due. Key changes reach KeyState as they arrive; commands and close requests are
-    // queued in Messages().
-    virtual void PumpMessages() = 0;
+    // Lets the window system deliver what has arrived, waiting as `wait` says. Key changes reach
+    // KeyState as they arrive; commands and close requests are queued in Messages(); an exposed
+    // or resized window asks for a frame (AppState::redraw).
+    virtual void PumpMessages(const PassWait& wait) = 0;
+    // Whether the window can be seen (shown, not minimised): frames are drawn only then.
+    virtual bool Showing() const = 0;
     virtual void SwapBuffers() = 0;
     // The window's close handling: gives up the GL context; the loop then ends at once.
     virtual void CloseHandling() = 0;
@@ -90,7 +102,13 @@ inline constexpr std::size_t kKeysBeforeWalk = 3;
 
 enum class LoopEnd { Running, Escape, Closed };
 
+// How often a loop at rest looks whether the open picture was saved by another program.
+inline constexpr std::chrono::milliseconds kPictureWatchInterval{100};
+
 // The loop that drains the window's messages, draws a frame and reads the keys, pass by pass.
+// While something moves (a key is down, or the last pass did anything) passes come at a steady
+// 60 a second; at rest the loop waits for the window system and draws nothing, so a window left
+// alone costs no work.
 class MainLoop {
 public:
     MainLoop(AppState& state, LoopWindow& window, PassActions& actions)
@@ -104,10 +122,18 @@ public:
 
 private:
     void ReadLatchedKey(std::size_t index);
+    void Dispatch(int commandId);
+    // Something ran that may have changed the view: a frame, and the pace kept for the next pass.
+    void CommandRan();
+    PassWait NextWait();
 
     AppState& state_;
     LoopWindow& window_;
     PassActions& actions_;
+    PassPacer pacer_;
+    // The last pass drew, ran a command or a key acted: the next one may have more to do (an
+    // event zone reached, a frame asked for after the frame of this pass).
+    bool busy_ = true;
     bool quit_ = false;
     std::array<bool, kLatchedKeys.size()> latches_{};
 };

@@ -1,5 +1,6 @@
 #include "shell/OpenSourceImage.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -39,6 +40,25 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
     return "Image Did Not Load\n" + file.filename().string() + ": " + reason;
 }
 
+// Puts a watched file's new version where it lies: the opened picture, a layer, or both (the same
+// file may be both). Whether it was either.
+bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TGLBMP& picture) {
+    const auto same = [&](const std::filesystem::path& watched) {
+        return std::filesystem::absolute(watched).lexically_normal() == file;
+    };
+    bool taken = false;
+    if (same(state.OpenPicture)) {
+        state.pictureAsRead = picture;
+        taken = true;
+    }
+    for (std::size_t i = 0; i < state.layers.size(); ++i) {
+        if (!same(state.layers[i].file)) continue;
+        state.layerPictures[i] = picture;
+        taken = true;
+    }
+    return taken;
+}
+
 }  // namespace
 
 void TakeWallPicture(AppState& state, TGLBMP picture) {
@@ -46,6 +66,8 @@ void TakeWallPicture(AppState& state, TGLBMP picture) {
     BuildWallTextures(*state.textures, picture);
     state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
     ++state.wallPictureGeneration;
+    // Every view draws from this picture.
+    state.redraw.Request();
 }
 
 void OpenSourceImage(AppState& state, Platform& platform) {
@@ -74,36 +96,50 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 }
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
-    const std::vector<std::filesystem::path> changed = state.pictureWatch.TakeSettled();
-    if (changed.empty()) return;
-    const auto same = [](const std::filesystem::path& watched, const std::filesystem::path& file) {
-        return std::filesystem::absolute(watched).lexically_normal() == file;
-    };
-    const auto reportOnce = [&](const std::filesystem::path& file, const std::string& text) {
-        if (state.failuresShown.insert(file).second) platform.ShowMessage(text);
-    };
+    const auto now = std::chrono::steady_clock::now();
     bool reread = false;
-    for (const std::filesystem::path& file : changed) {
+    for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
         Result<TGLBMP> picture = LoadPicture(file);
         if (!picture) {
-            reportOnce(file, DidNotLoad(file, picture.error()));
+            // The watch reports a file once it has held still for its settle time.
+            state.pictureFailures[file] = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
             continue;
         }
-        state.failuresShown.erase(file);
-        if (same(state.OpenPicture, file)) {
-            state.pictureAsRead = *picture;
-            reread = true;
-        }
-        for (std::size_t i = 0; i < state.layers.size(); ++i) {
-            if (!same(state.layers[i].file, file)) continue;
-            state.layerPictures[i] = *picture;
-            reread = true;
-        }
+        state.pictureFailures.erase(file);
+        reread |= TakeNewVersion(state, file, *picture);
     }
+
+    for (auto entry = state.pictureFailures.begin(); entry != state.pictureFailures.end();) {
+        const std::filesystem::path& file = entry->first;
+        PictureFailure& failure = entry->second;
+        if (failure.reported || now - failure.since < kPictureFailureQuiet) {
+            ++entry;
+            continue;
+        }
+        const FileStamp stamp = StampOf(file);
+        if (stamp != failure.stamp) {
+            // Written again meanwhile: the watch reports the new version once it holds still.
+            failure = {stamp, now};
+            ++entry;
+            continue;
+        }
+        Result<TGLBMP> picture = LoadPicture(file);
+        if (picture) {
+            reread |= TakeNewVersion(state, file, *picture);
+            entry = state.pictureFailures.erase(entry);
+            continue;
+        }
+        failure.reported = true;
+        platform.ShowMessage(DidNotLoad(file, picture.error()));
+        ++entry;
+    }
+
     if (!reread) return;
     // Layers that stopped fitting keep the last good wall until the files fit again.
     if (Status composed = ComposeWallTexture(state, platform); !composed) {
-        reportOnce(state.OpenPicture, "Layer Does Not Fit\n" + composed.error());
+        if (state.failuresShown.insert(state.OpenPicture).second) {
+            platform.ShowMessage("Layer Does Not Fit\n" + composed.error());
+        }
     } else {
         state.failuresShown.erase(state.OpenPicture);
     }

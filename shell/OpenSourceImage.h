@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,15 @@ void OpenSourceImage(AppState& state, Platform& platform);
 // layers stay on it; those that do not fit it are taken off, saying why.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
 
+// How long a version of a watched file that does not load must stay unchanged before it is
+// reported: a program writing in place may truncate the file and pause between chunks.
+inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
+
 // Reads the opened picture or a layer again once another program has saved it and the file holds
-// still, keeping the view and every setting. A file that no longer loads, or a layer that no longer
-// fits, leaves the textures as they were and is reported once, until it loads again.
+// still, keeping the view and every setting. A version that does not load, or a layer that no
+// longer fits, leaves the textures as they were; while a file keeps changing nothing is said, and
+// once it has stayed unchanged for kPictureFailureQuiet and still does not load, that is reported
+// once, until it loads again.
 void ReloadChangedPicture(AppState& state, Platform& platform);
 
 }  // namespace quillane

@@ -10,7 +10,8 @@
 namespace quillane {
 
 void ProgramActions::CheckEventZones() {
-    quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_);
+    // The box covered the view for a while: draw it again once the box is gone.
+    if (quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_)) state_.redraw.Request();
 }
 
 void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(state_, platform_, commandId); }
@@ -19,10 +20,18 @@ void ProgramActions::OpenFile(const std::string& path) { OpenSourceImageFile(sta
 
 void ProgramActions::ReloadChangedPicture() { quillane::ReloadChangedPicture(state_, platform_); }
 
-void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
+void ProgramActions::DrawView() {
+    // The view's projection for the window's size as it is now: a resize, or the window system
+    // drawing with the same context, may have changed the viewport since the last frame.
+    const Size client = platform_.ClientSize();
+    ResizeView(state_, client.width, client.height);
+    quillane::DrawView(state_, platform_);
+}
 
 void ProgramActions::UpdateWalk() {
+    const Viewer before = state_.viewer;
     quillane::UpdateWalk(state_.viewer, state_.keys, state_.maze.Bounds, platform_);
+    if (state_.viewer != before) state_.redraw.Request();
 }
 
 void ProgramActions::UpdateInspect() { UpdateInspectView(state_, platform_); }

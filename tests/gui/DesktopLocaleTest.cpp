@@ -58,7 +58,7 @@ TEST(DesktopLocale, TheBundledMazeReadsTheSameUnderADecimalCommaLocale) {
     EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the process keeps the user's locale";
 }
 
-TEST(QtKeys, LetterKeysAreReadByTheirPlaceAndOtherKeysByTheirSymbol) {
+TEST(QtKeys, LetterKeysAreReadByTheirLabelWhereItIsLatinElseByTheirPlace) {
     // Qt names a key of a non-Latin layout by the upper-case letter's code point.
     constexpr int kCyrillicShortI = 0x0419, kGreekBeta = 0x0392, kHebrewDalet = 0x05D3;
     struct Case {
@@ -71,6 +71,11 @@ TEST(QtKeys, LetterKeysAreReadByTheirPlaceAndOtherKeysByTheirSymbol) {
         {"B under a Greek layout", kGreekBeta, 56, vk::Letter('B')},
         {"S under a Hebrew layout", kHebrewDalet, 39, vk::Letter('S')},
         {"Q on a US layout", Qt::Key_Q, 24, vk::Letter('Q')},
+        {"Q on AZERTY, in A's place", Qt::Key_Q, 38, vk::Letter('Q')},
+        {"A on AZERTY, in Q's place", Qt::Key_A, 24, vk::Letter('A')},
+        {"O on Dvorak, in S's place", Qt::Key_O, 39, vk::Letter('O')},
+        {"AZERTY's unshifted 1 key", Qt::Key_Ampersand, 10, vk::Letter('1')},
+        {"2 on AZERTY, shifted", Qt::Key_2, 11, vk::Letter('2')},
         {"Q made up by a test tool on a spare key code", Qt::Key_Q, 200, vk::Letter('Q')},
         {"Q sent by Qt itself", Qt::Key_Q, 0, vk::Letter('Q')},
         {"Escape", Qt::Key_Escape, 9, vk::Escape},

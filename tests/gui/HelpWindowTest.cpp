@@ -93,8 +93,11 @@ TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) 
         EXPECT_FALSE(window.isMaximized());
         // Frame included, it fits the screen's available area, and so does its exit button.
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().width() << " x "
-                                                           << window.frameGeometry().height();
+        // Qt learns where the window manager put the frame from its notifications, a moment later.
+        const bool fits = QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000);
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(fits) << frame.width() << " x " << frame.height() << " at (" << frame.x() << ", "
+                                          << frame.y() << ")";
         EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
         EXPECT_GE(window.frameGeometry().height(), area.height() - 2);
         const QRect button(window.ExitButton()->mapToGlobal(QPoint(0, 0)), window.ExitButton()->size());

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "fixtures/TestPaths.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace {
@@ -30,6 +33,8 @@ constexpr const char* kHelpTitle = "Quillane Help (Created By Vellacott)";
 // X key codes of physical keys (the kernel's scan codes plus 8).
 constexpr unsigned kEscapeKeyCode = 9;
 constexpr unsigned kQKeyCode = 24;
+// The folders quick saves write to, one per resolution.
+constexpr const char* kResolutions[] = {"640", "800", "1024"};
 
 std::string CommandOutput(const std::string& command) {
     std::string output;
@@ -68,6 +73,11 @@ std::string Describe(const X11Session::Geometry& g) {
            std::to_string(g.y) + ")";
 }
 
+bool Near(const X11Session::Geometry& a, const X11Session::Geometry& b, int tolerance) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+           std::abs(a.width - b.width) <= tolerance && std::abs(a.height - b.height) <= tolerance;
+}
+
 class UserDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +85,22 @@ protected:
         folder = test::MakeTempDir();
         executable = test::CopyProgram(folder);
     }
-    void Start() { program.emplace(folder, std::string(), std::string(), executable); }
+    void Start(const std::string& environment = {}) {
+        program.emplace(folder, environment, std::string(), executable);
+    }
+    // The configuration's window size (the bundled one asks for 1024 x 768).
+    void SetWindowSize(int width, int height) {
+        std::ifstream in(folder / "data" / "config.txt");
+        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"screen_width = 1024", "screen_width = " + std::to_string(width)},
+              {"screen_height = 768", "screen_height = " + std::to_string(height)}}) {
+            const std::size_t at = config.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            config.replace(at, from.size(), to);
+        }
+        std::ofstream(folder / "data" / "config.txt") << config;
+    }
 
     X11Session::WindowId WaitForWindow(const std::string& title) {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
@@ -88,15 +113,22 @@ protected:
     void Focus(X11Session::WindowId window) {
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
     }
-    // The outer frame once it is `expected`, or as it is after a few seconds.
-    X11Session::Geometry SettledFrame(X11Session::WindowId window, const X11Session::Geometry& expected) {
+    // The outer frame once it is `expected` (to `tolerance` pixels), or as it is after a few seconds.
+    X11Session::Geometry SettledFrame(X11Session::WindowId window, const X11Session::Geometry& expected,
+                                      int tolerance = 0) {
         X11Session::Geometry frame = x11.OuterGeometryOf(window);
         for (auto end = std::chrono::steady_clock::now() + 5s;
-             !SameGeometry(frame, expected) && std::chrono::steady_clock::now() < end;) {
+             !Near(frame, expected, tolerance) && std::chrono::steady_clock::now() < end;) {
             std::this_thread::sleep_for(50ms);
             frame = x11.OuterGeometryOf(window);
         }
         return frame;
+    }
+    // Help, About This Program, from the main window's menu bar.
+    X11Session::WindowId OpenHelp(X11Session::WindowId main) {
+        Focus(main);
+        EXPECT_EQ(std::system("xdotool key alt+h sleep 0.3 key a"), 0);
+        return WaitForWindow(kHelpTitle);
     }
 
     X11Session x11;
@@ -105,25 +137,25 @@ protected:
     std::optional<test::RunningProgram> program;
 };
 
-TEST_F(UserDesktopTest, BothWindowsOuterFramesAreTheirSizesFrameIncluded) {
-    // The bundled configuration asks for 1024 x 768; the screen is 1280 x 1024 with no panel.
+TEST_F(UserDesktopTest, BothWindowsArePlacedByTheirFramesAndCarryTheProgramsIcon) {
+    // The bundled configuration asks for 1024 x 768; the screen is 1280 x 1024, less any panel.
+    const X11Session::Geometry area = x11.WorkArea();
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
-    const X11Session::Geometry mainFrame = SettledFrame(main, {0, 0, 1024, 768});
-    EXPECT_TRUE(SameGeometry(mainFrame, {0, 0, 1024, 768})) << Describe(mainFrame);
+    const X11Session::Geometry mainFrame = SettledFrame(main, {area.x, area.y, 1024, 768});
+    EXPECT_TRUE(SameGeometry(mainFrame, {area.x, area.y, 1024, 768})) << Describe(mainFrame);
     if (std::getenv("QUILLANE_TEST_WINDOW_MANAGER")) {
         const X11Session::Geometry client = x11.GeometryOf(main);
         EXPECT_LT(client.height, mainFrame.height) << "the window manager was to frame the window";
     }
+    EXPECT_TRUE(x11.HasIcon(main));
 
-    // Help, About This Program.
-    Focus(main);
-    ASSERT_EQ(std::system("xdotool key alt+h sleep 0.3 key a"), 0);
-    const X11Session::WindowId help = WaitForWindow(kHelpTitle);
+    const X11Session::WindowId help = OpenHelp(main);
     ASSERT_NE(help, 0u) << "the help window did not appear";
-    const X11Session::Geometry helpFrame = SettledFrame(help, {0, 0, 1280, 1024});
-    EXPECT_TRUE(SameGeometry(helpFrame, {0, 0, 1280, 1024})) << Describe(helpFrame);
+    const X11Session::Geometry helpFrame = SettledFrame(help, area);
+    EXPECT_TRUE(SameGeometry(helpFrame, area)) << Describe(helpFrame) << " in " << Describe(area);
+    EXPECT_TRUE(x11.HasIcon(help));
 
     Focus(help);
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
@@ -133,42 +165,165 @@ TEST_F(UserDesktopTest, BothWindowsOuterFramesAreTheirSizesFrameIncluded) {
 }
 
 TEST_F(UserDesktopTest, AWindowLargerThanTheScreenIsFittedToItWithItsDrawingAreaOnScreen) {
-    std::ifstream in(folder / "data" / "config.txt");
-    std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"screen_width = 1024", "screen_width = 1600"},
-                                   {"screen_height = 768", "screen_height = 1200"}}) {
-        const std::size_t at = config.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        config.replace(at, from.size(), to);
-    }
-    std::ofstream(folder / "data" / "config.txt") << config;
-
+    SetWindowSize(1600, 1200);
+    const X11Session::Geometry area = x11.WorkArea();
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
-    const X11Session::Geometry frame = SettledFrame(main, {0, 0, 1280, 1024});
-    EXPECT_TRUE(SameGeometry(frame, {0, 0, 1280, 1024})) << Describe(frame);
+    const X11Session::Geometry frame = SettledFrame(main, area);
+    EXPECT_TRUE(SameGeometry(frame, area)) << Describe(frame) << " in " << Describe(area);
     // The sheet is drawn from the client area's bottom edge up.
     const X11Session::Geometry client = x11.GeometryOf(main);
-    EXPECT_LE(client.y + client.height, 1024) << Describe(client);
+    EXPECT_LE(client.y + client.height, area.y + area.height) << Describe(client);
 }
 
-TEST_F(UserDesktopTest, ThePhysicalQKeyQuickSavesUnderARussianLayout) {
-    const KeyboardLayouts russian("ru");
-    if (!russian.Set()) GTEST_SKIP() << "the Russian layout cannot be set (setxkbmap, xkb-data)";
+// Under a scale factor of 2 the configured 640 x 480 are toolkit units, 1280 x 960 device pixels
+// frame included, at the work area's corner; the help window covers the work area; and the sheet
+// is drawn one device pixel for each of its pixels, the very pixels a quick save writes.
+TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndTheSheetStaysCrisp) {
+    SetWindowSize(640, 480);
+    const X11Session::Geometry area = x11.WorkArea();
+    Start("QT_SCALE_FACTOR=2");
+    const X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    // A frame an odd number of device pixels thick is no whole number of units: the client area
+    // may come out one device pixel short.
+    const X11Session::Geometry expected{area.x, area.y, 1280, 960};
+    const X11Session::Geometry frame = SettledFrame(main, expected, 1);
+    EXPECT_EQ(frame.x, area.x);
+    EXPECT_EQ(frame.y, area.y);
+    EXPECT_TRUE(Near(frame, expected, 1)) << Describe(frame);
+
+    Focus(main);
+    x11.PressKeyCode(kQKeyCode, 150ms);
+    const fs::path sheet = folder / "Data" / "640" / "walls1.bmp";
+    for (auto end = std::chrono::steady_clock::now() + 20s;
+         !fs::exists(sheet) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);  // written whole: renamed into place
+    const Result<TGLBMP> loaded = LoadPicture(sheet);
+    ASSERT_TRUE(loaded) << sheet << ": " << loaded.error();
+    const TGLBMP& saved = *loaded;
+    const X11Session::Geometry client = x11.GeometryOf(main);
+    const std::vector<std::uint32_t> shown = x11.Pixels(main);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(client.width) * client.height);
+    const int width = static_cast<int>(saved.Width), height = static_cast<int>(saved.Height);
+    ASSERT_GE(client.height, height);
+    ASSERT_GE(client.width, width);
+    // The sheet sits in the client area's bottom-left corner; the saved picture's rows run upwards.
+    // The window's and the off-screen renderer's arithmetic may round a channel apart by one, and
+    // a few edge pixels further; a sheet stretched over two device pixels would differ nearly
+    // everywhere.
+    int differing = 0;
+    for (int row = 0; row < height; ++row) {
+        const std::size_t shownRow = static_cast<std::size_t>(client.height - 1 - row) * client.width;
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t* rgb = saved.At(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+            const std::uint32_t pixel = shown[shownRow + static_cast<std::size_t>(column)];
+            for (int channel = 0; channel < 3; ++channel) {
+                const int on = static_cast<int>(pixel >> (16 - 8 * channel) & 0xFF);
+                if (std::abs(on - rgb[channel]) > 1) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_LT(differing * 100, width * height) << differing << " of " << width * height << " sheet pixels differ";
+
+    const X11Session::WindowId help = OpenHelp(main);
+    ASSERT_NE(help, 0u) << "the help window did not appear";
+    const X11Session::Geometry helpFrame = SettledFrame(help, area, 1);
+    EXPECT_EQ(helpFrame.x, area.x);
+    EXPECT_EQ(helpFrame.y, area.y);
+    EXPECT_TRUE(Near(helpFrame, area, 1)) << Describe(helpFrame) << " in " << Describe(area);
+    Focus(help);
+    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    Focus(main);
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
+TEST_F(UserDesktopTest, LetterKeysAreTheirLabelOnALatinLayoutAndTheirPlaceOnOthers) {
+    // X key codes are physical places: 24 is Q's place on a US keyboard, 38 is A's.
+    struct Case {
+        const char* layout;
+        unsigned quickSaveKey;  // the key that quick-saves under the layout
+        unsigned otherKey;      // a key that must not
+    } const cases[] = {
+        {"fr", 38, 24},  // AZERTY: Q is labelled in A's place, A in Q's
+        {"ru", 24, 38},  // Cyrillic letters: the key in Q's place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const KeyboardLayouts layout(c.layout);
+        if (!layout.Set()) GTEST_SKIP() << "the layout cannot be set (setxkbmap, xkb-data)";
+        for (const char* resolution : kResolutions) fs::remove_all(folder / "Data" / resolution);
+        Start();
+        const X11Session::WindowId main = WaitForWindow(kMainTitle);
+        ASSERT_NE(main, 0u) << "the main window did not appear";
+        Focus(main);
+        x11.PressKeyCode(c.otherKey, 150ms);
+        std::this_thread::sleep_for(1s);
+        EXPECT_FALSE(fs::exists(folder / "Data" / "640" / "walls1.bmp")) << "the other key quick-saved";
+        x11.PressKeyCode(c.quickSaveKey, 150ms);
+        for (const char* resolution : kResolutions) {
+            const fs::path sheet = folder / "Data" / resolution / "walls1.bmp";
+            for (auto end = std::chrono::steady_clock::now() + 20s;
+                 !fs::exists(sheet) && std::chrono::steady_clock::now() < end;) {
+                std::this_thread::sleep_for(50ms);
+            }
+            EXPECT_TRUE(fs::exists(sheet)) << sheet;
+        }
+        x11.PressKeyCode(kEscapeKeyCode, 150ms);
+        EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    }
+}
+
+TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
     Focus(main);
-    x11.PressKeyCode(kQKeyCode, 150ms);
+    // View Options, 3D View Hallway: its first event zone greets the viewer with a box.
+    ASSERT_EQ(std::system("xdotool key alt+v sleep 0.3 key h"), 0);
+    const X11Session::WindowId welcome = WaitForWindow("Welcome");
+    ASSERT_NE(welcome, 0u) << "the hallway's welcome box did not appear";
+    Focus(welcome);
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
+    for (auto end = std::chrono::steady_clock::now() + 10s;
+         x11.FindMappedWindow("Welcome", program->Pid()) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(50ms);
+    }
+    Focus(main);
 
-    for (const char* resolution : {"640", "800", "1024"}) {
-        const fs::path sheet = folder / "Data" / resolution / "walls1.bmp";
-        for (auto end = std::chrono::steady_clock::now() + 20s;
-             !fs::exists(sheet) && std::chrono::steady_clock::now() < end;) {
+    const X11Session::Geometry client = x11.GeometryOf(main);
+    const auto at = [&](int x, int y) {
+        return "mousemove " + std::to_string(client.x + x) + " " + std::to_string(client.y + y) + " click 1";
+    };
+    struct Way {
+        const char* name;
+        std::string xdotool;
+    } const ways[] = {
+        {"Escape after a menu opened with the mouse", at(12, 8) + " sleep 0.3 key Escape"},
+        {"Escape after a menu opened with Alt+L", "key alt+l sleep 0.3 key Escape"},
+        {"a click outside the menu", "key alt+l sleep 0.3 " + at(client.width / 2, client.height / 2)},
+        {"an item chosen (Background, Green)", "key alt+b sleep 0.3 key g"},
+    };
+    constexpr unsigned kLeftKeyCode = 113;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_EQ(std::system(("xdotool " + way.xdotool).c_str()), 0);
+        std::this_thread::sleep_for(500ms);
+        const std::vector<std::uint32_t> before = x11.Pixels(main);
+        x11.PressKeyCode(kLeftKeyCode, 200ms);
+        bool turned = false;
+        for (auto end = std::chrono::steady_clock::now() + 5s; !turned && std::chrono::steady_clock::now() < end;) {
             std::this_thread::sleep_for(50ms);
+            turned = x11.Pixels(main) != before;
         }
-        EXPECT_TRUE(fs::exists(sheet)) << sheet;
+        EXPECT_TRUE(turned) << "the hallway did not turn";
     }
     x11.PressKeyCode(kEscapeKeyCode, 150ms);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
@@ -183,12 +338,29 @@ TEST_F(UserDesktopTest, AnEscapeTapWithNoDelayEndsTheProgram) {
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
-TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                test::ExecutablePath().string() + "' 2>&1; echo \"status $?\"";
-    const std::string output = CommandOutput(command);
-    EXPECT_EQ(output,
-              "quillane: no display found; 'quillane render' makes the sheets without one\nstatus 1\n");
+TEST(NoDisplay, SaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
+    // A Wayland display is named but nothing answers there (a compositor that has gone), and
+    // there is no X server to fall back on: Qt would abort.
+    const fs::path runtime = test::MakeTempDir();
+    const std::string tail = "; 'quillane render' makes the sheets without one\nstatus 1\n";
+    struct Case {
+        std::string environment;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"-u WAYLAND_DISPLAY", "quillane: no display found" + tail},
+        {"WAYLAND_DISPLAY=gone XDG_RUNTIME_DIR=" + runtime.string(),
+         "quillane: the Wayland display " + (runtime / "gone").string() +
+             " does not answer and no X server was found" + tail},
+        {"QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=" + (runtime / "gone").string(),
+         "quillane: the Wayland display " + (runtime / "gone").string() + " does not answer" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const std::string command = "env -u DISPLAY -u QT_QPA_PLATFORM " + c.environment + " '" +
+                                    test::ExecutablePath().string() + "' 2>&1; echo \"status $?\"";
+        EXPECT_EQ(CommandOutput(command), c.output);
+    }
 }
 
 }  // namespace

@@ -10,19 +10,26 @@
 namespace quillane::test {
 namespace {
 
-long ProcessOf(Display* display, Window window) {
+// Up to `count` 32-bit values of a cardinal property of the window; fewer when it has fewer.
+std::vector<long> Cardinals(Display* display, Window window, const char* property, long count) {
     Atom type = 0;
     int format = 0;
-    unsigned long count = 0, remaining = 0;
+    unsigned long got = 0, remaining = 0;
     unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &remaining, &data) == Success &&
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, count, False, XA_CARDINAL,
+                           &type, &format, &got, &remaining, &data) == Success &&
         data) {
-        if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+        // Xlib hands 32-bit values out as longs.
+        if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + got);
         XFree(data);
     }
-    return pid;
+    return values;
+}
+
+long ProcessOf(Display* display, Window window) {
+    const std::vector<long> pid = Cardinals(display, window, "_NET_WM_PID", 1);
+    return pid.size() == 1 ? pid[0] : 0;
 }
 
 Window FindByTitle(Display* display, Window under, const std::string& title, long pid) {
@@ -84,6 +91,21 @@ X11Session::Geometry X11Session::OuterGeometryOf(WindowId window) {
     XGetWindowAttributes(display, outer, &attributes);
     const int border = 2 * attributes.border_width;
     return {attributes.x, attributes.y, attributes.width + border, attributes.height + border};
+}
+
+X11Session::Geometry X11Session::WorkArea() {
+    Display* display = static_cast<Display*>(display_);
+    const std::vector<long> area = Cardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", 4);
+    if (area.size() == 4) {
+        return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                static_cast<int>(area[3])};
+    }
+    return {0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+}
+
+bool X11Session::HasIcon(WindowId window) {
+    // The first icon's width and height, then its pixels.
+    return Cardinals(static_cast<Display*>(display_), window, "_NET_WM_ICON", 3).size() == 3;
 }
 
 void X11Session::PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold) {

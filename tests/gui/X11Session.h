@@ -28,6 +28,11 @@ public:
     // The window's outer frame on the screen: the window manager's frame around it when it has
     // one, else the window itself.
     Geometry OuterGeometryOf(WindowId window);
+    // The screen's area left to windows: without the panels a window manager reserves
+    // (_NET_WORKAREA), else the whole screen.
+    Geometry WorkArea();
+    // Whether the window carries an icon for the window manager to show (_NET_WM_ICON).
+    bool HasIcon(WindowId window);
     // Presses the key at this X key code (the physical key, whatever the layout puts on it),
     // holds it for `hold` and lets it go; with no hold, press and release go out together.
     void PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold);

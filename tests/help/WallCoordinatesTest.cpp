@@ -160,8 +160,10 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[17], "");
     EXPECT_EQ(lines[18], "[Inspect Sheets]");
     EXPECT_EQ(lines[19], "Mouse Wheel = Zoom In/Out About The Mouse Pointer");
-    EXPECT_EQ(lines.back(), "T           = Tile Preview And Seam Scores On/Off");
-    EXPECT_EQ(lines.size(), 26u);
+    EXPECT_EQ(lines[25], "T           = Tile Preview And Seam Scores On/Off");
+    EXPECT_EQ(lines[26], "");
+    EXPECT_TRUE(lines[27].starts_with("A letter or digit is the key labelled with it")) << lines[27];
+    EXPECT_EQ(lines.size(), 28u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

@@ -64,7 +64,10 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     EXPECT_EQ(loop.Run(), LoopEnd::Closed);
 
     EXPECT_TRUE(platform.scriptUsedUp);
-    EXPECT_EQ(platform.swaps, 2 * kPassesPerView);
+    // Frames only for what changed: in the wall view the first and one an open; in the hallway
+    // the switch, the open after the first zone's box, then one a turn from the pass after the
+    // key went down.
+    EXPECT_EQ(platform.swaps, (1 + kOpensPerView) + (2 + kPassesPerView - 3));
     EXPECT_TRUE(platform.openAnswers.empty());
     EXPECT_TRUE(std::none_of(platform.boxes.begin(), platform.boxes.end(),
                              [](const ScriptedPlatform::Box& box) { return box.text.starts_with("Image Did Not Load"); }));

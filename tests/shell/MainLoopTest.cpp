@@ -66,8 +66,8 @@ TEST_F(MainLoopTest, AHeldKeyActsOncePerPressWhateverTheRepeat) {
                   {.keys = {PressEscape()}},
               }),
               LoopEnd::Escape);
-    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "draw", "draw", "draw", "1030", "draw"}));
-    EXPECT_EQ(platform.swaps, 6);
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "1030", "draw"}));
+    EXPECT_EQ(platform.swaps, 3);
     EXPECT_FALSE(platform.closeHandled);
 }
 
@@ -80,7 +80,7 @@ TEST_F(MainLoopTest, AKeyPressedAndLetGoBetweenTwoPassesCountsAsPressedForTheNex
                   {.keys = {PressEscape(), releaseEscape}},
               }),
               LoopEnd::Escape);
-    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "draw", "1030", "draw"}));
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "1030", "draw"}));
     EXPECT_FALSE(state.keys[vk::Letter('B')]) << "the tap is over once a pass has seen it";
 }
 
@@ -111,8 +111,39 @@ TEST_F(MainLoopTest, KeysPressedWithAltNeverEnterTheKeyStateButReleasesAlwaysCle
                    {.keys = {Press('B')}},
                    {.keys = {WithAlt(Release('B'))}},
                    {.keys = {Press('B')}}}), LoopEnd::Closed);
-    EXPECT_EQ(actions.log, (Log{"draw", "draw", "1030", "draw", "draw", "1030"}));
+    EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "1030"}));
     EXPECT_TRUE(platform.scriptUsedUp);
+}
+
+TEST_F(MainLoopTest, AFrameIsDrawnOnlyForAChangeThatCanBeSeenAndTheLoopRestsMeanwhile) {
+    const KeyEvent up{vk::Up, true};
+    const KeyEvent upReleased{vk::Up, false};
+    struct Pass {
+        ScriptedPlatform::PassScript script;
+        bool waitAtRest;  // how the pass waited for its turn
+    };
+    const Pass passes[] = {
+        {{}, false},                                  // the first frame
+        {{}, false},                                  // the pass after any work keeps the pace
+        {{}, true},                                   // nothing changed: wait for the window system
+        {{.keys = {up}}, true},                       // a key wakes it
+        {{}, false},                                  // held: every pass counts
+        {{.keys = {upReleased}}, false},
+        {{}, true},                                   // let go: at rest again
+        {{.commands = {1043}, .shown = false}, true},  // minimised: the command runs, no frame
+        {{}, false},
+        {{.shown = true}, true},                      // shown again: the frame held back
+    };
+    std::vector<ScriptedPlatform::PassScript> scripts;
+    std::vector<bool> waits;
+    for (const Pass& pass : passes) {
+        scripts.push_back(pass.script);
+        waits.push_back(pass.waitAtRest);
+    }
+    EXPECT_EQ(Run(scripts), LoopEnd::Closed);
+    EXPECT_EQ(actions.log, (Log{"draw", "1043", "draw"}));
+    waits.push_back(false);  // the close that ends the script, after a frame
+    EXPECT_EQ(platform.waitsAtRest, waits);
 }
 
 TEST_F(MainLoopTest, ACloseRequestEndsTheLoopAtOnce) {

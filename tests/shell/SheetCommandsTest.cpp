@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <fstream>
 #include <thread>
@@ -351,50 +354,84 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
 }
 
 // Another program saving the open picture: the textures follow, whatever way it saves, and the
-// view and settings stay; a save that does not load keeps the last good textures and is reported
-// once.
-TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
-    const fs::path picture = Dir() / "wall.png";
-    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
-    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+// view and settings stay.
+class PictureReload : public SheetCommands {
+protected:
+    void SetUp() override {
+        SheetCommands::SetUp();
+        picture = Dir() / "wall.png";
+        ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
+        ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    }
+    // Runs the pass's reload every 20 ms until `done` or a generous limit.
+    bool ReloadUntil(const std::function<bool()>& done) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;) {
+            ReloadChangedPicture(state_, platform_);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    bool ReloadUntilRenderedChangesFrom(const Picture& before) {
+        return ReloadUntil([&] { return !(Rendered(Res640) == before); });
+    }
+
+    fs::path picture;
+};
+
+TEST_F(PictureReload, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
     state_.WallResolution = Res800;
     state_.render.FilterIndex = 2;
     const Picture first = Rendered(Res640);
 
-    // Calls the pass's reload until the sheet differs from `before`, within a generous limit.
-    const auto renderedChangesFrom = [&](const Picture& before) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-             std::chrono::steady_clock::now() < end;) {
-            ReloadChangedPicture(state_, platform_);
-            if (!(Rendered(Res640) == before)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    };
-
     ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 2), picture));  // written beside and renamed over
-    ASSERT_TRUE(renderedChangesFrom(first));
-    const Picture second = Rendered(Res640);
+    ASSERT_TRUE(ReloadUntilRenderedChangesFrom(first));
     EXPECT_EQ(state_.WallResolution, Res800);
     EXPECT_EQ(state_.render.FilterIndex, 2);
+    EXPECT_TRUE(platform_.boxes.empty());
+}
 
+// A program saving in place truncates the file and writes it in chunks, pausing up to half a
+// second: nothing is said meanwhile and the finished picture is shown. A save that does not load
+// keeps the last good textures and is reported once, when it has stayed unchanged for a second.
+TEST_F(PictureReload, ASlowSaveIsWaitedForAndABrokenOneIsReportedOnceItHoldsStill) {
+    const Picture first = Rendered(Res640);
+    const fs::path whole = Dir() / "whole.png";
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 2), whole));
+    const std::vector<std::uint8_t> bytes = test::FileBytes(whole);
+    std::atomic<bool> written = false;
+    std::thread writer([&] {
+        std::ofstream(picture, std::ios::binary | std::ios::trunc).close();
+        const int pausesMs[] = {500, 300, 500, 400};
+        const std::size_t chunk = bytes.size() / std::size(pausesMs) + 1;
+        for (std::size_t i = 0; i < std::size(pausesMs); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pausesMs[i]));
+            const std::size_t from = std::min(bytes.size(), i * chunk);
+            const std::size_t to = std::min(bytes.size(), from + chunk);
+            std::ofstream(picture, std::ios::binary | std::ios::app)
+                .write(reinterpret_cast<const char*>(bytes.data() + from), static_cast<std::streamsize>(to - from));
+        }
+        written = true;
+    });
+    const bool changed = ReloadUntil([&] { return written && !(Rendered(Res640) == first); });
+    writer.join();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(platform_.boxes.empty()) << platform_.boxes.front().text;
+    const Picture second = Rendered(Res640);
+
+    const auto brokenAt = std::chrono::steady_clock::now();
     std::ofstream(picture, std::ios::binary | std::ios::trunc) << "half a picture";  // written in place
-    for (int pass = 0; pass < 50 && platform_.boxes.empty(); ++pass) {
-        ReloadChangedPicture(state_, platform_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(platform_.boxes.size(), 1u);
+    ASSERT_TRUE(ReloadUntil([&] { return !platform_.boxes.empty(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - brokenAt, kPictureFailureQuiet);
     EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG or PNG picture");
     EXPECT_TRUE(Rendered(Res640) == second);
-    std::ofstream(picture, std::ios::binary | std::ios::app) << " still not one";
-    for (int pass = 0; pass < 25; ++pass) {
-        ReloadChangedPicture(state_, platform_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(platform_.boxes.size(), 1u);
+    const auto quietEnd = std::chrono::steady_clock::now() + 2 * kPictureFailureQuiet;
+    ReloadUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
+    EXPECT_EQ(platform_.boxes.size(), 1u) << "reported once";
 
     ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 3), picture));
-    EXPECT_TRUE(renderedChangesFrom(second));
+    EXPECT_TRUE(ReloadUntilRenderedChangesFrom(second));
     EXPECT_EQ(platform_.boxes.size(), 1u);
 }
 
