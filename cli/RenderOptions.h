@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "base/Result.h"
 #include "cli/NameTemplate.h"
+#include "imageio/PictureBudget.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -24,6 +26,7 @@ struct RenderOptions {
     std::optional<int> jpegQuality;  // the configuration's jpgquality when absent
     Verbosity verbosity = Verbosity::Normal;
     int jobs = 0;  // 0: one per core
+    std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
     bool metadata = false;
     bool watch = false;
     bool help = false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/TextEncoding.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -10,8 +11,11 @@ namespace quillane {
 
 namespace {
 
-// File names are the only free text; everything else is numbers and fixed names.
-std::string JsonString(const std::string& text) {
+// File names are the only free text; everything else is numbers and fixed names. JSON is UTF-8,
+// and a name need not be: one that is not is read as Windows-1252, as the maze texts are, so a
+// Latin-1 "caf\xE9" is written "café" rather than as a byte no JSON reader takes.
+std::string JsonString(const std::string& name) {
+    const std::string text = Utf8FromFileText(name);
     std::string quoted = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {

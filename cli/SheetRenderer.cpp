@@ -1,5 +1,6 @@
 #include "cli/SheetRenderer.h"
 
+#include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
@@ -17,9 +18,14 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
-Status SheetRenderer::LoadPicture(const std::filesystem::path& picture) {
+Status SheetRenderer::LoadPicture(const std::filesystem::path& picture, std::uint64_t pixelBudget) {
+    const Result<PictureFile> file = ReadPictureFile(picture);
+    if (!file) return Fail(file.error());
+    if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
+        return Fail(allowed.error() + " (--max-pixels " + std::to_string(file->dimensions.Pixels()) + " renders it)");
+    }
     TGLBMP image;
-    if (Status loaded = image.Load(picture.string()); !loaded) return loaded;
+    if (Status loaded = DecodePictureFile(*file, image); !loaded) return loaded;
     BuildWallTextures(slots_, image);
     return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,8 +23,9 @@ public:
     // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
     static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, int jpegQuality);
 
-    // Makes the picture the wall texture; fails with the reason when it cannot be loaded.
-    Status LoadPicture(const std::filesystem::path& picture);
+    // Makes the picture the wall texture; fails with the reason when it cannot be loaded or has
+    // more pixels than `pixelBudget` (before anything is decoded).
+    Status LoadPicture(const std::filesystem::path& picture, std::uint64_t pixelBudget);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure

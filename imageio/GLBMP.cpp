@@ -8,25 +8,13 @@
 
 #include "base/FileIO.h"
 #include "gl/StateGuards.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
 
-Status TGLBMP::Load(const std::string& fileName) {
-    Pixels = {};
-    try {
-        Result<std::vector<std::uint8_t>> file = ReadWholeFile(fileName);
-        if (!file) return Fail(file.error());
-        Status decoded = DecodePicture(*file, *this);
-        if (!decoded) Pixels = {};
-        return decoded;
-    } catch (const std::bad_alloc&) {
-        // Running out of memory is a failed load like any other.
-        Pixels = {};
-        return Fail("not enough memory");
-    }
-}
+Status TGLBMP::Load(const std::string& fileName) { return LoadPicture(fileName, *this, kDefaultPixelBudget); }
 
 Status TGLBMP::SaveImage(const std::string& fileName) {
     const std::optional<PictureFormat> format = FormatOfName(fileName);

@@ -17,8 +17,9 @@ public:
     TGLBMP() = default;
     virtual ~TGLBMP() = default;
 
-    // Reads the file in whichever format its content is in, whatever its name says. The reason
-    // names what went wrong in words for the user; a failed load holds no picture.
+    // Reads the file in whichever format its content is in, whatever its name says, when it has
+    // no more pixels than the default budget (see PictureBudget.h). The reason names what went
+    // wrong in words for the user; a failed load holds no picture.
     Status Load(const std::string& fileName);
     bool LoadImage(const std::string& fileName) { return Load(fileName).ok(); }
     // Encodes the picture in the format the name's extension names, in any letter case, whole in

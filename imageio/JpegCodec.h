@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "imageio/GLBMP.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 
 // JPEG files in memory through libjpeg-turbo's TurboJPEG interface. A file whose only fault is a
-// missing end-of-image marker loads.
+// missing end-of-image marker loads. A picture with an EXIF orientation is turned upright.
+// The sides as the picture is shown, from the frame header alone.
+Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file);
 Status DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture);
 bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file);
 

@@ -29,11 +29,12 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, DecodeBmp,
-     EncodeBmp},
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, BmpDimensions,
+     DecodeBmp, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", HasJpegSignature,
-     DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, DecodePng, EncodePng},
+     JpegDimensions, DecodeJpeg, EncodeJpeg},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, PngDimensions,
+     DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.

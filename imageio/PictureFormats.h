@@ -9,6 +9,7 @@
 
 #include "base/Result.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 
@@ -34,6 +35,8 @@ struct PictureFormatInfo {
     std::string_view mimeType;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
+    // The sides the header declares, read before anything is decoded or allocated.
+    Result<PictureDimensions> (*dimensions)(std::span<const std::uint8_t> file);
     Status (*decode)(std::span<const std::uint8_t> file, TGLBMP& picture);
     bool (*encode)(const TGLBMP& picture, std::vector<std::uint8_t>& file);
 };

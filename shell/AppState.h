@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureBudget.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -42,6 +44,9 @@ struct AppState {
     FileWatch pictureWatch;
     // Whether the watched picture's last failed load has been reported; a good load clears it.
     bool pictureFailureShown = false;
+    // The most pixels the opened picture may have when it is read again: the default budget, or
+    // the size the user agreed to open beyond it.
+    std::uint64_t pictureBudget = kDefaultPixelBudget;
 };
 
 }  // namespace quillane

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "imageio/GLBMP.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
 
@@ -34,6 +35,13 @@ std::string DidNotLoad(const std::filesystem::path& file, const std::string& rea
     return "Image Did Not Load\n" + file.filename().string() + ": " + reason;
 }
 
+// "PICTURE is W × H (N megapixels) and needs about M of memory. Open it anyway?"
+std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimensions size) {
+    return file.filename().string() + " is " + std::to_string(size.width) + " \u00d7 " +
+           std::to_string(size.height) + " (" + MegapixelsText(size.Pixels()) + ") and needs about " +
+           ByteAmountText(OpeningBytes(size)) + " of memory. Open it anyway?";
+}
+
 }  // namespace
 
 void OpenSourceImage(AppState& state, Platform& platform) {
@@ -42,14 +50,24 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
+    const Result<PictureFile> file = ReadPictureFile(path);
+    if (!file) {
+        platform.ShowMessage(DidNotLoad(path, file.error()));
+        return false;
+    }
+    // A picture beyond the budget costs more memory than most machines can spare: the user decides.
+    const PictureDimensions size = file->dimensions;
+    const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
+    if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
     TGLBMP picture;
-    const Status loaded = picture.Load(path);
+    const Status loaded = DecodePictureFile(*file, picture);
     if (!loaded) {
         platform.ShowMessage(DidNotLoad(path, loaded.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
+    state.pictureBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.textures, picture);
     state.pictureWatch.Clear();
@@ -61,7 +79,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
         TGLBMP picture;
-        const Status loaded = picture.Load(file.string());
+        const Status loaded = LoadPicture(file, picture, state.pictureBudget);
         if (!loaded) {
             if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
             state.pictureFailureShown = true;
