@@ -3,15 +3,21 @@
 # bench/imagemagick-640.sh making the same twelve 640 sheets, each timed with hyperfine (mean of
 # the runs). Prints both commands' wall-clock and CPU (user + system) times and the ratios; the
 # CPU ratio is the steadier one on a busy machine. Not run by ./test.
-# Usage: bench/batch-ratio.sh [RUNS]   (default 5)
+# IM_DISTORT_OPTIONS is handed to the script (see bench/imagemagick-640.sh).
+# Usage: bench/batch-ratio.sh [RUNS]   (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-5}
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
-  -DQUILLANE_BENCH=ON >/dev/null
-cmake --build "$build" --target quillane >/dev/null
-exe=$(realpath "$build/quillane")
+runs=${1:-3}
+# QUILLANE_EXE measures a program already built (a build folder of the tests, an installation).
+if [ -n "${QUILLANE_EXE:-}" ]; then
+  exe=$(realpath "$QUILLANE_EXE")
+else
+  build=build/bench
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
+    -DQUILLANE_BENCH=ON >/dev/null
+  cmake --build "$build" --target quillane >/dev/null
+  exe=$(realpath "$build/quillane")
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +26,7 @@ for i in $(seq -w 1 12); do
 done
 pictures=("$work"/wall*.png)
 
-hyperfine --warmup 1 --runs "$runs" --export-json "$work/times.json" \
+hyperfine --runs "$runs" --export-json "$work/times.json" \
   -n imagemagick "bench/imagemagick-640.sh '$work/im' ${pictures[*]}" \
   -n quillane "$exe render -q -r 640 -o '$work/q' ${pictures[*]}" >&2
 python3 - "$work/times.json" <<'PY'

@@ -6,11 +6,16 @@
 # Usage: bench/picture-bombs.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
-  -DQUILLANE_BENCH=ON >/dev/null
-cmake --build "$build" --target quillane >/dev/null
-exe=$(realpath "$build/quillane")
+# QUILLANE_EXE measures a program already built (a build folder of the tests, an installation).
+if [ -n "${QUILLANE_EXE:-}" ]; then
+  exe=$(realpath "$QUILLANE_EXE")
+else
+  build=build/bench
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
+    -DQUILLANE_BENCH=ON >/dev/null
+  cmake --build "$build" --target quillane >/dev/null
+  exe=$(realpath "$build/quillane")
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,14 +26,17 @@ measure() {  # NAME, then the arguments of `quillane render`
   local name=$1
   shift
   local status=0
-  /usr/bin/time -f '%e %M' -o "$work/time" "$exe" render -q -r 640 -o "$work/out" "$@" >"$work/said" 2>&1 || status=$?
-  read -r seconds kilobytes <"$work/time"
-  printf '%-22s %6.2f s %7d MB  exit %d  %s\n' "$name" "$seconds" $((kilobytes / 1024)) "$status" \
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$exe" render -q -r 640 -o "$work/out" "$@" >"$work/said" 2>&1 || status=$?
+  # The last line: /usr/bin/time says first when the command failed.
+  read -r seconds user system kilobytes < <(tail -n 1 "$work/time")
+  printf '%-34s %6.2f s %6.2f s %7d MB  exit %d  %s\n' "$name" "$seconds" "$(echo "$user + $system" | bc)" \
+    $((kilobytes / 1024)) "$status" \
     "$(head -c 160 "$work/said" | head -n 1)"
 }
 
-printf '%-22s %8s %10s\n' picture time 'peak RSS'
-for bomb in rle8.bmp rle4.bmp one-bit.png comment-padded.jpg text-padded.png; do
+bombs=(rle8.bmp rle4.bmp one-bit.png comment-padded.jpg text-padded.png)
+printf '%-34s %8s %8s %10s\n' picture wall cpu 'peak RSS'
+for bomb in "${bombs[@]}"; do
   measure "$bomb" "$work/$bomb"
 done
 # The readers' own limits, past the budget: the run-length files and the padded files are refused by
@@ -36,5 +44,5 @@ done
 for bomb in rle8.bmp rle4.bmp comment-padded.jpg text-padded.png; do
   measure "$bomb --max-pixels" --max-pixels 268435456 "$work/$bomb"
 done
-measure "all five at once" "$work"/*.bmp "$work"/*.png "$work"/*.jpg
+measure "all five at once" "${bombs[@]/#/$work/}"
 measure "photo-6000x4000.jpg" "$work/photo-6000x4000.jpg"
