@@ -23,13 +23,10 @@ inline EglContext& Context() {
 
 // A photo-like picture: smooth bands with some grain, so its files are of realistic sizes.
 inline TGLBMP PhotoPicture(int width, int height) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.resize(picture.Stride() * static_cast<std::size_t>(height));
+    TGLBMP picture = *BlankPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), PixelLayout::Rgb);
     std::mt19937 random(3);
     for (int row = 0; row < height; ++row) {
-        std::uint8_t* p = picture.Pixels.data() + row * picture.Stride();
+        std::uint8_t* p = picture.At(0, static_cast<std::uint32_t>(row));
         for (int column = 0; column < width; ++column, p += 3) {
             const int grain = static_cast<int>(random() % 24);
             p[0] = static_cast<std::uint8_t>(120 + (row / 64 % 2) * 40 + grain);

@@ -25,10 +25,7 @@ constexpr int kBmpHeaderBytes = 54;
 // would on a wall texture.
 const TGLBMP& Picture() {
     static const TGLBMP picture = [] {
-        TGLBMP p;
-        p.Width = kSide;
-        p.Height = kSide;
-        p.Pixels.resize(kStride * kSide);
+        TGLBMP p = *BlankPicture(kSide, kSide, PixelLayout::Rgb);
         std::uint32_t noise = 12345;
         for (std::uint32_t y = 0; y < kSide; ++y)
             for (std::uint32_t x = 0; x < kSide; ++x) {
@@ -43,10 +40,10 @@ const TGLBMP& Picture() {
     return picture;
 }
 
-std::vector<std::uint8_t> Encoded(bool (*encode)(const TGLBMP&, std::vector<std::uint8_t>&)) {
-    std::vector<std::uint8_t> file;
-    if (!encode(Picture(), file)) std::abort();
-    return file;
+std::vector<std::uint8_t> Encoded(Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP&, const EncodeOptions&)) {
+    Result<std::vector<std::uint8_t>> file = encode(Picture(), {});
+    if (!file) std::abort();
+    return std::move(*file);
 }
 
 // ---- BMP ----
@@ -58,10 +55,10 @@ void SwapRows(const std::uint8_t* source, std::uint8_t* out) {
 
 void Ours_BmpDecode(benchmark::State& state) {
     const auto file = Encoded(EncodeBmp);
-    TGLBMP picture;
     for (auto _ : state) {
-        if (!DecodeBmp(file, picture)) std::abort();
-        benchmark::DoNotOptimize(picture.Pixels.data());
+        Result<TGLBMP> picture = DecodeBmp(file);
+        if (!picture) std::abort();
+        benchmark::DoNotOptimize(picture->Pixels.data());
     }
 }
 BENCHMARK(Ours_BmpDecode);
@@ -78,9 +75,9 @@ BENCHMARK(Raw_BmpMemcpySwap);
 
 void Ours_BmpEncode(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::uint8_t> file;
-        if (!EncodeBmp(Picture(), file)) std::abort();
-        benchmark::DoNotOptimize(file.data());
+        Result<std::vector<std::uint8_t>> file = EncodeBmp(Picture(), {});
+        if (!file) std::abort();
+        benchmark::DoNotOptimize(file->data());
     }
 }
 BENCHMARK(Ours_BmpEncode);
@@ -119,10 +116,10 @@ std::vector<std::uint8_t> PngFile() { return Encoded(EncodePng); }
 
 void Ours_PngDecode(benchmark::State& state) {
     const auto file = PngFile();
-    TGLBMP picture;
     for (auto _ : state) {
-        if (!DecodePng(file, picture)) std::abort();
-        benchmark::DoNotOptimize(picture.Pixels.data());
+        Result<TGLBMP> picture = DecodePng(file);
+        if (!picture) std::abort();
+        benchmark::DoNotOptimize(picture->Pixels.data());
     }
 }
 BENCHMARK(Ours_PngDecode)->Unit(benchmark::kMillisecond);
@@ -151,9 +148,9 @@ BENCHMARK(Raw_PngDecode)->Unit(benchmark::kMillisecond);
 
 void Ours_PngEncode(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::uint8_t> file;
-        if (!EncodePng(Picture(), file)) std::abort();
-        benchmark::DoNotOptimize(file.data());
+        Result<std::vector<std::uint8_t>> file = EncodePng(Picture(), {});
+        if (!file) std::abort();
+        benchmark::DoNotOptimize(file->data());
     }
 }
 BENCHMARK(Ours_PngEncode)->Unit(benchmark::kMillisecond);
@@ -183,10 +180,10 @@ BENCHMARK(Raw_PngEncode)->Unit(benchmark::kMillisecond);
 
 void Ours_JpegDecode(benchmark::State& state) {
     const auto file = Encoded(EncodeJpeg);
-    TGLBMP picture;
     for (auto _ : state) {
-        if (!DecodeJpeg(file, picture)) std::abort();
-        benchmark::DoNotOptimize(picture.Pixels.data());
+        Result<TGLBMP> picture = DecodeJpeg(file);
+        if (!picture) std::abort();
+        benchmark::DoNotOptimize(picture->Pixels.data());
     }
 }
 BENCHMARK(Ours_JpegDecode)->Unit(benchmark::kMillisecond);
@@ -209,9 +206,9 @@ BENCHMARK(Raw_JpegDecode)->Unit(benchmark::kMillisecond);
 
 void Ours_JpegEncode(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<std::uint8_t> file;
-        if (!EncodeJpeg(Picture(), file)) std::abort();
-        benchmark::DoNotOptimize(file.data());
+        Result<std::vector<std::uint8_t>> file = EncodeJpeg(Picture(), {});
+        if (!file) std::abort();
+        benchmark::DoNotOptimize(file->data());
     }
 }
 BENCHMARK(Ours_JpegEncode)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@
 #include "bench/BenchSupport.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "scene/TextureSlots.h"
 
 namespace quillane {
@@ -27,9 +27,9 @@ std::string PictureFile(int width, int height, const char* extension) {
                               ("quillane-bench-" + std::to_string(width) + "x" + std::to_string(height) + extension))
                                  .string();
     if (!std::filesystem::exists(name)) {
-        TGLBMP picture = bench::PhotoPicture(width, height);
-        picture.SetJpegQuality(90);
-        if (!picture.SaveImage(name)) std::abort();
+        EncodeOptions encoding;
+        encoding.jpegQuality = 90;
+        if (!SavePicture(bench::PhotoPicture(width, height), name, encoding)) std::abort();
     }
     return name;
 }
@@ -59,9 +59,9 @@ void OpenPicture(benchmark::State& state, int width, int height, const char* ext
         ResetPeakResident();
         const long before = ProcStatusKiB("VmRSS:");
         {
-            TGLBMP picture;
-            if (!picture.LoadImage(file)) state.SkipWithError("load failed");
-            BuildWallTextures(slots, picture);
+            Result<TGLBMP> picture = LoadPicture(file);
+            if (!picture) state.SkipWithError("load failed");
+            BuildWallTextures(slots, *picture);
         }
         for (int slot = 0; slot < kWallTextureSlotCount; ++slot) bench::DrawWith(slots[slot]);
         glFinish();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/SheetRenderer.h"
+#include "imageio/PictureFormats.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -33,22 +34,19 @@ fs::path ScratchDir() {
 
 // Smooth colour fields with a little grain, so PNG works on them as on a painted wall.
 void MakePicture(const fs::path& file, unsigned seed) {
-    TGLBMP picture;
-    picture.Width = kSide;
-    picture.Height = kSide;
-    picture.Pixels.resize(picture.Stride() * kSide);
+    TGLBMP picture = *BlankPicture(kSide, kSide, PixelLayout::Rgb);
     std::mt19937 random(seed);
     const int phase = static_cast<int>(random() % 256);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            std::uint8_t* pixel = picture.Pixels.data() + y * picture.Stride() + 3 * x;
+            std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
             const int grain = static_cast<int>(random() % 16);
             pixel[0] = static_cast<std::uint8_t>((x / 2 + phase + grain) & 255);
             pixel[1] = static_cast<std::uint8_t>((y / 2 + grain) & 255);
             pixel[2] = static_cast<std::uint8_t>(((x ^ y) / 4 + phase) & 255);
         }
     }
-    if (!picture.SaveImage(file.string())) std::abort();
+    if (!SavePicture(picture, file)) std::abort();
 }
 
 const std::vector<fs::path>& Pictures() {
@@ -76,13 +74,20 @@ AppConfig BundledConfig() {
     return config;
 }
 
+// The command line's encoding: JPEG at the configuration's jpgquality.
+EncodeOptions Encoding(const AppConfig& config) {
+    EncodeOptions encoding;
+    encoding.jpegQuality = config.jpgquality;
+    return encoding;
+}
+
 fs::path SheetFile(std::size_t picture, int wallResolution) {
     return ScratchDir() / "sheets" / ("p" + std::to_string(picture) + "_" + std::to_string(wallResolution) + ".png");
 }
 
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
-    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config));
     if (!created) {
         state.SkipWithError(created.error().c_str());
         return;
@@ -108,7 +113,7 @@ void Floor(benchmark::State& state) {
     const AppConfig config = BundledConfig();
     std::vector<TGLBMP> sheets;
     {
-        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, config.jpgquality);
+        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config));
         if (!created) {
             state.SkipWithError(created.error().c_str());
             return;
@@ -118,17 +123,18 @@ void Floor(benchmark::State& state) {
             if (!renderer->LoadPicture(Pictures()[i], kDefaultPixelBudget)) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
-                sheets.emplace_back().LoadImage(SheetFile(i, wallResolution).string());
+                Result<TGLBMP> sheet = LoadPicture(SheetFile(i, wallResolution));
+                if (!sheet) std::abort();
+                sheets.push_back(std::move(*sheet));
             }
         }
     }
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            TGLBMP picture;
-            if (!picture.LoadImage(Pictures()[i].string())) state.SkipWithError("a picture did not load");
+            if (!LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
-                if (!sheets[i * kWallResolutionCount + wallResolution - 1].SaveImage(
-                        SheetFile(i, wallResolution).string())) {
+                if (!SavePicture(sheets[i * kWallResolutionCount + wallResolution - 1], SheetFile(i, wallResolution),
+                                 Encoding(config))) {
                     state.SkipWithError("a sheet was not written");
                 }
             }

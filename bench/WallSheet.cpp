@@ -12,7 +12,7 @@
 #include "bench/BenchSupport.h"
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/SheetCapture.h"
@@ -24,9 +24,9 @@ namespace {
 const std::string& LargeJpeg() {
     static const std::string file = [] {
         std::string name = (std::filesystem::temp_directory_path() / "quillane-bench-4096.jpg").string();
-        TGLBMP picture = bench::PhotoPicture(4096, 4096);
-        picture.SetJpegQuality(90);
-        if (!picture.SaveImage(name)) std::abort();
+        EncodeOptions encoding;
+        encoding.jpegQuality = 90;
+        if (!SavePicture(bench::PhotoPicture(4096, 4096), name, encoding)) std::abort();
         return name;
     }();
     return file;
@@ -41,10 +41,10 @@ void DrawAndCaptureSheet(benchmark::State& state) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     const int resolution = static_cast<int>(state.range(0));
-    TGLBMP image;
     for (auto _ : state) {
-        if (!RenderSheetToImage(config, resolution, slots, 3, image)) state.SkipWithError("render failed");
-        benchmark::DoNotOptimize(image.Pixels.data());
+        Result<TGLBMP> image = RenderSheet(config, resolution, slots, 3);
+        if (!image) state.SkipWithError("render failed");
+        benchmark::DoNotOptimize(image);
     }
     state.SetLabel(std::to_string(config.ViewportWidth(resolution)) + "x" +
                    std::to_string(config.ViewportHeight(resolution)));
@@ -60,9 +60,9 @@ void OpenJpegToFourSlots(benchmark::State& state) {
     glEnable(GL_TEXTURE_2D);
     TextureSlots slots;
     for (auto _ : state) {
-        TGLBMP picture;
-        if (!picture.LoadImage(file)) state.SkipWithError("load failed");
-        BuildWallTextures(slots, picture);
+        Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) state.SkipWithError("load failed");
+        BuildWallTextures(slots, *picture);
         for (int slot = 0; slot < kWallTextureSlotCount; ++slot) bench::DrawWith(slots[slot]);
         glFinish();
     }
@@ -79,11 +79,11 @@ void DecodeAndOneMipmapBuild(benchmark::State& state) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     for (auto _ : state) {
-        TGLBMP picture;
-        if (!picture.LoadImage(file)) state.SkipWithError("load failed");
+        Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) state.SkipWithError("load failed");
         glBindTexture(GL_TEXTURE_2D, texture);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), picture.Height, GL_RGB,
-                          GL_UNSIGNED_BYTE, picture.Pixels.data());
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture->Width), static_cast<GLint>(picture->Height),
+                          GL_RGB, GL_UNSIGNED_BYTE, picture->Pixels.data());
         bench::DrawWith(texture);
         glFinish();
     }

@@ -68,7 +68,7 @@ struct Batch {
     const RenderOptions& options;
     const AppConfig& config;
     std::vector<int> resolutions;
-    int jpegQuality;
+    EncodeOptions encoding;
 };
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
@@ -167,7 +167,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.jpegQuality);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.encoding);
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
@@ -319,7 +319,8 @@ int RunRender(const std::vector<std::string>& args) {
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, options.jpegQuality.value_or(config.jpgquality)};
+    Batch batch{options, config, {}, {}};
+    batch.encoding.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     for (int wallResolution : options.resolutions) {
         if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
             report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());

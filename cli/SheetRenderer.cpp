@@ -7,14 +7,14 @@
 
 namespace quillane {
 
-Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings, int jpegQuality) {
+Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings,
+                                                             const EncodeOptions& encoding) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex, encoding));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
-    renderer->capture_.SetJpegQuality(jpegQuality);
     return renderer;
 }
 
@@ -24,14 +24,14 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture, std::uin
     if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
         return Fail(allowed.error() + " (--max-pixels " + std::to_string(file->dimensions.Pixels()) + " renders it)");
     }
-    TGLBMP image;
-    if (Status loaded = DecodePictureFile(*file, image); !loaded) return loaded;
-    BuildWallTextures(slots_, image);
+    const Result<TGLBMP> image = DecodePictureFile(*file);
+    if (!image) return Fail(image.error());
+    BuildWallTextures(slots_, *image);
     return {};
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, capture_, file.string());
+    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
 }
 
 }  // namespace quillane

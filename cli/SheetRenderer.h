@@ -8,7 +8,7 @@
 #include "base/Result.h"
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
@@ -21,7 +21,7 @@ class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
     // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
-    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, int jpegQuality);
+    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding);
 
     // Makes the picture the wall texture; fails with the reason when it cannot be loaded or has
     // more pixels than `pixelBudget` (before anything is decoded).
@@ -33,14 +33,14 @@ public:
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:
-    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex)
-        : context_(std::move(context)), filterIndex_(filterIndex) {}
+    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding)
+        : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding) {}
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
     TextureSlots slots_;
-    TGLBMP capture_;
     int filterIndex_;
+    EncodeOptions encoding_;
 };
 
 }  // namespace quillane

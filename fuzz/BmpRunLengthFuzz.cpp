@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Put(file, 28, fourBit ? 4 : 8, 2);
     Put(file, 30, fourBit ? 2 : 1, 4);
     file.insert(file.end(), data + 3, data + size);
-    quillane::TGLBMP picture;
-    quillane::CheckLoadedPicture(quillane::DecodeBmp(file, picture).ok(), picture);
+    quillane::CheckLoadedPicture(quillane::DecodeBmp(file));
     return 0;
 }

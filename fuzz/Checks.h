@@ -6,13 +6,12 @@
 namespace quillane {
 
 // What every reader promises about a picture it loaded; anything else is a finding.
-inline void CheckLoadedPicture(bool loaded, const TGLBMP& picture) {
-    if (!loaded) {
-        if (picture.HasPicture()) std::abort();
-        return;
-    }
-    const bool layoutHolds = (picture.BitsPerPixel == 24 || picture.BitsPerPixel == 32) && picture.Height > 0 &&
-                             picture.Pixels.size() == picture.Stride() * static_cast<std::size_t>(picture.Height);
+inline void CheckLoadedPicture(const Result<TGLBMP>& loaded) {
+    if (!loaded) return;
+    const TGLBMP& picture = *loaded;
+    const bool layoutHolds = (picture.Layout == PixelLayout::Rgb || picture.Layout == PixelLayout::Rgba) &&
+                             picture.Width > 0 && picture.Height > 0 &&
+                             picture.Pixels.size() == picture.Stride() * std::size_t{picture.Height};
     if (!layoutHolds) std::abort();
 }
 

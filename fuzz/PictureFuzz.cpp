@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quillane::PictureFormatInfo& info = quillane::FormatInfo(format);
     const quillane::Result<quillane::PictureDimensions> declared = info.dimensions({data, size});
     if (!declared || !quillane::CheckPixelBudget(*declared, quillane::kDefaultPixelBudget)) return 0;
-    quillane::TGLBMP picture;
-    quillane::CheckLoadedPicture(info.decode({data, size}, picture).ok(), picture);
+    quillane::CheckLoadedPicture(info.decode({data, size}));
     return 0;
 }

@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint16_t kMagic = 0x4D42;  // "BM"
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 40;  // the fields this reader uses
+constexpr std::uint32_t kV5HeaderBytes = 124;   // with channel masks, colour space and intent
 constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sizes
 constexpr std::uint32_t kPaletteEntries = 256;
 constexpr std::uint32_t kPaletteEntryBytes = 4;
@@ -27,6 +28,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRunLength8 = 1;
 constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kSrgbColourSpace = 0x73524742;  // "sRGB"
+constexpr std::uint32_t kPerceptualIntent = 4;
 constexpr std::uint32_t kEmbeddedJpeg = 4;  // also run-length 24-bit in OS/2 files
 constexpr std::uint32_t kEmbeddedPng = 5;
 constexpr std::uint32_t kOs2HeaderBytes = 64;
@@ -143,12 +146,6 @@ struct PackedFormat {
     ChannelField red, green, blue;
 };
 
-void StoreMasks(const ChannelMasks& masks, std::array<std::uint8_t, 256 * 4>& palette) {
-    const std::uint32_t words[3] = {masks.red, masks.green, masks.blue};
-    for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b) palette[i * 4 + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
-}
-
 inline void StorePaletteEntry(const std::uint8_t* palette, unsigned index, std::uint8_t* out) {
     const std::uint8_t* entry = palette + index * kPaletteEntryBytes;  // blue, green, red, reserved
     out[0] = entry[2];
@@ -190,9 +187,9 @@ void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedF
     }
 }
 
-// Blue, green, red to red, green, blue and back: the same swap.
-void SwapRedAndBlue(std::uint8_t* row, std::uint32_t width) {
-    for (std::uint32_t x = 0; x < width; ++x, row += 3) std::swap(row[0], row[2]);
+// Blue, green, red to red, green, blue and back: the same swap, with or without a fourth byte.
+void SwapRedAndBlue(std::uint8_t* row, std::uint32_t width, int bytesPerPixel = 3) {
+    for (std::uint32_t x = 0; x < width; ++x, row += bytesPerPixel) std::swap(row[0], row[2]);
 }
 
 void ConvertRow24(const std::uint8_t* source, std::uint32_t width, std::uint8_t* out) {
@@ -422,9 +419,9 @@ Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file) {
     return PictureDimensions{headers->width, headers->height};
 }
 
-Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
-    picture.Pixels = {};
-    picture.Palette.fill(0);  // no colours or masks of an earlier file linger
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
+    // The colour table as the file keeps it: blue, green, red, reserved.
+    std::array<std::uint8_t, kPaletteEntries * kPaletteEntryBytes> palette{};
     const auto damaged = [](const char* what) { return Damaged("BMP", what); };
     Result<BmpHeaders> read = ReadHeaders(file);
     if (!read) return Fail(read.error());
@@ -441,7 +438,6 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     ChannelMasks masks = kDefault16BitMasks;
     if (bitFields && (!reader.ReadU32(masks.red) || !reader.ReadU32(masks.green) || !reader.ReadU32(masks.blue)))
         return damaged("the file ends inside its header");
-    if (bitCount == 16 || bitFields) StoreMasks(masks, picture.Palette);
 
     // The colour table follows the whole information header; the old header's has three-byte
     // entries, kept here in the four-byte layout.
@@ -454,7 +450,7 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
             !reader.Take(entries * entryBytes, table))
             return damaged("bad colour table");
         for (std::uint32_t i = 0; i < entries; ++i)
-            std::copy_n(table.begin() + i * entryBytes, 3, picture.Palette.begin() + i * kPaletteEntryBytes);
+            std::copy_n(table.begin() + i * entryBytes, 3, palette.begin() + i * kPaletteEntryBytes);
     }
 
     // How much pixel data there is, checked against the file before anything is allocated.
@@ -473,35 +469,32 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
         if (amount < sourceBytes || !reader.Take(amount, block)) return damaged("pixel data past the end of the file");
     }
 
-    const std::uint32_t outputBits = bitCount == 32 ? 32 : 24;
-    const std::uint64_t outputStride = outputBits == 32 ? Stride32(width) : Stride24(width);
-    const auto outputBytes = PictureBytes(width, height, outputStride);
-    if (!outputBytes) return damaged("impossible size");
 
     // Run-length data becomes one index byte a pixel first, for the rows it writes to, then goes
     // the way of 8-bit rows; the picture is allocated only once the data has shown it sets most of it.
     ExpandedRuns runs(width);
     if (runLength) {
-        if (Status status = ExpandRunLength(block, width, height, bitCount, runs); !status) return status;
+        if (Status status = ExpandRunLength(block, width, height, bitCount, runs); !status) return Fail(status.error());
         if (MostlyBlank(runs.PixelsSet(), std::uint64_t{width} * height))
             return MostlyBlankFailure(runs.PixelsSet(), width, height);
     }
     std::size_t nextRun = 0;  // the next of the rows the runs wrote to
 
-    std::vector<std::uint8_t> pixels(*outputBytes);
+    Result<TGLBMP> picture = BlankPicture(width, height, bitCount == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
+    if (!picture) return damaged("impossible size");
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
     unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
-        std::uint8_t* out = pixels.data() + (topDown ? height - 1 - row : row) * outputStride;
+        std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
         if (runLength) {
             const bool written = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
             if (!written) {
-                StoreSkippedRow(picture.Palette.data(), width, out);
+                StoreSkippedRow(palette.data(), width, out);
                 continue;
             }
             highestIndex = std::max(
-                highestIndex, ConvertIndexRow(IndexRow(runs.Row(nextRun++), 8), width, picture.Palette.data(), out));
+                highestIndex, ConvertIndexRow(IndexRow(runs.Row(nextRun++), 8), width, palette.data(), out));
             continue;
         }
         const std::uint8_t* source = block.data() + row * sourceStride;
@@ -510,7 +503,7 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
             case 4:
             case 8:
                 highestIndex = std::max(
-                    highestIndex, ConvertIndexRow(IndexRow(source, bitCount), width, picture.Palette.data(), out));
+                    highestIndex, ConvertIndexRow(IndexRow(source, bitCount), width, palette.data(), out));
                 break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
@@ -523,54 +516,65 @@ Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture) {
     // A pixel that names a colour the table does not hold has no colour: the file is broken.
     if (bitCount <= 8 && highestIndex >= entries) return damaged("a colour index past the colour table");
 
-    picture.Width = width;
-    picture.Height = static_cast<std::int32_t>(height);
-    picture.BitsPerPixel = static_cast<std::int32_t>(outputBits);
-    picture.Pixels = std::move(pixels);
-    return {};
+    return picture;
 }
 
-bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
-    if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
-    const std::uint64_t stride = Stride24(picture.Width);
-    const auto imageSize = PictureBytes(picture.Width, static_cast<std::uint32_t>(picture.Height), stride);
-    constexpr std::uint32_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
-    if (!imageSize || *imageSize > UINT32_MAX - kHeaderBytes || picture.Width > INT32_MAX ||
-        picture.Pixels.size() < *imageSize)
-        return false;
+Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions&) {
+    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (picture.Layout == PixelLayout::Indexed) return Fail("indexed pictures are not written as BMP");
+    const bool alpha = picture.Layout == PixelLayout::Rgba;
+    // Pictures with transparency get the header with channel masks, an alpha mask among them,
+    // which is what makes viewers and paint programs take the fourth byte as alpha.
+    const std::uint32_t infoHeaderBytes = alpha ? kV5HeaderBytes : kInfoHeaderBytes;
+    const std::uint32_t headerBytes = kFileHeaderBytes + infoHeaderBytes;
+    const std::uint64_t stride = picture.Stride();
+    const auto imageSize = PictureBytes(picture.Width, picture.Height, stride);
+    if (!imageSize || *imageSize > UINT32_MAX - headerBytes || picture.Width > INT32_MAX ||
+        picture.Height > INT32_MAX)
+        return Fail("too large for a BMP file");
 
-    file.resize(kHeaderBytes + std::size_t{*imageSize});
+    std::vector<std::uint8_t> file(headerBytes + std::size_t{*imageSize});
     std::uint8_t* header = file.data();
     PutLE16(header + 0, kMagic);
-    PutLE32(header + 2, *imageSize + kHeaderBytes);
+    PutLE32(header + 2, *imageSize + headerBytes);
     PutLE16(header + 6, 0);
     PutLE16(header + 8, 0);
-    PutLE32(header + 10, kHeaderBytes);
-    PutLE32(header + 14, kInfoHeaderBytes);
+    PutLE32(header + 10, headerBytes);
+    PutLE32(header + 14, infoHeaderBytes);
     PutLE32(header + 18, picture.Width);
-    PutLE32(header + 22, static_cast<std::uint32_t>(picture.Height));  // positive: bottom row first
-    PutLE16(header + 26, 1);                                              // planes
-    PutLE16(header + 28, 24);
-    PutLE32(header + 30, kUncompressed);
+    PutLE32(header + 22, picture.Height);  // positive: bottom row first
+    PutLE16(header + 26, 1);               // planes
+    PutLE16(header + 28, alpha ? 32 : 24);
+    PutLE32(header + 30, alpha ? kBitFields : kUncompressed);
     PutLE32(header + 34, *imageSize);
     PutLE32(header + 38, 0);  // horizontal resolution
     PutLE32(header + 42, 0);  // vertical resolution
     PutLE32(header + 46, 0);  // colours used
     PutLE32(header + 50, 0);  // important colours
+    if (alpha) {
+        // Pixels are little-endian words 0xAARRGGBB: blue, green, red, alpha in the file's bytes.
+        PutLE32(header + 54, 0x00FF0000);  // red mask
+        PutLE32(header + 58, 0x0000FF00);  // green
+        PutLE32(header + 62, 0x000000FF);  // blue
+        PutLE32(header + 66, 0xFF000000);  // alpha
+        PutLE32(header + 70, kSrgbColourSpace);
+        // The end points, gammas, profile offset and size and the reserved word stay 0; the
+        // rendering intent says how to map colours that fall outside the display.
+        PutLE32(header + 122, kPerceptualIntent);
+    }
 
     // The rows keep their order and stride; red and blue trade places in every pixel, and the pad
     // bytes are written as zero whatever the picture holds there.
-    std::uint8_t* pixels = file.data() + kHeaderBytes;
+    std::uint8_t* pixels = file.data() + headerBytes;
     std::memcpy(pixels, picture.Pixels.data(), *imageSize);
-    const std::uint32_t width = picture.Width;
-    const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
-    const std::size_t rowBytes = std::size_t{width} * 3;
-    for (std::uint32_t row = 0; row < height; ++row) {
+    const int bytesPerPixel = BytesPerPixel(picture.Layout);
+    const std::size_t rowBytes = std::size_t{picture.Width} * bytesPerPixel;
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
         std::uint8_t* rowStart = pixels + row * stride;
-        SwapRedAndBlue(rowStart, width);
+        SwapRedAndBlue(rowStart, picture.Width, bytesPerPixel);
         std::memset(rowStart + rowBytes, 0, stride - rowBytes);
     }
-    return true;
+    return file;
 }
 
 }  // namespace quillane

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -12,8 +12,8 @@ namespace quillane {
 // bit-field files, and those with the old 12-byte header.
 // The sides the headers declare, or why the headers are not those of a picture this reader decodes.
 Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file);
-Status DecodeBmp(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodeBmp(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions& options);
 
 // Bit-field helpers of 16- and 32-bit files.
 int LowestSetBit(std::uint32_t mask);   // index of the lowest 1 bit, -1 for 0

@@ -1,77 +1,39 @@
 #include "imageio/GLBMP.h"
 
-#include <GL/gl.h>
+#include <algorithm>
+#include <string>
 
-#include <cerrno>
-#include <cstring>
-#include <new>
-
-#include "base/FileIO.h"
-#include "gl/StateGuards.h"
-#include "imageio/PictureBudget.h"
-#include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
 
-Status TGLBMP::Load(const std::string& fileName) { return LoadPicture(fileName, *this, kDefaultPixelBudget); }
-
-Status TGLBMP::SaveImage(const std::string& fileName) {
-    const std::optional<PictureFormat> format = FormatOfName(fileName);
-    if (!format) {
-        return Fail("not a picture name (the name must end in " + FirstExtensionsJoined(" or ", ".") + ")");
-    }
-    if (!HasPicture() || BitsPerPixel != 24) return Fail("there is no picture to save");
-    std::vector<std::uint8_t> file;
-    try {
-        if (!FormatInfo(*format).encode(*this, file)) return Fail("the picture could not be encoded");
-    } catch (const std::bad_alloc&) {
-        return Fail(std::strerror(ENOMEM));
-    }
-    return WriteFileAtomically(fileName, file);
+Result<TGLBMP> BlankPicture(std::uint64_t width, std::uint64_t height, PixelLayout layout) {
+    if (width == 0 || height == 0) return Fail("a side of no pixels");
+    if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
+    const auto bytes = PictureBytes(width, height, RowStride(layout, width));
+    if (!bytes) return Fail("too large: more than 4 GB of pixels");
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(width);
+    picture.Height = static_cast<std::uint32_t>(height);
+    picture.Layout = layout;
+    picture.Pixels.assign(*bytes, 0);
+    return picture;
 }
 
-bool TGLBMP::CaptureScreen() {
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLint width = viewport[2];
-    const GLint height = viewport[3];
-    Pixels = {};
-    const auto bytes = width > 0 && height > 0 ? PictureBytes(width, height, Stride24(width)) : std::nullopt;
-    if (!bytes) return false;
-    try {
-        Pixels.resize(*bytes);
-    } catch (...) {
-        return false;
+Status CheckWhole(const TGLBMP& picture) {
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0) return Fail("there is no picture to save");
+    const auto bytes = PictureBytes(picture.Width, picture.Height, picture.Stride());
+    if (!bytes || picture.Pixels.size() < *bytes) return Fail("the picture's pixels do not fill its size");
+    if (picture.Layout != PixelLayout::Indexed) return {};
+    if (picture.Palette.empty() || picture.Palette.size() > kMaxPaletteEntries)
+        return Fail("the picture's palette has " + std::to_string(picture.Palette.size()) +
+                    " colours (an indexed picture has 1 to 256)");
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        const std::uint8_t* first = picture.At(0, row);
+        if (*std::max_element(first, first + picture.Width) >= picture.Palette.size())
+            return Fail("a pixel names a colour past the picture's palette");
     }
-
-    glFinish();
-    // Errors left over from earlier drawing are not this read's; take them off the queue first.
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-    bool captured = false;
-    {
-        // Alignment 4 gives rows padded exactly like the 24-bit layout.
-        ScopedPackState pack(4);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, Pixels.data());
-        captured = glGetError() == GL_NO_ERROR;
-    }
-    Width = static_cast<std::uint32_t>(width);
-    Height = height;
-    BitsPerPixel = 24;
-    if (!captured) Pixels = {};
-    return captured;
+    return {};
 }
-
-Status TGLBMP::SaveScreen(const std::string& fileName) {
-    if (!CaptureScreen()) return Fail("the frame could not be read back");
-    Status saved = SaveImage(fileName);
-    Pixels = {};
-    return saved;
-}
-
-void TGLBMP::SetJpegQuality(int value) { JpegQuality = value < 0 ? 0 : value > 100 ? 100 : value; }
-
-std::size_t TGLBMP::Stride() const { return BitsPerPixel == 32 ? Stride32(Width) : Stride24(Width); }
 
 }  // namespace quillane

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "imageio/ByteReader.h"
@@ -91,8 +92,7 @@ Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file) {
                    : PictureDimensions{structure->width, structure->height};
 }
 
-Status DecodeJpeg(std::span<const std::uint8_t> whole, TGLBMP& picture) {
-    picture.Pixels = {};
+Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
     const Result<JpegStructure> structure = ReadJpegStructure(whole);
     if (!structure) return Fail(structure.error());
     const Handle handle(tjInitDecompress());
@@ -104,7 +104,7 @@ Status DecodeJpeg(std::span<const std::uint8_t> whole, TGLBMP& picture) {
     if (tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling, &colourSpace) != 0)
         return damaged();
     if (width <= 0 || height <= 0) return Damaged("JPEG", "a side of no pixels");
-    if (Status size = CheckPixelCount(width, height); !size) return size;
+    if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
     const auto bytes = PictureBytes(width, height, Stride24(width));
     std::uint64_t mostPixels = 0;
     if (!bytes || (!structure->arithmetic &&
@@ -112,7 +112,9 @@ Status DecodeJpeg(std::span<const std::uint8_t> whole, TGLBMP& picture) {
                    std::uint64_t(width) * std::uint64_t(height) > mostPixels))
         return Damaged("JPEG", "the image data is too short for its size");
 
-    std::vector<std::uint8_t> pixels(*bytes);
+    Result<TGLBMP> picture = BlankPicture(width, height, PixelLayout::Rgb);
+    if (!picture) return picture;
+    std::vector<std::uint8_t>& pixels = picture->Pixels;
     // Grey files come out as RGB; four-channel files need converting by hand.
     if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
         std::vector<std::uint8_t> cmyk(std::size_t(width) * std::size_t(height) * 4);
@@ -122,41 +124,30 @@ Status DecodeJpeg(std::span<const std::uint8_t> whole, TGLBMP& picture) {
                            TJPF_RGB)) {
         return damaged();
     }
-
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.BitsPerPixel = 24;
-    picture.Pixels = std::move(pixels);
     // Cameras store a picture as the sensor saw it and say in EXIF how to hold it; it becomes a
     // wall texture the way every viewer shows it.
-    if (!ShowUpright(picture, static_cast<Orientation>(structure->orientation))) {
-        picture.Pixels = {};
-        return Fail("not enough memory");
-    }
-    return {};
+    return ShowUpright(std::move(*picture), static_cast<Orientation>(structure->orientation));
 }
 
-bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
-    if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
-    const auto bytes = PictureBytes(picture.Width, static_cast<std::uint32_t>(picture.Height), picture.Stride());
+Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options) {
+    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (picture.Layout == PixelLayout::Rgba) return Fail("JPEG cannot hold transparency");
+    if (picture.Layout == PixelLayout::Indexed) return Fail("JPEG cannot hold a palette");
     // JPEG sides are 16-bit numbers.
-    if (!bytes || picture.Pixels.size() < *bytes || picture.Width > 65535 || picture.Height > 65535) return false;
+    if (picture.Width > 65535 || picture.Height > 65535) return Fail("JPEG pictures are at most 65535 pixels a side");
     const Handle handle(tjInitCompress());
-    if (!handle) return false;
+    if (!handle) return Fail("not enough memory");
 
-    // Quality 0 is written as 1, the lowest the encoder takes. Baseline YCbCr with chroma halved
-    // both ways (2 x 2 subsampling).
-    const int quality = std::max(picture.JpegQuality, 1);
+    // Baseline YCbCr with chroma halved both ways (2 x 2 subsampling).
+    const int quality = std::clamp(options.jpegQuality, 1, 100);
     unsigned char* output = nullptr;
     unsigned long outputBytes = 0;
-    const int result =
-        tjCompress2(handle.get(), picture.Pixels.data(), static_cast<int>(picture.Width),
-                    static_cast<int>(picture.Stride()), picture.Height, TJPF_RGB, &output, &outputBytes, TJSAMP_420,
-                    std::min(quality, 100), TJFLAG_BOTTOMUP);
+    const int result = tjCompress2(handle.get(), picture.Pixels.data(), static_cast<int>(picture.Width),
+                                   static_cast<int>(picture.Stride()), static_cast<int>(picture.Height), TJPF_RGB,
+                                   &output, &outputBytes, TJSAMP_420, quality, TJFLAG_BOTTOMUP);
     const std::unique_ptr<unsigned char, BufferFreer> owned(output);
-    if (result != 0) return false;
-    file.assign(output, output + outputBytes);
-    return true;
+    if (result != 0) return Fail(std::string("the JPEG encoder failed: ") + tjGetErrorStr2(handle.get()));
+    return std::vector<std::uint8_t>(output, output + outputBytes);
 }
 
 }  // namespace quillane

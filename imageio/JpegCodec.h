@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -12,7 +12,7 @@ namespace quillane {
 // missing end-of-image marker loads. A picture with an EXIF orientation is turned upright.
 // The sides as the picture is shown, from the frame header alone.
 Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file);
-Status DecodeJpeg(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodeJpeg(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options);
 
 }  // namespace quillane

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "base/FileIO.h"
 #include "imageio/PictureFormats.h"
@@ -57,24 +58,13 @@ Status CheckPixelBudget(PictureDimensions dimensions, std::uint64_t budget) {
                 " allowed");
 }
 
-Status LoadPicture(const std::filesystem::path& file, TGLBMP& picture, std::uint64_t budget) {
-    picture.Pixels = {};
+Result<TGLBMP> LoadPictureWithin(const std::filesystem::path& file, std::uint64_t budget) {
     const Result<PictureFile> read = ReadPictureFile(file);
     if (!read) return Fail(read.error());
-    if (Status allowed = CheckPixelBudget(read->dimensions, budget); !allowed) return allowed;
-    return DecodePictureFile(*read, picture);
+    if (Status allowed = CheckPixelBudget(read->dimensions, budget); !allowed) return Fail(allowed.error());
+    return DecodePictureFile(*read);
 }
 
-Status DecodePictureFile(const PictureFile& file, TGLBMP& picture) {
-    try {
-        Status decoded = DecodePicture(file.bytes, picture);
-        if (!decoded) picture.Pixels = {};
-        return decoded;
-    } catch (const std::bad_alloc&) {
-        // Running out of memory is a failed load like any other.
-        picture.Pixels = {};
-        return Fail("not enough memory");
-    }
-}
+Result<TGLBMP> DecodePictureFile(const PictureFile& file) { return DecodePicture(file.bytes); }
 
 }  // namespace quillane

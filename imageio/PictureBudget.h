@@ -42,9 +42,9 @@ Status CheckPixelBudget(PictureDimensions dimensions, std::uint64_t budget);
 
 // Reads, checks against `budget` and decodes a picture file; the picture is allocated only once
 // its declared size is within the budget.
-Status LoadPicture(const std::filesystem::path& file, TGLBMP& picture, std::uint64_t budget);
+Result<TGLBMP> LoadPictureWithin(const std::filesystem::path& file, std::uint64_t budget);
 
 // Decodes a file that ReadPictureFile read.
-Status DecodePictureFile(const PictureFile& file, TGLBMP& picture);
+Result<TGLBMP> DecodePictureFile(const PictureFile& file);
 
 }  // namespace quillane

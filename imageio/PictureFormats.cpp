@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 
+#include "base/FileIO.h"
 #include "imageio/BmpCodec.h"
 #include "imageio/JpegCodec.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PngCodec.h"
 
 namespace quillane {
@@ -95,11 +100,36 @@ std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file)
     return std::nullopt;
 }
 
-Status DecodePicture(std::span<const std::uint8_t> file, TGLBMP& picture) {
-    picture.Pixels = {};
+Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file) {
     const std::optional<PictureFormat> format = FormatOfContent(file);
     if (!format) return Fail("not a " + FormatNamesJoined() + " picture");
-    return FormatInfo(*format).decode(file, picture);
+    try {
+        return FormatInfo(*format).decode(file);
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory");
+    }
+}
+
+Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFormat format,
+                                                const EncodeOptions& options) {
+    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    try {
+        return FormatInfo(format).encode(picture, options);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
+}
+
+Result<TGLBMP> LoadPicture(const std::filesystem::path& file) { return LoadPictureWithin(file, kDefaultPixelBudget); }
+
+Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options) {
+    const std::optional<PictureFormat> format = FormatOfName(file.string());
+    if (!format) {
+        return Fail("not a picture name (the name must end in " + FirstExtensionsJoined(" or ", ".") + ")");
+    }
+    Result<std::vector<std::uint8_t>> bytes = EncodePicture(picture, *format, options);
+    if (!bytes) return Fail(bytes.error());
+    return WriteFileAtomically(file, *bytes);
 }
 
 std::string FormatNamesJoined() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,15 @@
 #include "imageio/PictureSize.h"
 
 namespace quillane {
+
+// How a picture is written. A format ignores what it has no use for.
+struct EncodeOptions {
+    // JPEG quality, 0 to 100; values beyond are clamped, and 0 is written as 1, the lowest the
+    // encoder takes.
+    int jpegQuality = 75;
+    // PNG's zlib level, 0 (stored) to 9 (smallest); libpng's default when absent.
+    std::optional<int> pngCompression;
+};
 
 // The picture formats the program reads and writes, in the order the save dialog and the command
 // line list them.
@@ -37,8 +47,9 @@ struct PictureFormatInfo {
     bool (*hasSignature)(std::span<const std::uint8_t> file);
     // The sides the header declares, read before anything is decoded or allocated.
     Result<PictureDimensions> (*dimensions)(std::span<const std::uint8_t> file);
-    Status (*decode)(std::span<const std::uint8_t> file, TGLBMP& picture);
-    bool (*encode)(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+    Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file);
+    // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency").
+    Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP& picture, const EncodeOptions& options);
 };
 
 const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats();
@@ -55,7 +66,21 @@ bool IsPictureName(const std::string& argument);
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
 
 // Decodes a whole file in whichever of the formats its content is in.
-Status DecodePicture(std::span<const std::uint8_t> file, TGLBMP& picture);
+Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file);
+
+// The picture as a whole file of `format`; running out of memory is a failure like any other.
+Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFormat format,
+                                                const EncodeOptions& options = {});
+
+// Reads a picture file in whichever format its content is in, whatever its name says, when it has
+// no more pixels than the default budget (imageio/PictureBudget.h). The reason names what went
+// wrong in words for the user.
+Result<TGLBMP> LoadPicture(const std::filesystem::path& file);
+
+// Encodes the picture in the format the name's extension names, in any letter case, whole in
+// memory, and writes it (see WriteFileAtomically); the failure says why, in the system's words
+// where it has them.
+Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options = {});
 
 // "BMP, JPEG or PNG"; "bmp, jpg or png" (".bmp, .jpg or .png" with `before` "."): the formats by
 // name or by first extension, joined.

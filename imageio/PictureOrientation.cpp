@@ -1,9 +1,7 @@
 #include "imageio/PictureOrientation.h"
 
 #include <cstring>
-#include <new>
 
-#include "imageio/PictureSize.h"
 
 namespace quillane {
 
@@ -37,30 +35,22 @@ bool SwapsSides(Orientation orientation) {
            orientation == Orientation::Transversed || orientation == Orientation::TurnedRight;
 }
 
-bool ShowUpright(TGLBMP& picture, Orientation orientation) {
-    if (orientation == Orientation::Upright || !picture.HasPicture() || picture.BitsPerPixel != 24) return true;
-    const std::uint32_t width = picture.Width, height = static_cast<std::uint32_t>(picture.Height);
+Result<TGLBMP> ShowUpright(TGLBMP picture, Orientation orientation) {
+    if (orientation == Orientation::Upright || !picture.HasPicture() || picture.Layout != PixelLayout::Rgb)
+        return picture;
+    const std::uint32_t width = picture.Width, height = picture.Height;
     const bool swapped = SwapsSides(orientation);
-    const std::uint32_t shownWidth = swapped ? height : width, shownHeight = swapped ? width : height;
-    const std::size_t storedStride = Stride24(width), shownStride = Stride24(shownWidth);
-    std::vector<std::uint8_t> shown;
-    try {
-        shown.resize(shownStride * shownHeight);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    Result<TGLBMP> shown = BlankPicture(swapped ? height : width, swapped ? width : height, PixelLayout::Rgb);
+    if (!shown) return shown;
     // Rows are kept bottom row first; the mapping counts rows from the top.
-    for (std::uint32_t y = 0; y < shownHeight; ++y) {
-        std::uint8_t* out = shown.data() + (shownHeight - 1 - y) * shownStride;
-        for (std::uint32_t x = 0; x < shownWidth; ++x, out += 3) {
+    for (std::uint32_t y = 0; y < shown->Height; ++y) {
+        std::uint8_t* out = shown->At(0, shown->Height - 1 - y);
+        for (std::uint32_t x = 0; x < shown->Width; ++x, out += 3) {
             const Point from = StoredPixel(orientation, x, y, width, height);
-            std::memcpy(out, picture.Pixels.data() + (height - 1 - from.y) * storedStride + from.x * 3, 3);
+            std::memcpy(out, picture.At(from.x, height - 1 - from.y), 3);
         }
     }
-    picture.Width = shownWidth;
-    picture.Height = static_cast<std::int32_t>(shownHeight);
-    picture.Pixels = std::move(shown);
-    return true;
+    return shown;
 }
 
 }  // namespace quillane

@@ -20,8 +20,8 @@ enum class Orientation {
 // Whether a picture stored this way is shown with its width and height swapped.
 bool SwapsSides(Orientation orientation);
 
-// Turns a 24-bit picture as viewers show a picture stored with `orientation`. False, leaving the
-// picture as it was, when memory for the turned copy cannot be had.
-bool ShowUpright(TGLBMP& picture, Orientation orientation);
+// An RGB picture turned as viewers show a picture stored with `orientation`; other layouts are
+// given back as they are. Fails when memory for the turned copy cannot be had.
+Result<TGLBMP> ShowUpright(TGLBMP picture, Orientation orientation);
 
 }  // namespace quillane

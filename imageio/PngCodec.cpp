@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/FileIO.h"
@@ -79,8 +80,8 @@ public:
 
 class WriteStructs {
 public:
-    WriteStructs() {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    explicit WriteStructs(ErrorText& error) {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
         if (png != nullptr) info = png_create_info_struct(png);
     }
     ~WriteStructs() { png_destroy_write_struct(&png, info != nullptr ? &info : nullptr); }
@@ -198,8 +199,7 @@ Result<PictureDimensions> PngDimensions(std::span<const std::uint8_t> file) {
     return dimensions;
 }
 
-Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture) {
-    picture.Pixels = {};
+Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
     ErrorText error{};
     const auto damaged = [&] { return Damaged("PNG", error[0] != '\0' ? error.data() : "unreadable"); };
     ReadStructs structs(error);
@@ -210,56 +210,52 @@ Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture) {
         return damaged();
 
     if (header.width == 0) return Damaged("PNG", "a side of no pixels");
-    if (Status size = CheckPixelCount(header.width, header.height); !size) return size;
+    if (Status size = CheckPixelCount(header.width, header.height); !size) return Fail(size.error());
     const bool interlaced = png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_NONE;
     if (!FitsInStream(header, interlaced, StreamBytes(file)))
         return Damaged("PNG", "the image data is too short for its size");
     const std::size_t bytesPerPixel = header.rowBytes / header.width;
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return Damaged("PNG", "unsupported pixel layout");
-    const std::uint64_t stride = bytesPerPixel == 4 ? Stride32(header.width) : Stride24(header.width);
-    const auto bytes = PictureBytes(header.width, header.height, stride);
-    if (!bytes || header.rowBytes > stride) return Damaged("PNG", "impossible size");
+    const PixelLayout layout = bytesPerPixel == 4 ? PixelLayout::Rgba : PixelLayout::Rgb;
+    if (header.rowBytes > RowStride(layout, header.width)) return Damaged("PNG", "impossible size");
+    Result<TGLBMP> picture = BlankPicture(header.width, header.height, layout);
+    if (!picture) return Damaged("PNG", "impossible size");
 
     // libpng writes the rows straight into the picture, the file's top row into the last row.
-    std::vector<std::uint8_t> pixels(*bytes);
     std::vector<png_bytep> rows(header.height);
-    for (png_uint_32 i = 0; i < header.height; ++i) rows[i] = pixels.data() + (header.height - 1 - i) * stride;
+    for (png_uint_32 i = 0; i < header.height; ++i) rows[i] = picture->At(0, header.height - 1 - i);
     if (!RunGuarded(structs.png, [&] {
             png_read_image(structs.png, rows.data());
             png_read_end(structs.png, nullptr);
         }))
         return damaged();
-
-    picture.Width = header.width;
-    picture.Height = static_cast<std::int32_t>(header.height);
-    picture.BitsPerPixel = static_cast<std::int32_t>(bytesPerPixel * 8);
-    picture.Pixels = std::move(pixels);
-    return {};
+    return picture;
 }
 
-bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file) {
-    if (!picture.HasPicture() || picture.BitsPerPixel != 24 || picture.Height <= 0) return false;
-    const std::size_t stride = picture.Stride();
-    const std::uint32_t height = static_cast<std::uint32_t>(picture.Height);
-    const auto bytes = PictureBytes(picture.Width, height, stride);
-    if (!bytes || picture.Pixels.size() < *bytes) return false;
-
-    file.clear();
-    WriteStructs structs;
-    if (structs.png == nullptr || structs.info == nullptr) return false;
+Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeOptions& options) {
+    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (picture.Layout == PixelLayout::Indexed) return Fail("indexed pictures are not written as PNG");
+    std::vector<std::uint8_t> file;
+    ErrorText error{};
+    WriteStructs structs(error);
+    if (structs.png == nullptr || structs.info == nullptr) return Fail("not enough memory");
     // The picture's own rows, last first so the top row is written first. libpng copies each row
     // before it filters it, so the rows are only read.
-    std::vector<png_bytep> rows(height);
-    for (std::uint32_t i = 0; i < height; ++i)
-        rows[i] = const_cast<png_bytep>(picture.Pixels.data() + (height - 1 - i) * stride);
-    return RunGuarded(structs.png, [&] {
+    std::vector<png_bytep> rows(picture.Height);
+    for (std::uint32_t i = 0; i < picture.Height; ++i)
+        rows[i] = const_cast<png_bytep>(picture.At(0, picture.Height - 1 - i));
+    const int colourType = picture.Layout == PixelLayout::Rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const bool written = RunGuarded(structs.png, [&] {
         png_set_write_fn(structs.png, &file, WriteToMemory, FlushNothing);
-        png_set_IHDR(structs.png, structs.info, picture.Width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        if (options.pngCompression) png_set_compression_level(structs.png, std::clamp(*options.pngCompression, 0, 9));
+        png_set_IHDR(structs.png, structs.info, picture.Width, picture.Height, 8, colourType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(structs.png, structs.info);
         png_write_image(structs.png, rows.data());
         png_write_end(structs.png, structs.info);
     });
+    if (!written) return Fail(std::string("the PNG encoder failed: ") + (error[0] != '\0' ? error.data() : "no reason given"));
+    return file;
 }
 
 }  // namespace quillane

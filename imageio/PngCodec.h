@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -12,7 +12,7 @@ namespace quillane {
 // A declared picture too large to come from the file's bytes fails before anything is allocated.
 // The sides the header chunk declares.
 Result<PictureDimensions> PngDimensions(std::span<const std::uint8_t> file);
-Status DecodePng(std::span<const std::uint8_t> file, TGLBMP& picture);
-bool EncodePng(const TGLBMP& picture, std::vector<std::uint8_t>& file);
+Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file);
+Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeOptions& options);
 
 }  // namespace quillane

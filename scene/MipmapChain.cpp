@@ -30,8 +30,8 @@ struct PixelRows {
 };
 
 PixelRows RowsOf(const TGLBMP& picture) {
-    return {picture.Pixels.data(), picture.Pixels.size(), static_cast<int>(picture.Width), picture.Height,
-            picture.Stride(), picture.BitsPerPixel == 32 ? 4 : 3};
+    return {picture.Pixels.data(), picture.Pixels.size(), static_cast<int>(picture.Width),
+            static_cast<int>(picture.Height), picture.Stride(), BytesPerPixel(picture.Layout)};
 }
 
 PixelRows RowsOf(const MipmapLevel& level) {

@@ -24,12 +24,15 @@ void ApplyFilter(FilterIndex filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pair.minification);
 }
 
+// How the pixels of an RGB or RGBA picture are handed to OpenGL.
+GLenum UploadFormat(const TGLBMP& picture) { return picture.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB; }
+
 // Builds the full mipmap chain of `picture` into the bound texture as 3-component RGB data.
-// Rows of a 24-bit picture are padded to 4 bytes, a 32-bit picture's are not (and need none).
+// The picture's rows are padded to 4 bytes, OpenGL's default unpack alignment.
 void BuildMipmaps(const TGLBMP& picture) {
     ScopedUnpackState unpack(4);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), picture.Height,
-                      picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, picture.Pixels.data());
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), static_cast<GLint>(picture.Height),
+                      UploadFormat(picture), GL_UNSIGNED_BYTE, picture.Pixels.data());
 }
 
 // The levels of the bound texture, read back as tightly packed RGB.
@@ -72,14 +75,14 @@ bool HasTextureViews() {
 // computed here: the implementation takes that size at once (gluBuild2DMipmaps asks it about the
 // second level and halves the sides while the answer is no, which is left to it).
 std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
-    if (picture.Height <= 0) return std::nullopt;
+    if (picture.Height == 0) return std::nullopt;
     const GLsizei width = static_cast<GLsizei>(MipmapSide(picture.Width));
-    const GLsizei height = static_cast<GLsizei>(MipmapSide(static_cast<std::uint32_t>(picture.Height)));
+    const GLsizei height = static_cast<GLsizei>(MipmapSide(picture.Height));
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
     glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 3, std::max(width / 2, 1), std::max(height / 2, 1), 0,
-                 picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+                 UploadFormat(picture), GL_UNSIGNED_BYTE, nullptr);
     GLint proxyWidth = 0;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &proxyWidth);
     if (proxyWidth == 0) return std::nullopt;
@@ -90,7 +93,7 @@ std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
 // top level scaled first as gluBuild2DMipmaps does when a side is not a power of two, and
 // uploaded once; no slot costs memory of its own.
 WallTextureNames SharedChainTextures(const TGLBMP& picture, std::array<GLsizei, 2> top) {
-    const bool scaled = top[0] != static_cast<GLsizei>(picture.Width) || top[1] != picture.Height;
+    const bool scaled = top[0] != static_cast<GLsizei>(picture.Width) || top[1] != static_cast<GLsizei>(picture.Height);
     // A scaled chain starts with its top level; otherwise the picture itself is the top level.
     const std::vector<MipmapLevel> computed = scaled ? ScaledLevels(picture, top[0], top[1]) : HalvedLevels(picture);
     const GLint firstComputed = scaled ? 0 : 1;
@@ -100,10 +103,9 @@ WallTextureNames SharedChainTextures(const TGLBMP& picture, std::array<GLsizei, 
     glBindTexture(GL_TEXTURE_2D, names[0]);
     glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_RGB8, top[0], top[1]);
     if (!scaled) {
-        // Rows of a 24-bit picture are padded to 4 bytes, a 32-bit picture's need none.
         ScopedUnpackState unpack(4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], picture.BitsPerPixel == 32 ? GL_RGBA : GL_RGB,
-                        GL_UNSIGNED_BYTE, picture.Pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, top[0], top[1], UploadFormat(picture), GL_UNSIGNED_BYTE,
+                        picture.Pixels.data());
     }
     ScopedUnpackState unpack(1);
     for (std::size_t index = 0; index < computed.size(); ++index) {

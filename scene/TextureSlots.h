@@ -7,7 +7,7 @@
 
 namespace quillane {
 
-class TGLBMP;
+struct TGLBMP;
 
 // The six texture names of the program: slots 0 to 3 are the wall picture under the four filter
 // choices, slot 4 the ceiling, slot 5 the floor. Owns its texture objects.
@@ -31,8 +31,8 @@ struct TextureSlots {
 // pair of its slot. The chain is computed here once per picture (scaled to powers of two first when
 // a side is not one) and the four objects share one storage (texture views); without texture
 // views, or for a picture larger than one texture takes, gluBuild2DMipmaps builds slot 0 and its
-// levels are copied to the others. A 32-bit picture gives its colour bytes; the fourth byte is
-// dropped. The texture objects replaced are deleted.
+// levels are copied to the others. The picture is RGB or RGBA (as decoders give them); an RGBA
+// picture gives its colour bytes, its alpha is dropped. The texture objects replaced are deleted.
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
 
 // Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with

@@ -8,7 +8,6 @@
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
-#include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -36,8 +35,6 @@ struct AppState {
     std::string LastSaveExtension = ".bmp";
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
-    // Created with the GL scene; every save reads the frame back through it.
-    std::unique_ptr<TGLBMP> CaptureImage;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
     // The opened picture's file, read again whenever another program saves it.

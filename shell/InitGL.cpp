@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Paths.h"
+#include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "scene/TextureSlots.h"
 #include "shell/Commands.h"
@@ -33,10 +34,13 @@ Status LoadSceneTextures(AppState& state) {
     std::optional<std::filesystem::path> failed;
     for (int which = WallPicture; which <= FloorPicture; ++which) {
         std::filesystem::path file = FindRelativeFile(kScenePictureFiles[which]);
-        if (!pictures[which].LoadImage(file.string()) && !failed) failed = file;
+        Result<TGLBMP> loaded = LoadPicture(file);
+        if (loaded) {
+            pictures[which] = std::move(*loaded);
+        } else if (!failed) {
+            failed = file;
+        }
     }
-    state.CaptureImage = std::make_unique<TGLBMP>();
-    state.CaptureImage->SetJpegQuality(state.config.jpgquality);
     if (failed) return Fail("The picture " + failed->string() + " did not load.");
 
     state.textures = std::make_unique<TextureSlots>();

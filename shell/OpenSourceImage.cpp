@@ -59,17 +59,16 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     const PictureDimensions size = file->dimensions;
     const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
     if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
-    TGLBMP picture;
-    const Status loaded = DecodePictureFile(*file, picture);
-    if (!loaded) {
-        platform.ShowMessage(DidNotLoad(path, loaded.error()));
+    const Result<TGLBMP> picture = DecodePictureFile(*file);
+    if (!picture) {
+        platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
     state.pictureBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
     if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, picture);
+    BuildWallTextures(*state.textures, *picture);
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -78,15 +77,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        TGLBMP picture;
-        const Status loaded = LoadPicture(file, picture, state.pictureBudget);
-        if (!loaded) {
-            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, loaded.error()));
+        const Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
+        if (!picture) {
+            if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
             state.pictureFailureShown = true;
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) BuildWallTextures(*state.textures, picture);
+        if (state.textures) BuildWallTextures(*state.textures, *picture);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "imageio/PictureFormats.h"
 #include "hallway/HallwayScene.h"
 #include "shell/SheetNames.h"
+#include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
 #include "wallsheet/WallSheet.h"
@@ -36,26 +37,35 @@ fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
 
 std::string WidthOf(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
 
+// How the desktop writes its pictures: JPEG at the configuration's jpgquality.
+EncodeOptions SaveEncoding(const AppState& state) {
+    EncodeOptions encoding;
+    encoding.jpegQuality = state.config.jpgquality;
+    return encoding;
+}
+
 // Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
 // viewport and projection, and the resolution the user chose, stay as they were.
 Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
-    if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the sheet with");
+    if (!state.textures) return Fail("there is no picture to draw the sheet with");
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
-                             *state.CaptureImage, file);
+                             SaveEncoding(state), file);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
 // are left as they were.
 Status SaveHallwayFrame(const AppState& state, Size client, const std::string& file) {
-    if (!state.textures || !state.CaptureImage) return Fail("there is no picture to draw the view with");
+    if (!state.textures) return Fail("there is no picture to draw the view with");
     if (client.width <= 0 || client.height <= 0) return Fail("the window has no size");
     ScopedViewportAndProjection keep;
     FrameBuffer target(client.width, client.height);
     if (!target.Complete()) return Fail("no off-screen buffer of the window's size");
     ResizeHallway(client.width, client.height);
     DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
-    return state.CaptureImage->SaveScreen(file);
+    const Result<TGLBMP> frame = CaptureViewport();
+    if (!frame) return Fail(frame.error());
+    return SavePicture(*frame, file, SaveEncoding(state));
 }
 
 void ShowSaveError(Platform& platform, const std::string& text) {

@@ -12,6 +12,7 @@
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
 #include "tests/cli/CliRun.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ protected:
 fs::path RoughPicture() {
     static const fs::path file = [] {
         const fs::path written = test::MakeTempDir() / "rough.bmp";
-        EXPECT_TRUE(test::NoisePicture(37, 23, 7).SaveImage(written.string()));
+        EXPECT_TRUE(SavePicture(test::NoisePicture(37, 23, 7), written));
         return written;
     }();
     return file;

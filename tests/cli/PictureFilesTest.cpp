@@ -25,7 +25,7 @@ class RenderPictureFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test::MakeTempDir();
-        ASSERT_TRUE(test::NoisePicture(64, 48, 7).SaveImage((dir_ / "brick.bmp").string()));
+        ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), dir_ / "brick.bmp"));
     }
     // The command under a time limit: a read that blocks fails the test (status 124) instead of
     // holding up the run.

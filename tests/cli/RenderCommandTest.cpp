@@ -10,7 +10,7 @@
 #include "cli/RenderOptions.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -23,7 +23,7 @@ fs::path BundledConfig() { return test::SourceDir() / "data" / "config.txt"; }
 
 // A picture of random pixels, so that any difference in the drawing shows in the sheets.
 void WriteNoisePicture(const fs::path& file, int width, int height, unsigned seed) {
-    ASSERT_TRUE(test::NoisePicture(width, height, seed).SaveImage(file.string())) << file;
+    ASSERT_TRUE(SavePicture(test::NoisePicture(width, height, seed), file)) << file;
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {
@@ -120,8 +120,7 @@ TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {
     for (const char* base : {"brick", "moss"}) {
         for (const char* resolution : {"640", "800", "1024"}) {
             const fs::path sheet = dir_ / "sheets" / (std::string(base) + "_" + resolution + ".png");
-            TGLBMP written;
-            EXPECT_TRUE(written.LoadImage(sheet.string())) << sheet;
+            EXPECT_TRUE(LoadPicture(sheet)) << sheet;
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "sheets" / "broken_640.png"));
@@ -195,8 +194,7 @@ TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPicture
     }
     // An existing sheet is replaced by a whole new one.
     test::CliRun run = Render("-r 640 moss.bmp");
-    TGLBMP written;
-    EXPECT_TRUE(written.LoadImage((dir_ / "moss_640.png").string())) << run.output;
+    EXPECT_TRUE(LoadPicture(dir_ / "moss_640.png")) << run.output;
 }
 
 TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {

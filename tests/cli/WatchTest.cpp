@@ -10,7 +10,7 @@
 #include "base/FileIO.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 extern char** environ;
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void WriteNoisePicture(const fs::path& file, unsigned seed) {
-    ASSERT_TRUE(test::NoisePicture(32, 32, seed).SaveImage(file.string()));
+    ASSERT_TRUE(SavePicture(test::NoisePicture(32, 32, seed), file));
 }
 
 std::vector<std::uint8_t> Bytes(const fs::path& file) {

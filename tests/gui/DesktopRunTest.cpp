@@ -14,7 +14,7 @@
 #include "fixtures/TestPaths.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace {
@@ -68,16 +68,13 @@ protected:
     // A 64 x 64 picture of one colour at `picture`, written beside it and renamed into place as
     // paint programs save.
     void WritePicture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
-        TGLBMP picture;
-        picture.Width = 64;
-        picture.Height = 64;
-        picture.Pixels.resize(picture.Stride() * 64);
+        TGLBMP picture = *BlankPicture(64, 64, PixelLayout::Rgb);
         for (std::size_t i = 0; i + 2 < picture.Pixels.size(); i += 3) {
             picture.Pixels[i] = red;
             picture.Pixels[i + 1] = green;
             picture.Pixels[i + 2] = blue;
         }
-        ASSERT_TRUE(picture.SaveImage(Picture().string()));
+        ASSERT_TRUE(SavePicture(picture, Picture()));
     }
     fs::path Picture() const { return fs::temp_directory_path() / ("quillane-gui-" + std::to_string(getpid()) + ".png"); }
 

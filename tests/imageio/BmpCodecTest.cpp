@@ -187,18 +187,14 @@ class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTable, GivesTheExpectedPixelsOrFails) {
     const DecodeCase& c = GetParam();
-    TGLBMP picture;
     const Bytes file = Build(c.file);
-    const bool loaded = DecodeBmp(file, picture).ok();
-    ASSERT_EQ(loaded, c.pixels.has_value());
-    if (!loaded) {
-        EXPECT_FALSE(picture.HasPicture());
-        return;
-    }
-    EXPECT_EQ(picture.Width, static_cast<std::uint32_t>(c.file.width));
-    EXPECT_EQ(picture.Height, std::abs(c.file.height));
-    EXPECT_EQ(picture.BitsPerPixel, c.bitsPerPixel);
-    EXPECT_EQ(picture.Pixels, *c.pixels);
+    const Result<TGLBMP> picture = DecodeBmp(file);
+    ASSERT_EQ(picture.ok(), c.pixels.has_value());
+    if (!picture) return;
+    EXPECT_EQ(picture->Width, static_cast<std::uint32_t>(c.file.width));
+    EXPECT_EQ(picture->Height, static_cast<std::uint32_t>(std::abs(c.file.height)));
+    EXPECT_EQ(8 * BytesPerPixel(picture->Layout), c.bitsPerPixel);
+    EXPECT_EQ(picture->Pixels, *c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTable, ::testing::ValuesIn(kDecodeCases), [](const auto& info) {
@@ -209,19 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTable, ::testing::ValuesIn(kDecodeCases), []
 });
 
 TEST(BmpDecode, RejectsAnythingButTheBmSignatureAndTruncatedHeaders) {
-    TGLBMP picture;
     Bytes file = Build(kRgb24);
-    for (std::size_t length = 0; length < 54; ++length)
-        EXPECT_FALSE(DecodeBmp(std::span(file).first(length), picture)) << length;
+    for (std::size_t length = 0; length < 54; ++length) EXPECT_FALSE(DecodeBmp(std::span(file).first(length))) << length;
     file[1] = 'A';
-    EXPECT_FALSE(DecodeBmp(file, picture));
-}
-
-TEST(BmpDecode, KeepsSixteenBitMasksInThePalette) {
-    TGLBMP picture;
-    ASSERT_TRUE(DecodeBmp(Build({.width = 1, .height = 1, .bitCount = 16, .rows = {0, 0, 0, 0}}), picture));
-    const Bytes masks(picture.Palette.begin(), picture.Palette.begin() + 12);
-    EXPECT_EQ(masks, (Bytes{0x00, 0x7C, 0, 0, 0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0}));
+    EXPECT_FALSE(DecodeBmp(file));
 }
 
 // Run-length data costs memory for the rows it writes to. A large picture it fills loads; one it
@@ -239,22 +226,21 @@ TEST(BmpRunLength, ALargePictureLoadsWhenItsRunsSetMostOfIt) {
         return Build({.width = kWidth, .height = kHeight, .bitCount = 8, .compression = 1, .coloursUsed = 3,
                       .palette = {0x000000, 0x102030, 0x405060}, .rows = runs});
     };
-    TGLBMP loaded;
-    ASSERT_TRUE(DecodeBmp(picture(kHeight, false), loaded));
-    EXPECT_EQ(loaded.Width, 3000u);
-    EXPECT_EQ(loaded.Height, 2000);
-    EXPECT_EQ((Bytes{loaded.Pixels.begin(), loaded.Pixels.begin() + 3}), (Bytes{0x10, 0x20, 0x30}));
-    const std::size_t lastRow = loaded.Stride() * (kHeight - 1);
-    EXPECT_EQ((Bytes{loaded.Pixels.begin() + lastRow, loaded.Pixels.begin() + lastRow + 3}), (Bytes{0x40, 0x50, 0x60}));
+    const Result<TGLBMP> loaded = DecodeBmp(picture(kHeight, false));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width, 3000u);
+    EXPECT_EQ(loaded->Height, 2000u);
+    EXPECT_EQ(Bytes(loaded->At(0, 0), loaded->At(1, 0)), (Bytes{0x10, 0x20, 0x30}));
+    EXPECT_EQ(Bytes(loaded->At(0, kHeight - 1), loaded->At(1, kHeight - 1)), (Bytes{0x40, 0x50, 0x60}));
 
     // Half the rows written, the rest left to index 0: still a picture.
-    ASSERT_TRUE(DecodeBmp(picture(kHeight / 2, true), loaded));
-    EXPECT_EQ((Bytes{loaded.Pixels.begin() + lastRow, loaded.Pixels.begin() + lastRow + 3}), (Bytes{0, 0, 0}));
+    const Result<TGLBMP> half = DecodeBmp(picture(kHeight / 2, true));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(Bytes(half->At(0, kHeight - 1), half->At(1, kHeight - 1)), (Bytes{0, 0, 0}));
 
-    const Status blank = DecodeBmp(picture(kHeight / 3, true), loaded);
+    const Result<TGLBMP> blank = DecodeBmp(picture(kHeight / 3, true));
     ASSERT_FALSE(blank);
     EXPECT_EQ(blank.error(), "not loaded: its run-length data sets only 1,998,000 of its 3000 \u00d7 2000 pixels");
-    EXPECT_FALSE(loaded.HasPicture());
 }
 
 TEST(BitRoutines, FollowTheirTables) {
@@ -282,45 +268,63 @@ TEST(PictureSize, RefusesDishonestSizesBeforeAllocation) {
 }
 
 TEST(BmpEncode, WritesEveryHeaderFieldForOnePixel) {
-    TGLBMP picture;
+    TGLBMP picture = *BlankPicture(1, 1, PixelLayout::Rgb);
     picture.Pixels = {10, 20, 30, 99};
-    Bytes file;
-    ASSERT_TRUE(EncodeBmp(picture, file));
+    const Result<Bytes> file = EncodeBmp(picture, {});
+    ASSERT_TRUE(file);
     const Bytes expected{'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
                          40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // information header
                          30, 20, 10, 0};
-    EXPECT_EQ(file, expected);
+    EXPECT_EQ(*file, expected);
+}
+
+// Transparency goes in the header with channel masks, an alpha mask among them, which is what
+// viewers and paint programs read as transparent; the pixels keep their alpha.
+TEST(BmpEncode, WritesTransparentPicturesWithAnAlphaMask) {
+    TGLBMP picture = *BlankPicture(2, 1, PixelLayout::Rgba);
+    picture.Pixels = {10, 20, 30, 0, 40, 50, 60, 255};
+    const Result<Bytes> file = EncodeBmp(picture, {});
+    ASSERT_TRUE(file);
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t{(*file)[at]} | (*file)[at + 1] << 8 | (*file)[at + 2] << 16 |
+               std::uint32_t{(*file)[at + 3]} << 24;
+    };
+    ASSERT_EQ(file->size(), 14u + 124 + 8);
+    EXPECT_EQ(word(2), file->size());
+    EXPECT_EQ(word(10), 138u);       // pixel data offset
+    EXPECT_EQ(word(14), 124u);       // the header with masks, colour space and intent
+    EXPECT_EQ((*file)[28], 32);      // bits per pixel
+    EXPECT_EQ(word(30), 3u);         // bit fields
+    EXPECT_EQ(word(34), 8u);         // image size
+    EXPECT_EQ(word(54), 0x00FF0000u);  // red
+    EXPECT_EQ(word(58), 0x0000FF00u);  // green
+    EXPECT_EQ(word(62), 0x000000FFu);  // blue
+    EXPECT_EQ(word(66), 0xFF000000u);  // alpha
+    EXPECT_EQ(word(70), 0x73524742u);  // sRGB
+    EXPECT_EQ(Bytes(file->end() - 8, file->end()), (Bytes{30, 20, 10, 0, 60, 50, 40, 255}));
 }
 
 TEST(BmpEncode, RefusesPicturesItCannotWrite) {
-    TGLBMP picture;
-    Bytes file;
-    EXPECT_FALSE(EncodeBmp(picture, file));  // nothing held
-    picture.Pixels.assign(4, 0);
-    picture.BitsPerPixel = 32;
-    EXPECT_FALSE(EncodeBmp(picture, file));
-    picture.BitsPerPixel = 24;
+    EXPECT_FALSE(EncodeBmp(TGLBMP{}, {}));  // nothing held
+    TGLBMP picture = *BlankPicture(1, 1, PixelLayout::Rgb);
     picture.Width = 2;  // the buffer is one row of 4 bytes, a 2 x 1 picture needs 8
-    EXPECT_FALSE(EncodeBmp(picture, file));
+    EXPECT_FALSE(EncodeBmp(picture, {}));
 }
 
 TEST(BmpEncode, RoundTripsAnOddWidth) {
-    TGLBMP picture;
-    picture.Width = 641;
-    picture.Height = 3;
-    picture.Pixels.assign(1924 * 3, 0);
+    TGLBMP picture = *BlankPicture(641, 3, PixelLayout::Rgb);
     for (std::size_t row = 0; row < 3; ++row)
         for (std::size_t i = 0; i < 641 * 3; ++i) picture.Pixels[row * 1924 + i] = static_cast<std::uint8_t>(i * 7 + row);
-    Bytes file;
-    ASSERT_TRUE(EncodeBmp(picture, file));
-    EXPECT_EQ(file.size(), 54u + 1924 * 3);
-    EXPECT_EQ(file[34] | file[35] << 8, 1924 * 3);  // image size
-    TGLBMP back;
-    ASSERT_TRUE(DecodeBmp(file, back));
-    EXPECT_EQ(back.Width, 641u);
-    EXPECT_EQ(back.Height, 3);
-    EXPECT_EQ(back.Pixels, picture.Pixels);
+    const Result<Bytes> file = EncodeBmp(picture, {});
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 54u + 1924 * 3);
+    EXPECT_EQ((*file)[34] | (*file)[35] << 8, 1924 * 3);  // image size
+    const Result<TGLBMP> back = DecodeBmp(*file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width, 641u);
+    EXPECT_EQ(back->Height, 3u);
+    EXPECT_EQ(back->Pixels, picture.Pixels);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
 
@@ -31,18 +32,16 @@ std::vector<std::uint8_t> ReadAll(const fs::path& path) {
 }
 
 std::array<int, 3> Rgb(const TGLBMP& picture, std::uint32_t x, std::uint32_t row) {
-    const std::uint8_t* p = picture.Pixels.data() + row * picture.Stride() + x * (picture.BitsPerPixel / 8);
+    const std::uint8_t* p = picture.At(x, row);
     return {p[0], p[1], p[2]};
 }
 
 // The first `channels` bytes of every pixel, bottom row first, hashed with 64-bit FNV-1a.
 std::uint64_t PixelHash(const TGLBMP& picture, int channels) {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    const int pixelBytes = picture.BitsPerPixel / 8;
-    for (std::int32_t row = 0; row < picture.Height; ++row)
+    for (std::uint32_t row = 0; row < picture.Height; ++row)
         for (std::uint32_t x = 0; x < picture.Width; ++x)
-            for (int c = 0; c < channels; ++c)
-                hash = (hash ^ picture.Pixels[row * picture.Stride() + x * pixelBytes + c]) * 0x100000001b3u;
+            for (int c = 0; c < channels; ++c) hash = (hash ^ picture.At(x, row)[c]) * 0x100000001b3u;
     return hash;
 }
 
@@ -75,7 +74,7 @@ TEST(PngSuite, CorruptFilesFailAndTheRestLoad) {
     ASSERT_GT(files.size(), 170u);
     for (const fs::path& file : files) {
         TGLBMP picture;
-        const bool loaded = picture.LoadImage(file.string());
+        const bool loaded = test::LoadInto(picture, file);
         const std::string name = file.filename().string();
         if (name[0] == 'x') {
             EXPECT_FALSE(loaded) << name;
@@ -84,7 +83,7 @@ TEST(PngSuite, CorruptFilesFailAndTheRestLoad) {
         const PngFacts facts = ReadFacts(file);
         ASSERT_TRUE(loaded) << name;
         const bool alpha = facts.transparency || facts.colourType == 4 || facts.colourType == 6;
-        EXPECT_EQ(picture.BitsPerPixel, alpha ? 32 : 24) << name;
+        EXPECT_EQ(picture.Layout, alpha ? PixelLayout::Rgba : PixelLayout::Rgb) << name;
         EXPECT_EQ(picture.Pixels.size(), picture.Stride() * picture.Height) << name;
     }
 }
@@ -95,11 +94,11 @@ TEST(PngSuite, FilesWithoutGammaGiveTheReferencePixels) {
     for (const auto& line : table) {
         const std::string& name = line.at(0);
         TGLBMP picture;
-        ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite" / name).string())) << name;
+        ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "pngsuite" / name)) << name;
         EXPECT_EQ(picture.Width, std::stoul(line.at(1))) << name;
-        EXPECT_EQ(picture.Height, std::stoi(line.at(2))) << name;
-        EXPECT_EQ(picture.BitsPerPixel, std::stoi(line.at(3))) << name;
-        EXPECT_EQ(PixelHash(picture, picture.BitsPerPixel / 8), std::stoull(line.at(4), nullptr, 16)) << name;
+        EXPECT_EQ(picture.Height, std::stoul(line.at(2))) << name;
+        EXPECT_EQ(8 * BytesPerPixel(picture.Layout), std::stoi(line.at(3))) << name;
+        EXPECT_EQ(PixelHash(picture, BytesPerPixel(picture.Layout)), std::stoull(line.at(4), nullptr, 16)) << name;
     }
 }
 
@@ -112,8 +111,8 @@ TEST(PngSuite, InterlacedFilesGiveThePixelsOfTheirPlainTwins) {
         name[3] = 'n';
         if (!fs::exists(file.parent_path() / name)) continue;
         TGLBMP interlaced, plain;
-        ASSERT_TRUE(interlaced.LoadImage(file.string())) << name;
-        ASSERT_TRUE(plain.LoadImage((file.parent_path() / name).string())) << name;
+        ASSERT_TRUE(test::LoadInto(interlaced, file)) << name;
+        ASSERT_TRUE(test::LoadInto(plain, file.parent_path() / name)) << name;
         EXPECT_EQ(interlaced.Pixels, plain.Pixels) << name;
         ++pairs;
     }
@@ -123,7 +122,7 @@ TEST(PngSuite, InterlacedFilesGiveThePixelsOfTheirPlainTwins) {
 TEST(PngSuite, SmallGreySamplesAreScaledToFullRange) {
     // 1-bit black and white: every sample is 0 or 255, and both occur.
     TGLBMP picture;
-    ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite/basn0g01.png").string()));
+    ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "pngsuite/basn0g01.png"));
     std::map<int, int> counts;
     for (std::uint32_t row = 0; row < 32; ++row)
         for (std::uint32_t x = 0; x < 32; ++x) ++counts[Rgb(picture, x, row)[0]];
@@ -152,15 +151,15 @@ TEST(BmpSuite, EveryGoodFileLoadsCloseToItsRendering) {
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         TGLBMP picture;
-        ASSERT_TRUE(picture.LoadImage(file.string())) << name;
+        ASSERT_TRUE(test::LoadInto(picture, file)) << name;
         // The suite's renderings round some palette colours and 5- or 6-bit channels one level
         // away from the file's own values, so they are matched within one level.
         TGLBMP rendering;
-        ASSERT_TRUE(rendering.LoadImage((suite / "html" / kBmpSuiteGood.at(name)).string())) << name;
+        ASSERT_TRUE(test::LoadInto(rendering, suite / "html" / kBmpSuiteGood.at(name))) << name;
         ASSERT_EQ(picture.Width, rendering.Width) << name;
         ASSERT_EQ(picture.Height, rendering.Height) << name;
         int furthest = 0;
-        for (std::int32_t row = 0; row < picture.Height; ++row)
+        for (std::uint32_t row = 0; row < picture.Height; ++row)
             for (std::uint32_t x = 0; x < picture.Width; ++x)
                 for (int c = 0; c < 3; ++c)
                     furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));
@@ -174,9 +173,9 @@ TEST(BmpSuite, GoodFilesGiveExactlyTheReferencePixels) {
     for (const auto& line : table) {
         const std::string& name = line.at(0);
         TGLBMP picture;
-        ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "bmpsuite/g" / name).string())) << name;
+        ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "bmpsuite/g" / name)) << name;
         EXPECT_EQ(picture.Width, std::stoul(line.at(1))) << name;
-        EXPECT_EQ(picture.Height, std::stoi(line.at(2))) << name;
+        EXPECT_EQ(picture.Height, std::stoul(line.at(2))) << name;
         EXPECT_EQ(PixelHash(picture, 3), std::stoull(line.at(3), nullptr, 16)) << name;
     }
 }
@@ -185,12 +184,12 @@ TEST(BmpSuite, BadFilesFailAndQuestionableOnesDoNotCrash) {
     const fs::path suite = test::TestDataDir() / "bmpsuite";
     for (const fs::path& file : Files(suite / "b", ".bmp")) {
         TGLBMP picture;
-        EXPECT_FALSE(picture.LoadImage(file.string())) << file.filename();
+        EXPECT_FALSE(test::LoadInto(picture, file)) << file.filename();
         EXPECT_FALSE(picture.HasPicture());
     }
     for (const fs::path& file : Files(suite / "q", ".bmp")) {
         TGLBMP picture;
-        if (picture.LoadImage(file.string())) {
+        if (test::LoadInto(picture, file)) {
             EXPECT_EQ(picture.Pixels.size(), picture.Stride() * picture.Height) << file.filename();
         }
     }
@@ -226,16 +225,16 @@ TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
         const std::string name = file.filename().string();
         const Outcome outcome = outcomes.at(name);
         TGLBMP picture;
-        const bool loaded = picture.LoadImage(file.string());
+        const bool loaded = test::LoadInto(picture, file);
         ASSERT_EQ(loaded, outcome != kFails) << name;
         if (outcome != kMatchesReference) continue;
-        EXPECT_EQ(picture.BitsPerPixel, 24);
+        EXPECT_EQ(picture.Layout, PixelLayout::Rgb);
         TGLBMP rendering;
-        ASSERT_TRUE(rendering.LoadImage(fs::path(file).replace_extension(".png").string())) << name;
+        ASSERT_TRUE(test::LoadInto(rendering, fs::path(file).replace_extension(".png"))) << name;
         ASSERT_EQ(picture.Width, rendering.Width) << name;
         ASSERT_EQ(picture.Height, rendering.Height) << name;
         int furthest = 0;
-        for (std::int32_t row = 0; row < picture.Height; ++row)
+        for (std::uint32_t row = 0; row < picture.Height; ++row)
             for (std::uint32_t x = 0; x < picture.Width; ++x)
                 for (int c = 0; c < 3; ++c)
                     furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));

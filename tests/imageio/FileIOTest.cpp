@@ -9,7 +9,7 @@
 #include "base/FileIO.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/OrdinaryUser.h"
-#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -79,8 +79,7 @@ TEST(WriteFileAtomically, AFolderTheUserCannotWriteStillTakesItsWritableFiles) {
         EXPECT_EQ(Content(sheet), AsBytes("new"));
 
         // Nothing that cannot be encoded reaches the file.
-        TGLBMP nothing;
-        EXPECT_FALSE(nothing.SaveImage(sheet.string()));
+        EXPECT_FALSE(SavePicture(TGLBMP{}, sheet));
         EXPECT_EQ(Content(sheet), AsBytes("new"));
 
         // A full disk is found before the old content is touched.

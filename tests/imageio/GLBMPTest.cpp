@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +6,9 @@
 #include <vector>
 
 #include "fixtures/FileSizeLimit.h"
-#include "fixtures/GLFixture.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace {
@@ -29,14 +28,11 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 // A 24-bit picture whose every byte differs from its neighbours, so row and channel mix-ups show.
-TGLBMP Gradient(std::uint32_t width, std::int32_t height) {
-    TGLBMP picture;
-    picture.Width = width;
-    picture.Height = height;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
-    for (std::int32_t row = 0; row < height; ++row)
+TGLBMP Gradient(std::uint32_t width, std::uint32_t height) {
+    TGLBMP picture = *BlankPicture(width, height, PixelLayout::Rgb);
+    for (std::uint32_t row = 0; row < height; ++row)
         for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint8_t* pixel = picture.Pixels.data() + row * picture.Stride() + 3 * x;
+            std::uint8_t* pixel = picture.At(x, row);
             pixel[0] = static_cast<std::uint8_t>(x * 5);
             pixel[1] = static_cast<std::uint8_t>(row * 9);
             pixel[2] = static_cast<std::uint8_t>(x + row * 3 + 100);
@@ -45,11 +41,11 @@ TGLBMP Gradient(std::uint32_t width, std::int32_t height) {
 }
 
 // Red rising across, green rising up, blue flat: survives lossy coding within a few levels.
-TGLBMP Smooth(std::uint32_t width, std::int32_t height) {
+TGLBMP Smooth(std::uint32_t width, std::uint32_t height) {
     TGLBMP picture = Gradient(width, height);
-    for (std::int32_t row = 0; row < height; ++row)
+    for (std::uint32_t row = 0; row < height; ++row)
         for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint8_t* pixel = picture.Pixels.data() + row * picture.Stride() + 3 * x;
+            std::uint8_t* pixel = picture.At(x, row);
             pixel[0] = static_cast<std::uint8_t>(x * 255 / width);
             pixel[1] = static_cast<std::uint8_t>(row * 255 / height);
             pixel[2] = 128;
@@ -60,26 +56,25 @@ TGLBMP Smooth(std::uint32_t width, std::int32_t height) {
 TEST(ImageFormats, LoadsGoByContentAndSavesByExtension) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Gradient(3, 2);
-    ASSERT_TRUE(picture.SaveImage((dir / "wall.bmp").string()));
+    ASSERT_TRUE(SavePicture(picture, dir / "wall.bmp"));
     const Bytes saved = test::FileBytes(dir / "wall.bmp");
     for (const char* other : {"wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt"}) WriteAll(dir / other, saved);
     fs::create_directory(dir / "dir.bmp");
     WriteAll(dir / "dir.bmp" / "noextension", saved);
 
-    TGLBMP loaded;
     for (const char* name : {"wall.bmp", "wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt",
                              "dir.bmp/noextension"}) {
-        EXPECT_TRUE(loaded.LoadImage((dir / name).string())) << name;
-        EXPECT_EQ(loaded.Pixels, picture.Pixels) << name;
+        const Result<TGLBMP> loaded = LoadPicture(dir / name);
+        ASSERT_TRUE(loaded) << name;
+        EXPECT_EQ(loaded->Pixels, picture.Pixels) << name;
     }
-    for (const char* name : {"dir.bmp", "missing.bmp"}) {
-        EXPECT_FALSE(loaded.LoadImage((dir / name).string())) << name;
-        EXPECT_FALSE(loaded.HasPicture()) << name;
-    }
+    for (const char* name : {"dir.bmp", "missing.bmp"}) EXPECT_FALSE(LoadPicture(dir / name)) << name;
 
     const auto before = FilesIn(dir);
-    EXPECT_FALSE(picture.SaveImage((dir / "wall.gif").string()));
-    EXPECT_FALSE(picture.SaveImage((dir / "wall.BMP").string() + "x"));
+    const Status gif = SavePicture(picture, dir / "wall.gif");
+    ASSERT_FALSE(gif);
+    EXPECT_EQ(gif.error(), "not a picture name (the name must end in .bmp, .jpg or .png)");
+    EXPECT_FALSE(SavePicture(picture, (dir / "wall.BMP").string() + "x"));
     EXPECT_EQ(FilesIn(dir), before);
 }
 
@@ -88,7 +83,7 @@ TEST(ImageFormats, SavingOverALinkReplacesTheFileItNames) {
     fs::create_directory(dir / "real");
     WriteAll(dir / "real" / "sheet.bmp", {'o', 'l', 'd'});
     fs::create_symlink("real/sheet.bmp", dir / "link.bmp");
-    ASSERT_TRUE(Gradient(2, 2).SaveImage((dir / "link.bmp").string()));
+    ASSERT_TRUE(SavePicture(Gradient(2, 2), dir / "link.bmp"));
     EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
     EXPECT_EQ(test::FileBytes(dir / "real" / "sheet.bmp").size(), 54u + 16);
     EXPECT_EQ(FilesIn(dir / "real"), std::vector<fs::path>{dir / "real" / "sheet.bmp"});
@@ -97,21 +92,9 @@ TEST(ImageFormats, SavingOverALinkReplacesTheFileItNames) {
 TEST(ImageFormats, AReadOnlyFileLoads) {
     const fs::path dir = test::MakeTempDir();
     const fs::path file = dir / "locked.bmp";
-    ASSERT_TRUE(Gradient(2, 2).SaveImage(file.string()));
+    ASSERT_TRUE(SavePicture(Gradient(2, 2), file));
     fs::permissions(file, fs::perms::owner_read);
-    TGLBMP loaded;
-    EXPECT_TRUE(loaded.LoadImage(file.string()));
-}
-
-TEST(JpegQuality, IsClampedToZeroToHundred) {
-    TGLBMP picture;
-    EXPECT_EQ(picture.JpegQuality, 75);
-    picture.SetJpegQuality(150);
-    EXPECT_EQ(picture.JpegQuality, 100);
-    picture.SetJpegQuality(-5);
-    EXPECT_EQ(picture.JpegQuality, 0);
-    picture.SetJpegQuality(42);
-    EXPECT_EQ(picture.JpegQuality, 42);
+    EXPECT_TRUE(LoadPicture(file));
 }
 
 
@@ -126,22 +109,22 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
     TGLBMP picture = Gradient(300, 200);
     {
         test::FileSizeLimit limit(100);
-        EXPECT_FALSE(picture.SaveImage(target.string()));
+        EXPECT_FALSE(SavePicture(picture, target));
     }
     EXPECT_EQ(test::FileBytes(target), old);
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{target});
 
-    EXPECT_FALSE(picture.SaveImage((dir / "no-such-folder" / "sheet.bmp").string()));
+    EXPECT_FALSE(SavePicture(picture, dir / "no-such-folder" / "sheet.bmp"));
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{target});
 
     // The same save with room to write replaces the file and leaves nothing else behind.
-    ASSERT_TRUE(picture.SaveImage(target.string()));
+    ASSERT_TRUE(SavePicture(picture, target));
     EXPECT_NE(test::FileBytes(target), old);
     EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{target});
-    TGLBMP back;
-    ASSERT_TRUE(back.LoadImage(target.string()));
-    EXPECT_EQ(back.Width, 300u);
-    EXPECT_EQ(back.Height, 200);
+    const Result<TGLBMP> back = LoadPicture(target);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width, 300u);
+    EXPECT_EQ(back->Height, 200u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png", ".jpg"), [](const auto& info) {
@@ -151,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png
 TEST(PngWriter, RoundTripsRowAndChannelOrder) {
     const fs::path file = test::MakeTempDir() / "odd.png";
     const TGLBMP picture = Gradient(641, 3);
-    ASSERT_TRUE(TGLBMP(picture).SaveImage(file.string()));
+    ASSERT_TRUE(SavePicture(picture, file));
     const Bytes bytes = test::FileBytes(file);
     // 8-bit RGB, not interlaced, and no gamma chunk.
     const Bytes header(bytes.begin() + 16, bytes.begin() + 29);
     EXPECT_EQ(header, (Bytes{0, 0, 2, 129, 0, 0, 0, 3, 8, 2, 0, 0, 0}));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("gAMA"), std::string::npos);
 
-    TGLBMP back;
-    ASSERT_TRUE(back.LoadImage(file.string()));
-    EXPECT_EQ(back.BitsPerPixel, 24);
-    EXPECT_EQ(back.Width, 641u);
-    EXPECT_EQ(back.Height, 3);
-    EXPECT_EQ(back.Pixels, picture.Pixels);
+    const Result<TGLBMP> back = LoadPicture(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Layout, PixelLayout::Rgb);
+    EXPECT_EQ(back->Width, 641u);
+    EXPECT_EQ(back->Height, 3u);
+    EXPECT_EQ(back->Pixels, picture.Pixels);
 }
 
 // Positions of a JPEG file's markers: the byte after each 0xFF that starts a segment.
@@ -178,7 +161,7 @@ std::size_t FindMarker(const Bytes& file, std::uint8_t marker) {
 TEST(JpegWriter, WritesBaselineYCbCrWithChromaHalvedBothWays) {
     const fs::path dir = test::MakeTempDir();
     TGLBMP picture = Smooth(64, 48);
-    ASSERT_TRUE(picture.SaveImage((dir / "q75.jpg").string()));
+    ASSERT_TRUE(SavePicture(picture, dir / "q75.jpg"));
     const Bytes file = test::FileBytes(dir / "q75.jpg");
     const std::size_t frame = FindMarker(file, 0xC0);  // baseline frame header
     ASSERT_NE(frame, std::string::npos);
@@ -186,86 +169,84 @@ TEST(JpegWriter, WritesBaselineYCbCrWithChromaHalvedBothWays) {
     const Bytes expected{8, 0, 48, 0, 64, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
     EXPECT_EQ(Bytes(file.begin() + frame + 3, file.begin() + frame + 18), expected);
 
-    TGLBMP back;
-    ASSERT_TRUE(back.LoadImage((dir / "q75.jpg").string()));
-    ASSERT_EQ(back.Width, 64u);
-    ASSERT_EQ(back.Height, 48);
+    const Result<TGLBMP> back = LoadPicture(dir / "q75.jpg");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Width, 64u);
+    ASSERT_EQ(back->Height, 48u);
     // Rows keep their order: green rises with the row, red with the column.
-    for (int row : {0, 47})
+    for (std::uint32_t row : {0u, 47u})
         for (std::uint32_t x : {0u, 63u})
-            for (int c = 0; c < 3; ++c) {
-                const std::size_t at = row * picture.Stride() + 3 * x + c;
-                EXPECT_NEAR(back.Pixels[at], picture.Pixels[at], 10) << row << "," << x << "," << c;
-            }
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(back->At(x, row)[c], picture.At(x, row)[c], 10) << row << "," << x << "," << c;
 }
 
-TEST(JpegWriter, QualityZeroIsWrittenAsOne) {
-    const fs::path dir = test::MakeTempDir();
-    TGLBMP picture = Gradient(64, 48);
-    Bytes sizes[3];
-    const int qualities[3] = {0, 1, 100};
-    for (int i = 0; i < 3; ++i) {
-        picture.SetJpegQuality(qualities[i]);
-        const fs::path file = dir / ("q" + std::to_string(qualities[i]) + ".jpg");
-        ASSERT_TRUE(picture.SaveImage(file.string()));
-        sizes[i] = test::FileBytes(file);
+// The quality is the encoder's option: clamped to 0..100, with 0 written as 1, the lowest the
+// library takes.
+TEST(JpegWriter, QualityIsClampedAndZeroIsWrittenAsOne) {
+    const TGLBMP picture = Gradient(64, 48);
+    const auto encoded = [&](int quality) {
+        EncodeOptions options;
+        options.jpegQuality = quality;
+        Result<Bytes> file = EncodePicture(picture, PictureFormat::Jpeg, options);
+        EXPECT_TRUE(file) << quality;
+        return file ? *file : Bytes{};
+    };
+    EXPECT_EQ(encoded(0), encoded(1));
+    EXPECT_EQ(encoded(-5), encoded(1));
+    EXPECT_EQ(encoded(150), encoded(100));
+    EXPECT_GT(encoded(100).size(), encoded(1).size());
+    EXPECT_EQ(encoded(75), *EncodePicture(picture, PictureFormat::Jpeg));  // the default
+}
+
+TEST(PngWriter, CompressionLevelChangesTheSizeNotThePixels) {
+    const TGLBMP picture = Smooth(200, 100);
+    EncodeOptions stored, smallest;
+    stored.pngCompression = 0;
+    smallest.pngCompression = 9;
+    const Result<Bytes> big = EncodePicture(picture, PictureFormat::Png, stored);
+    const Result<Bytes> small = EncodePicture(picture, PictureFormat::Png, smallest);
+    ASSERT_TRUE(big && small);
+    EXPECT_GT(big->size(), 2 * small->size());
+    for (const Bytes* file : {&*big, &*small}) {
+        const Result<TGLBMP> back = DecodePicture(*file);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Pixels, picture.Pixels);
     }
-    EXPECT_EQ(sizes[0], sizes[1]);
-    EXPECT_GT(sizes[2].size(), sizes[1].size());
 }
 
-TEST(Writers, RefuseAPictureWithoutTwentyFourBits) {
+// Every encoder says why it cannot write a picture, and no file is made.
+TEST(Writers, SayWhyTheyRefuseAPicture) {
     const fs::path dir = test::MakeTempDir();
-    TGLBMP picture;
-    for (const char* name : {"empty.bmp", "empty.png", "empty.jpg"}) EXPECT_FALSE(picture.SaveImage((dir / name).string()));
-    ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite/basn6a08.png").string()));
-    ASSERT_EQ(picture.BitsPerPixel, 32);
-    for (const char* name : {"alpha.bmp", "alpha.png", "alpha.jpg"}) EXPECT_FALSE(picture.SaveImage((dir / name).string()));
+    for (const char* name : {"empty.bmp", "empty.png", "empty.jpg"}) {
+        const Status saved = SavePicture(TGLBMP{}, dir / name);
+        ASSERT_FALSE(saved) << name;
+        EXPECT_EQ(saved.error(), "there is no picture to save") << name;
+    }
+    TGLBMP cut = Gradient(4, 4);
+    cut.Pixels.resize(cut.Pixels.size() - 1);
+    EXPECT_EQ(SavePicture(cut, dir / "cut.png").error(), "the picture's pixels do not fill its size");
+
+    TGLBMP transparent = *BlankPicture(2, 2, PixelLayout::Rgba);
+    EXPECT_EQ(SavePicture(transparent, dir / "alpha.jpg").error(), "JPEG cannot hold transparency");
+
+    TGLBMP indexed = *BlankPicture(3, 2, PixelLayout::Indexed);
+    EXPECT_EQ(SavePicture(indexed, dir / "indexed.jpg").error(),
+              "the picture's palette has 0 colours (an indexed picture has 1 to 256)");
+    indexed.Palette.resize(2);
+    indexed.At(2, 1)[0] = 2;
+    EXPECT_EQ(SavePicture(indexed, dir / "indexed.jpg").error(), "a pixel names a colour past the picture's palette");
+    indexed.At(2, 1)[0] = 1;
+    EXPECT_EQ(SavePicture(indexed, dir / "indexed.jpg").error(), "JPEG cannot hold a palette");
     EXPECT_TRUE(FilesIn(dir).empty());
 }
 
-using SaveScreen = test::GLTest;
-
-TEST_F(SaveScreen, WritesTheViewportBottomRowFirst) {
-    FrameBuffer target(700, 500);
-    ASSERT_TRUE(target.Complete());
-    glViewport(0, 0, 641, 480);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The bottom row red, the left column of the rows above green.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 641, 1);
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(0, 1, 1, 479);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-
-    const fs::path file = test::MakeTempDir() / "screen.bmp";
-    TGLBMP capture;
-    ASSERT_TRUE(capture.SaveScreen(file.string()));
-    EXPECT_EQ(capture.Width, 641u);
-    EXPECT_EQ(capture.Height, 480);
-    EXPECT_EQ(capture.Stride(), 1924u);
-    EXPECT_FALSE(capture.HasPicture());  // the capture is released once written
-    GLint alignment = 0;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    EXPECT_EQ(alignment, 1);  // the caller's pack state survives
-
-    TGLBMP saved;
-    ASSERT_TRUE(saved.LoadImage(file.string()));
-    ASSERT_EQ(saved.Pixels.size(), 1924u * 480);
-    const auto pixel = [&](int x, int row) {
-        const std::uint8_t* p = saved.Pixels.data() + row * 1924 + 3 * x;
-        return std::vector<int>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(pixel(640, 0), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(pixel(0, 1), (std::vector<int>{0, 255, 0}));
-    EXPECT_EQ(pixel(0, 479), (std::vector<int>{0, 255, 0}));
-    EXPECT_EQ(pixel(640, 479), (std::vector<int>{0, 0, 255}));
+TEST(Pictures, RowsArePaddedToFourBytesInEveryLayout) {
+    EXPECT_EQ(BlankPicture(641, 2, PixelLayout::Rgb)->Stride(), 1924u);
+    EXPECT_EQ(BlankPicture(641, 2, PixelLayout::Rgba)->Stride(), 2564u);
+    EXPECT_EQ(BlankPicture(641, 2, PixelLayout::Indexed)->Stride(), 644u);
+    EXPECT_EQ(BlankPicture(641, 2, PixelLayout::Indexed)->Pixels.size(), 1288u);
+    EXPECT_FALSE(BlankPicture(0, 2, PixelLayout::Rgb));
+    EXPECT_FALSE(BlankPicture(16385, 16384, PixelLayout::Rgb));
 }
 
 }  // namespace

@@ -20,11 +20,9 @@ constexpr const char* kTooLarge =
 TEST(PictureBudget, FilesDeclaringMoreThanTheBudgetAreRefusedUndecoded) {
     ASSERT_FALSE(test::PictureBombs().empty());
     for (const char* name : {"rle8.bmp", "rle4.bmp", "one-bit.png", "comment-padded.jpg", "text-padded.png"}) {
-        TGLBMP picture;
-        const Status loaded = picture.Load((test::PictureBombs() / name).string());
+        const Result<TGLBMP> loaded = LoadPicture(test::PictureBombs() / name);
         ASSERT_FALSE(loaded) << name;
         EXPECT_EQ(loaded.error(), kTooLarge) << name;
-        EXPECT_FALSE(picture.HasPicture());
     }
 }
 
@@ -43,8 +41,7 @@ TEST(PictureBudget, ReadersMeasureTheImageDataNotTheFile) {
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> file = test::FileBytes(test::PictureBombs() / c.file);
-        TGLBMP picture;
-        const Status decoded = DecodePicture(file, picture);
+        const Result<TGLBMP> decoded = DecodePicture(file);
         ASSERT_FALSE(decoded) << c.file;
         EXPECT_EQ(decoded.error(), c.reason) << c.file;
     }
@@ -90,8 +87,7 @@ TEST(PictureMessages, ValidButUnsupportedFilesSayWhatTheyAre) {
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.file.empty());
-        TGLBMP picture;
-        const Status decoded = DecodePicture(c.file, picture);
+        const Result<TGLBMP> decoded = DecodePicture(c.file);
         ASSERT_FALSE(decoded) << c.reason;
         EXPECT_EQ(decoded.error(), c.reason);
     }
@@ -99,13 +95,12 @@ TEST(PictureMessages, ValidButUnsupportedFilesSayWhatTheyAre) {
 
 // Its pixels are what was encoded: the corpus test only sees that it loads.
 TEST(PictureMessages, ArithmeticCodedJpegsLoad) {
-    TGLBMP picture;
-    const Status loaded = picture.Load((test::TestDataDir() / "jpeg/arithmetic-flat-2048.jpg").string());
-    ASSERT_TRUE(loaded) << loaded.error();
-    EXPECT_EQ(picture.Width, 2048u);
-    EXPECT_EQ(picture.Height, 2048);
-    EXPECT_NEAR(picture.Pixels[0], 90, 3);
-    EXPECT_NEAR(picture.Pixels[2], 60, 3);
+    const Result<TGLBMP> picture = LoadPicture(test::TestDataDir() / "jpeg/arithmetic-flat-2048.jpg");
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture->Width, 2048u);
+    EXPECT_EQ(picture->Height, 2048u);
+    EXPECT_NEAR(picture->Pixels[0], 90, 3);
+    EXPECT_NEAR(picture->Pixels[2], 60, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
 
@@ -26,7 +27,7 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
 int Furthest(const TGLBMP& a, const TGLBMP& b) {
     EXPECT_EQ(a.Width, b.Width);
     EXPECT_EQ(a.Height, b.Height);
-    EXPECT_EQ(a.BitsPerPixel, b.BitsPerPixel);
+    EXPECT_EQ(a.Layout, b.Layout);
     if (a.Pixels.size() != b.Pixels.size()) return 256;
     int furthest = 0;
     for (std::size_t i = 0; i < a.Pixels.size(); ++i) furthest = std::max(furthest, std::abs(a.Pixels[i] - b.Pixels[i]));
@@ -44,8 +45,8 @@ TEST(PictureVariants, SixteenBitPngsOfEveryColourTypeMatchTheirReferences) {
     for (const auto& entry : fs::directory_iterator(references)) {
         const std::string name = entry.path().filename().string();
         TGLBMP picture, reference;
-        ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "pngsuite" / name).string())) << name;
-        ASSERT_TRUE(reference.LoadImage(entry.path().string())) << name;
+        ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "pngsuite" / name)) << name;
+        ASSERT_TRUE(test::LoadInto(reference, entry.path())) << name;
         const bool transparentColour = name[0] == 't';
         EXPECT_LE(Furthest(picture, reference), transparentColour ? 2 : 1) << name;
         ++compared;
@@ -78,11 +79,11 @@ TEST_F(NamedCopies, ContentDecidesTheFormatWhateverTheName) {
                           {bmp, "brick.Bmp"},  {png, "saved.jpg"},  {jpeg, "really.bmp"}, {bmp, "odd.png"},
                           {png, "no-extension"}};
     for (const Case& c : cases) {
-        TGLBMP original, copy;
-        ASSERT_TRUE(original.LoadImage(c.original.string()));
-        const Status loaded = copy.Load(Copy(c.original, c.name).string());
-        ASSERT_TRUE(loaded) << c.name << ": " << loaded.error();
-        EXPECT_EQ(copy.Pixels, original.Pixels) << c.name;
+        TGLBMP original;
+        ASSERT_TRUE(test::LoadInto(original, c.original));
+        const Result<TGLBMP> copy = LoadPicture(Copy(c.original, c.name));
+        ASSERT_TRUE(copy) << c.name << ": " << copy.error();
+        EXPECT_EQ(copy->Pixels, original.Pixels) << c.name;
     }
 }
 
@@ -103,11 +104,9 @@ TEST_F(NamedCopies, FailuresSayWhy) {
         {folder_ / "cut.png", "damaged PNG data: the file ends early"},
     };
     for (const auto& [path, reason] : cases) {
-        TGLBMP picture;
-        const Status loaded = picture.Load(path.string());
+        const Result<TGLBMP> loaded = LoadPicture(path);
         ASSERT_FALSE(loaded) << path;
         EXPECT_EQ(loaded.error(), reason);
-        EXPECT_FALSE(picture.HasPicture());
     }
 }
 
@@ -118,12 +117,12 @@ TEST_F(NamedCopies, JpegWithoutItsEndMarkerLoadsButOneCutInItsDataFails) {
         ASSERT_EQ(whole.back(), 0xD9);
         WriteAll(folder_ / "unended.jpg", Bytes(whole.begin(), whole.end() - 2));
         WriteAll(folder_ / "cut.jpg", Bytes(whole.begin(), whole.end() - 40));
-        TGLBMP complete, unended, cut;
-        ASSERT_TRUE(complete.LoadImage((test::TestDataDir() / "jpeg" / name).string()));
-        const Status loaded = unended.Load((folder_ / "unended.jpg").string());
-        ASSERT_TRUE(loaded) << name << ": " << loaded.error();
-        EXPECT_EQ(unended.Pixels, complete.Pixels) << name;
-        const Status failed = cut.Load((folder_ / "cut.jpg").string());
+        TGLBMP complete;
+        ASSERT_TRUE(test::LoadInto(complete, test::TestDataDir() / "jpeg" / name));
+        const Result<TGLBMP> unended = LoadPicture(folder_ / "unended.jpg");
+        ASSERT_TRUE(unended) << name << ": " << unended.error();
+        EXPECT_EQ(unended->Pixels, complete.Pixels) << name;
+        const Result<TGLBMP> failed = LoadPicture(folder_ / "cut.jpg");
         ASSERT_FALSE(failed) << name;
         EXPECT_EQ(failed.error().rfind("damaged JPEG data: ", 0), 0u) << failed.error();
     }
@@ -131,8 +130,8 @@ TEST_F(NamedCopies, JpegWithoutItsEndMarkerLoadsButOneCutInItsDataFails) {
 
 TEST_F(NamedCopies, TheSaveFormatFollowsTheNameInAnyLetterCase) {
     TGLBMP picture;
-    ASSERT_TRUE(picture.LoadImage((test::TestDataDir() / "bmpsuite/g/rgb24.bmp").string()));
-    for (const char* name : {"a.PNG", "b.Jpg", "c.BMP", "d.jpeg"}) ASSERT_TRUE(picture.SaveImage((folder_ / name).string())) << name;
+    ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "bmpsuite/g/rgb24.bmp"));
+    for (const char* name : {"a.PNG", "b.Jpg", "c.BMP", "d.jpeg"}) ASSERT_TRUE(SavePicture(picture, folder_ / name)) << name;
     EXPECT_EQ(test::FileBytes(folder_ / "a.PNG")[1], 'P');
     EXPECT_EQ(test::FileBytes(folder_ / "b.Jpg")[0], 0xFF);
     EXPECT_EQ(test::FileBytes(folder_ / "c.BMP")[0], 'B');

@@ -21,7 +21,9 @@ using test::ReferenceTexture;
 namespace {
 
 // A picture of noise, so every mipmap level has something to average.
-TGLBMP NoisePicture(int width, int height, int bitsPerPixel) { return test::NoisePicture(width, height, 7, bitsPerPixel); }
+TGLBMP NoisePicture(int width, int height, int bitsPerPixel) {
+    return test::NoisePicture(width, height, 7, bitsPerPixel == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
+}
 
 }  // namespace
 

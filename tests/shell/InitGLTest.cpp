@@ -70,7 +70,6 @@ TEST_F(InitGLTest, SetsTexturingShadingAndTheLights) {
     EXPECT_TRUE(state.render.LightingOn);
     EXPECT_TRUE(platform.IsMarked(1036));
     EXPECT_NE(state.textures, nullptr);
-    EXPECT_NE(state.CaptureImage, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "fixtures/TextureProbe.h"
+#include "imageio/PictureFormats.h"
 #include "shell/InitGL.h"
 
 namespace quillane {
@@ -15,7 +16,7 @@ using test::Parameter;
 using test::ReferenceTexture;
 
 namespace {
-TGLBMP NoisePicture(int width, int height, int bitsPerPixel) { return test::NoisePicture(width, height, 7, bitsPerPixel); }
+TGLBMP NoisePicture(int width, int height) { return test::NoisePicture(width, height, 7); }
 }  // namespace
 
 // Runs the test body with another current folder.
@@ -35,17 +36,14 @@ protected:
 
 TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
     AppState state;
-    state.config.jpgquality = 140;
     Status failed = LoadSceneTextures(state);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), "The picture Data/wall2.bmp did not load.");
     EXPECT_EQ(state.textures, nullptr);
-    ASSERT_NE(state.CaptureImage, nullptr);
-    EXPECT_EQ(state.CaptureImage->JpegQuality, 100);
 
     std::filesystem::create_directory("Data");
-    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/wall2.bmp"));
-    ASSERT_TRUE(NoisePicture(16, 16, 24).SaveImage("Data/floor.bmp"));
+    ASSERT_TRUE(SavePicture(NoisePicture(16, 16), "Data/wall2.bmp"));
+    ASSERT_TRUE(SavePicture(NoisePicture(16, 16), "Data/floor.bmp"));
     failed = LoadSceneTextures(state);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), "The picture Data/ceiling.bmp did not load.");
@@ -53,9 +51,9 @@ TEST_F(SceneTextures, NamesThePictureThatDidNotLoad) {
 
 TEST_F(SceneTextures, FillsAllSixSlots) {
     std::filesystem::create_directory("Data");
-    TGLBMP wall = NoisePicture(32, 16, 24);
-    ASSERT_TRUE(wall.SaveImage("Data/wall2.bmp") && NoisePicture(8, 8, 24).SaveImage("Data/ceiling.bmp") &&
-                NoisePicture(4, 4, 24).SaveImage("Data/floor.bmp"));
+    const TGLBMP wall = NoisePicture(32, 16);
+    ASSERT_TRUE(SavePicture(wall, "Data/wall2.bmp") && SavePicture(NoisePicture(8, 8), "Data/ceiling.bmp") &&
+                SavePicture(NoisePicture(4, 4), "Data/floor.bmp"));
     AppState state;
     ASSERT_TRUE(LoadSceneTextures(state));
     ASSERT_NE(state.textures, nullptr);

@@ -14,6 +14,7 @@
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "wallsheet/SheetCapture.h"
+#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -24,19 +25,19 @@ using test::NoisePicture;
 
 struct Picture {
     std::uint32_t width = 0;
-    std::int32_t height = 0;
+    std::uint32_t height = 0;
     std::vector<std::uint8_t> pixels;
     bool operator==(const Picture&) const = default;
 };
 
 std::optional<Picture> Read(const fs::path& file) {
-    TGLBMP image;
-    if (!image.LoadImage(file.string())) return std::nullopt;
-    return Picture{image.Width, image.Height, image.Pixels};
+    const Result<TGLBMP> image = LoadPicture(file);
+    if (!image) return std::nullopt;
+    return Picture{image->Width, image->Height, image->Pixels};
 }
 
-// The program's state with the bundled configuration, a wall texture and a capture image, in a
-// program folder of its own.
+// The program's state with the bundled configuration and a wall texture, in a program folder of
+// its own.
 class SheetCommands : public test::GLTest {
 protected:
     void SetUp() override {
@@ -44,7 +45,6 @@ protected:
         LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
         state_.textures = std::make_unique<TextureSlots>();
         BuildWallTextures(*state_.textures, NoisePicture(64, 64, 1));
-        state_.CaptureImage = std::make_unique<TGLBMP>();
         state_.ProgramDir = test::MakeTempDir();
         fs::create_directory(state_.ProgramDir / "Data");
         glEnable(GL_TEXTURE_2D);
@@ -54,9 +54,9 @@ protected:
 
     // The sheet of a resolution as the off-screen render gives it.
     Picture Rendered(int resolution) {
-        TGLBMP image;
-        EXPECT_TRUE(RenderSheetToImage(state_.config, resolution, *state_.textures, state_.render.FilterIndex, image));
-        return Picture{image.Width, image.Height, image.Pixels};
+        const Result<TGLBMP> image = RenderSheet(state_.config, resolution, *state_.textures, state_.render.FilterIndex);
+        EXPECT_TRUE(image);
+        return image ? Picture{image->Width, image->Height, image->Pixels} : Picture{};
     }
 
     fs::path Dir() const { return state_.ProgramDir; }
@@ -140,7 +140,7 @@ TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndKeepsTheUsersResolution) {
 
 TEST_F(SheetCommands, SaveDialogsAskBeforeReplacingAndNeverReplaceTheOpenPicture) {
     const fs::path picture = Dir() / "brick.png";
-    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(30, 20, 2), picture));
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     const Picture original = *Read(picture);
@@ -270,7 +270,7 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
 
     fs::create_directory(Dir() / "my.walls");
     const fs::path picture = Dir() / "my.walls" / "stone.d.bmp";
-    ASSERT_TRUE(NoisePicture(30, 20, 2).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(30, 20, 2), picture));
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     EXPECT_EQ(platform_.boxes.size(), 1u);
@@ -313,7 +313,7 @@ TEST_F(SheetCommands, OpeningAPictureBeyondTheBudgetAsksFirst) {
 // once.
 TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
     const fs::path picture = Dir() / "wall.png";
-    ASSERT_TRUE(NoisePicture(32, 32, 1).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
     ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
     state_.WallResolution = Res800;
     state_.render.FilterIndex = 2;
@@ -330,7 +330,7 @@ TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
         return false;
     };
 
-    ASSERT_TRUE(NoisePicture(32, 32, 2).SaveImage(picture.string()));  // written beside and renamed over
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 2), picture));  // written beside and renamed over
     ASSERT_TRUE(renderedChangesFrom(first));
     const Picture second = Rendered(Res640);
     EXPECT_EQ(state_.WallResolution, Res800);
@@ -351,7 +351,7 @@ TEST_F(SheetCommands, TheOpenPictureIsReadAgainWhenAnotherProgramSavesIt) {
     }
     EXPECT_EQ(platform_.boxes.size(), 1u);
 
-    ASSERT_TRUE(NoisePicture(32, 32, 3).SaveImage(picture.string()));
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 3), picture));
     EXPECT_TRUE(renderedChangesFrom(second));
     EXPECT_EQ(platform_.boxes.size(), 1u);
 }

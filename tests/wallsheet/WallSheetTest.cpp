@@ -20,16 +20,10 @@ constexpr Rgb kWallColour{200, 120, 40};
 constexpr Rgb kClearColour{0, 0, 255};
 
 // A picture of one colour, as the wall texture of all four slots.
-TGLBMP FlatPicture(int width, int height, Rgb colour) {
-    TGLBMP picture;
-    picture.Width = static_cast<std::uint32_t>(width);
-    picture.Height = height;
-    picture.Pixels.assign(picture.Stride() * static_cast<std::size_t>(height), 0);
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            std::copy(colour.begin(), colour.end(), picture.Pixels.begin() + row * picture.Stride() + column * 3);
-        }
-    }
+TGLBMP FlatPicture(std::uint32_t width, std::uint32_t height, Rgb colour) {
+    TGLBMP picture = *BlankPicture(width, height, PixelLayout::Rgb);
+    for (std::uint32_t row = 0; row < height; ++row)
+        for (std::uint32_t column = 0; column < width; ++column) std::copy(colour.begin(), colour.end(), picture.At(column, row));
     return picture;
 }
 
@@ -37,9 +31,9 @@ TGLBMP FlatPicture(int width, int height, Rgb colour) {
 struct Sheet {
     TGLBMP image;
     int width() const { return static_cast<int>(image.Width); }
-    int height() const { return image.Height; }
+    int height() const { return static_cast<int>(image.Height); }
     Rgb at(int column, int row) const {
-        const std::uint8_t* p = image.Pixels.data() + (height() - 1 - row) * image.Stride() + column * 3;
+        const std::uint8_t* p = image.At(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(height() - 1 - row));
         return {p[0], p[1], p[2]};
     }
 };
@@ -61,8 +55,10 @@ protected:
     }
 
     Sheet Render(const AppConfig& config, int resolution) {
+        Result<TGLBMP> rendered = RenderSheet(config, resolution, slots_, 0);
+        EXPECT_TRUE(rendered) << (rendered ? "" : rendered.error());
         Sheet sheet;
-        EXPECT_TRUE(RenderSheetToImage(config, resolution, slots_, 0, sheet.image));
+        if (rendered) sheet.image = std::move(*rendered);
         return sheet;
     }
 
@@ -151,8 +147,7 @@ TEST_F(WallSheetDrawing, RefusesWhatCannotBeDrawn) {
     EXPECT_FALSE(DrawWallSheet(config_, 0, slots_, 0));
     EXPECT_FALSE(DrawWallSheet(config_, 4, slots_, 0));
     EXPECT_FALSE(DrawWallSheet(config_, Res640, slots_, 4));
-    TGLBMP image;
-    EXPECT_FALSE(RenderSheetToImage(AppConfig{}, Res640, slots_, 0, image));
+    EXPECT_FALSE(RenderSheet(AppConfig{}, Res640, slots_, 0));
 }
 
 }  // namespace quillane
