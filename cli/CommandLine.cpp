@@ -7,6 +7,7 @@
 
 #include "Version.h"
 #include "cli/CheckMaze.h"
+#include "cli/CheckPicture.h"
 #include "cli/ConfigCommand.h"
 #include "cli/Coords.h"
 #include "cli/Render.h"
@@ -28,6 +29,8 @@ const std::array kCommands = {
                RunRender},
     CliCommand{"config", "config [FILE]  show what the program understands of a configuration file", RunConfig},
     CliCommand{"check-maze", "check-maze [FOLDER]  check the maze files of FOLDER/Data", RunCheckMaze},
+    CliCommand{"check-picture", "check-picture PICTURE...  how pictures scale and tile (see check-picture --help)",
+               RunCheckPicture},
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
 };
 

@@ -5,8 +5,8 @@
 
 namespace quillane {
 
-// Runs the command the arguments name ("render", "config", "check-maze", "coords", "--help",
-// "--version"). Returns its exit status, or nothing when the arguments name no command, in which
+// Runs the command the arguments name ("render", "config", "check-maze", "check-picture", "coords",
+// "--help", "--version"). Returns its exit status, or nothing when the arguments name no command, in which
 // case the desktop program starts. `args` excludes the program name.
 std::optional<int> RunCommandLine(const std::vector<std::string>& args);
 

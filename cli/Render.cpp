@@ -79,6 +79,10 @@ fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wa
                              "." + std::string(extension));
 }
 
+// The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always
+// PNG, the one sheet format that holds transparency.
+fs::path GuidesPath(const fs::path& sheet) { return sheet.parent_path() / (sheet.stem().string() + "_guides.png"); }
+
 // The failures of one picture's files, each reason said once: a folder the user cannot write
 // fails every sheet alike.
 class PictureFailures {
@@ -153,6 +157,14 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         }
         report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) +
                             ")");
+        if (batch.options.guides) {
+            const fs::path guides = GuidesPath(sheet);
+            if (const Status written = renderer.WriteGuides(batch.config, wallResolution, guides); !written) {
+                failures.Add(guides, written.error());
+            } else {
+                report.SheetWritten("wrote " + guides.string() + " (guides)");
+            }
+        }
     }
     failures.Report(report);
     outcome.failed = !failures.Empty();

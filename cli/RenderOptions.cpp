@@ -197,6 +197,13 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
+    {0, "guides", "", "write the piece guides of each sheet beside it as an RGBA PNG to lay over it "
+                      "(brick_640_guides.png)",
+     [](RenderOptions& o, std::string_view) -> Status {
+         o.guides = true;
+         return {};
+     },
+     nullptr},
     {0, "watch", "", "keep running and render a picture again whenever its file changes",
      [](RenderOptions& o, std::string_view) -> Status {
          o.watch = true;

@@ -28,6 +28,7 @@ struct RenderOptions {
     int jobs = 0;  // 0: one per core
     std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
     bool metadata = false;
+    bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool help = false;
     std::vector<std::filesystem::path> pictures;

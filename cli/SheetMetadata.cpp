@@ -9,11 +9,8 @@
 
 namespace quillane {
 
-namespace {
-
-// File names are the only free text; everything else is numbers and fixed names. JSON is UTF-8,
-// and a name need not be: one that is not is read as Windows-1252, as the maze texts are, so a
-// Latin-1 "caf\xE9" is written "café" rather than as a byte no JSON reader takes.
+// JSON is UTF-8, and a name need not be: one that is not is read as Windows-1252, as the maze
+// texts are, so a Latin-1 "caf\xE9" is written "café" rather than as a byte no JSON reader takes.
 std::string JsonString(const std::string& name) {
     const std::string text = Utf8FromFileText(name);
     std::string quoted = "\"";
@@ -31,6 +28,8 @@ std::string JsonString(const std::string& name) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 

@@ -1,9 +1,14 @@
 #include "cli/SheetRenderer.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 #include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
+#include "wallsheet/SheetGuides.h"
 
 namespace quillane {
 
@@ -32,6 +37,17 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture, std::uin
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
     return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
+}
+
+Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, filterIndex_);
+    if (!sheet) return Fail(sheet.error());
+    try {
+        // The name ends in .png: the one sheet format that holds transparency.
+        return SavePicture(RasteriseGuides(GuidesOver(wallResolution, *sheet)), file, encoding_);
+    } catch (const std::bad_alloc&) {
+        return Fail(std::strerror(ENOMEM));
+    }
 }
 
 }  // namespace quillane

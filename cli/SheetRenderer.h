@@ -32,6 +32,10 @@ public:
     // says why in the system's words.
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
+    // Draws the sheet as WriteSheet does and writes its piece guides (SheetGuides.h) to `file` as
+    // an RGBA PNG of the sheet's size. The sheet itself is drawn without them.
+    Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
+
 private:
     SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding)
         : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding) {}

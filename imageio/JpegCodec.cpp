@@ -92,6 +92,11 @@ Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file) {
                    : PictureDimensions{structure->width, structure->height};
 }
 
+Orientation JpegOrientation(std::span<const std::uint8_t> file) {
+    const Result<JpegStructure> structure = ReadJpegStructure(file);
+    return structure ? static_cast<Orientation>(structure->orientation) : Orientation::Upright;
+}
+
 Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
     const Result<JpegStructure> structure = ReadJpegStructure(whole);
     if (!structure) return Fail(structure.error());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/FileIO.h"
+#include "imageio/JpegCodec.h"
 #include "imageio/PictureFormats.h"
 
 namespace quillane {
@@ -33,7 +34,8 @@ Result<PictureFile> ReadPictureFile(const std::filesystem::path& file) {
         if (!format) return Fail("not a " + FormatNamesJoined() + " picture");
         Result<PictureDimensions> dimensions = FormatInfo(*format).dimensions(*bytes);
         if (!dimensions) return Fail(dimensions.error());
-        return PictureFile{std::move(*bytes), *dimensions};
+        const Orientation orientation = *format == PictureFormat::Jpeg ? JpegOrientation(*bytes) : Orientation::Upright;
+        return PictureFile{std::move(*bytes), *dimensions, orientation};
     } catch (const std::bad_alloc&) {
         return Fail("not enough memory");
     }

@@ -6,6 +6,7 @@
 
 #include "base/Result.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureOrientation.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -21,7 +22,9 @@ inline constexpr std::uint64_t kDefaultPixelBudget = 128'000'000;
 // A picture file read whole, with the sides its header declares: nothing has been decoded.
 struct PictureFile {
     std::vector<std::uint8_t> bytes;
-    PictureDimensions dimensions;
+    PictureDimensions dimensions;  // as shown, after the orientation
+    // How a camera stored the picture (a JPEG's EXIF orientation); decoding turns it upright.
+    Orientation orientation = Orientation::Upright;
 };
 
 // Reads a regular file and the sides its header declares. Fails, saying why, for a file that

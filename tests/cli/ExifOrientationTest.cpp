@@ -101,6 +101,13 @@ TEST(ExifOrientation, EachOfTheEightWaysGivesTheSheetsOfTheUprightPicture) {
     for (int orientation = 1; orientation <= 8; ++orientation)
         EXPECT_EQ(test::FileBytes(dir / ("orientation" + std::to_string(orientation) + "_640.png")), upright)
             << "orientation " << orientation;
+    // check-picture says the orientation was applied, and gives the upright sides.
+    const test::CliRun checked = test::RunQuillaneIn(dir, "check-picture --json orientation6.jpg upright.jpg");
+    EXPECT_NE(checked.output.find("\"width\": 48, \"height\": 32, \"exifOrientation\": 6, \"orientationApplied\": true"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_NE(checked.output.find("\"exifOrientation\": 1, \"orientationApplied\": false"), std::string::npos)
+        << checked.output;
     // The stored pictures differ, so the comparison can fail.
     Write(dir / "untagged.jpg", CellJpeg(stored[6]));
     ASSERT_EQ(test::RunQuillaneIn(dir, "render -q -r 640 -c " + Quoted(test::SourceDir() / "data/config.txt") +

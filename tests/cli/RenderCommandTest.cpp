@@ -12,6 +12,8 @@
 #include "fixtures/Pictures.h"
 #include "imageio/PictureFormats.h"
 #include "tests/cli/CliRun.h"
+#include "wallsheet/SheetGuides.h"
+#include "wallsheet/WallResolutions.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -77,6 +79,7 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"render --quality 101 wall.bmp", 2},
         {"render -j 0 wall.bmp", 2},
         {"render --metadata=yes wall.bmp", 2},
+        {"render --guides=on wall.bmp", 2},
         {"render wall.bmp -o", 2},
         {"render --name '{size}' wall.bmp", 2},
         {"render --name 'sheets/{res}' wall.bmp", 2},
@@ -163,6 +166,28 @@ TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {
                                "\"offset\": {\"x\": 0, \"y\": 60}}"))
         << json;
     EXPECT_TRUE(Contains(json, "{\"x\": 240, \"y\": 0},\n")) << json;  // viewport coordinate 6
+}
+
+TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
+    ASSERT_EQ(Render("-q -o plain -f bmp brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q -o guided -f bmp --guides brick.bmp").status, 0);
+    for (int wallResolution : kWallResolutionValues) {
+        const std::string name = "brick_" + std::to_string(WallResolutionOf(wallResolution).width);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Bytes(dir_ / "guided" / (name + ".bmp")), Bytes(dir_ / "plain" / (name + ".bmp")));
+        EXPECT_FALSE(fs::exists(dir_ / "plain" / (name + "_guides.png")));
+        // An RGBA PNG of the sheet's size, whatever the sheets' format: the guides of that sheet.
+        TGLBMP sheet, guides;
+        ASSERT_TRUE(test::LoadInto(sheet, dir_ / "guided" / (name + ".bmp")));
+        ASSERT_TRUE(test::LoadInto(guides, dir_ / "guided" / (name + "_guides.png")));
+        ASSERT_EQ(guides.Layout, PixelLayout::Rgba);
+        EXPECT_EQ(guides.Width, sheet.Width);
+        EXPECT_EQ(guides.Height, sheet.Height);
+        EXPECT_EQ(guides.Pixels, RasteriseGuides(GuidesOver(wallResolution, sheet)).Pixels);
+        std::size_t transparent = 0;
+        for (std::size_t alpha = 3; alpha < guides.Pixels.size(); alpha += 4) transparent += guides.Pixels[alpha] == 0;
+        EXPECT_GT(transparent, guides.Pixels.size() / 4 * 3 / 4);  // most of the sheet is clear of guides
+    }
 }
 
 TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPictures) {

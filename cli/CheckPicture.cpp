@@ -1,0 +1,299 @@
+#include "cli/CheckPicture.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/Result.h"
+#include "base/TextEncoding.h"
+#include "cli/SheetMetadata.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureBudget.h"
+#include "imageio/PictureFormats.h"
+#include "imageio/SeamScores.h"
+#include "scene/MipmapChain.h"
+
+namespace quillane {
+
+namespace {
+
+// The two seams, as the text names them, as JSON names them, and their score.
+struct Seam {
+    std::string_view name;
+    std::string_view jsonName;
+    double SeamScores::*score;
+};
+constexpr Seam kSeams[] = {
+    {"left-right", "leftRight", &SeamScores::leftRight},
+    {"top-bottom", "topBottom", &SeamScores::topBottom},
+};
+constexpr std::size_t kSeamCount = std::size(kSeams);
+
+struct CheckOptions {
+    bool json = false;
+    bool help = false;
+    std::array<bool, kSeamCount> judged{true, true};  // which seams decide the verdict, by kSeams
+    double threshold = kVisibleSeamScore;
+    std::vector<std::string> pictures;
+};
+
+// What a picture is, as the wall texture sees it.
+struct PictureFacts {
+    PictureFormat format = PictureFormat::Png;
+    std::optional<PictureFormat> namedFormat;  // what the name's extension says, if it says one
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t textureWidth = 0;  // the sides the texture is made with
+    std::uint32_t textureHeight = 0;
+    bool alphaChannel = false;
+    Orientation orientation = Orientation::Upright;  // turned upright when decoded
+    std::uint64_t transparentPixels = 0;  // pixels with an alpha below opaque
+    SeamScores seams;
+
+    bool Resampled() const { return textureWidth != width || textureHeight != height; }
+};
+
+// The picture read as `render` and the desktop read it: by its content, whatever its name says.
+Result<PictureFacts> Examine(const std::string& file) {
+    try {
+        const Result<PictureFile> read = ReadPictureFile(file);
+        if (!read) return Fail(read.error());
+        if (Status allowed = CheckPixelBudget(read->dimensions, kDefaultPixelBudget); !allowed) return Fail(allowed.error());
+        const Result<TGLBMP> picture = DecodePictureFile(*read);
+        if (!picture) return Fail(picture.error());
+        PictureFacts facts;
+        facts.format = FormatOfContent(read->bytes).value_or(PictureFormat::Png);
+        facts.orientation = read->orientation;
+        facts.namedFormat = FormatOfName(file);
+        facts.width = picture->Width;
+        facts.height = picture->Height;
+        facts.textureWidth = MipmapSide(facts.width);
+        facts.textureHeight = MipmapSide(facts.height);
+        facts.alphaChannel = picture->Layout == PixelLayout::Rgba;
+        if (facts.alphaChannel) {
+            for (std::size_t alpha = 3; alpha < picture->Pixels.size(); alpha += 4) {
+                facts.transparentPixels += picture->Pixels[alpha] < 255;
+            }
+        }
+        facts.seams = ScoreSeams(*picture);
+        return facts;
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory");
+    }
+}
+
+// Numbers as C writes them, whatever the locale: scores with two decimals, the threshold as given.
+std::string ScoreText(double score) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 2);
+    return std::string(text, written.ptr);
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+std::string Size(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The seams of kSeams that are judged and visible.
+std::vector<std::string_view> VisibleSeams(const PictureFacts& facts, const CheckOptions& options) {
+    std::vector<std::string_view> visible;
+    for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
+        if (options.judged[seam] && IsVisibleSeam(facts.seams.*kSeams[seam].score, options.threshold)) {
+            visible.push_back(kSeams[seam].name);
+        }
+    }
+    return visible;
+}
+
+void PrintText(const std::string& file, const PictureFacts& facts, const CheckOptions& options) {
+    std::string format(FormatInfo(facts.format).name);
+    if (facts.namedFormat && *facts.namedFormat != facts.format) {
+        format += " (named as " + std::string(FormatInfo(*facts.namedFormat).name) + ")";
+    }
+    std::string text = file + "\n";
+    // The values line up after the longest label, "left-right seam".
+    constexpr std::size_t kValueColumn = 17;
+    auto line = [&](std::string_view label, const std::string& value) {
+        text += "  " + std::string(label) + std::string(kValueColumn - label.size(), ' ') + value + "\n";
+    };
+    line("size", Size(facts.width, facts.height) + ", " + format);
+    if (facts.orientation != Orientation::Upright) {
+        line("orientation", "turned upright as its EXIF orientation " +
+                                std::to_string(static_cast<int>(facts.orientation)) + " says");
+    }
+    line("resampled", facts.Resampled() ? "yes, to " + Size(facts.textureWidth, facts.textureHeight) +
+                                              " (a side that is not a power of two is scaled)"
+                                        : "no");
+    if (facts.transparentPixels > 0) {
+        line("transparency", "yes, " + std::to_string(facts.transparentPixels) +
+                                 " pixels; sheets ignore it and show their colours");
+    } else {
+        line("transparency", facts.alphaChannel ? "none (an alpha channel, every pixel opaque)" : "none");
+    }
+    for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
+        const double score = facts.seams.*kSeams[seam].score;
+        const char* verdict = !options.judged[seam]                      ? "not judged"
+                              : IsVisibleSeam(score, options.threshold) ? "visible seam"
+                                                                        : "no visible seam";
+        line(std::string(kSeams[seam].name) + " seam", ScoreText(score) + "  " + verdict);
+    }
+    std::fputs(text.c_str(), stdout);
+}
+
+void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options) {
+    std::string json = "{\"file\": " + JsonString(Utf8FromFileText(file));
+    if (!examined) {
+        json += ", \"loaded\": false, \"error\": " + JsonString(Utf8FromFileText(examined.error())) +
+                ", \"passed\": false}\n";
+        std::fputs(json.c_str(), stdout);
+        return;
+    }
+    const PictureFacts& facts = *examined;
+    auto boolean = [](bool value) { return value ? std::string("true") : std::string("false"); };
+    json += ", \"loaded\": true, \"format\": \"" + std::string(FormatInfo(facts.format).name) + "\"";
+    json += ", \"width\": " + std::to_string(facts.width) + ", \"height\": " + std::to_string(facts.height);
+    json += ", \"exifOrientation\": " + std::to_string(static_cast<int>(facts.orientation)) +
+            ", \"orientationApplied\": " + boolean(facts.orientation != Orientation::Upright);
+    json += ", \"resampled\": " + boolean(facts.Resampled());
+    json += ", \"textureWidth\": " + std::to_string(facts.textureWidth) +
+            ", \"textureHeight\": " + std::to_string(facts.textureHeight);
+    json += ", \"alphaChannel\": " + boolean(facts.alphaChannel) +
+            ", \"transparentPixels\": " + std::to_string(facts.transparentPixels);
+    json += ", \"seams\": {";
+    for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
+        json += std::string(seam > 0 ? ", " : "") + "\"" + std::string(kSeams[seam].jsonName) +
+                "\": " + ScoreText(facts.seams.*kSeams[seam].score);
+    }
+    json += "}, \"threshold\": " + NumberText(options.threshold) + ", \"visibleSeams\": [";
+    const std::vector<std::string_view> visible = VisibleSeams(facts, options);
+    for (std::size_t i = 0; i < visible.size(); ++i) json += (i > 0 ? ", \"" : "\"") + std::string(visible[i]) + "\"";
+    json += "], \"passed\": " + boolean(visible.empty()) + "}\n";
+    std::fputs(json.c_str(), stdout);
+}
+
+constexpr std::string_view kUsage = "Usage: quillane check-picture [OPTIONS] PICTURE...";
+
+std::string HelpText() {
+    return std::string(kUsage) + "\n"
+           "Says of every PICTURE (" + FormatNamesJoined() + ") what the wall sheets will make of it: its size\n"
+           "and format, whether its texture is resampled (a side that is not a power of two) and to\n"
+           "what size, whether it has transparency (sheets ignore it), and how visible its seams are\n"
+           "when it repeats as walls do along a corridor: left edge against right edge, top against\n"
+           "bottom. A seam score is the colour step across the seam over the strongest step between\n"
+           "neighbouring columns (rows) inside the picture: at 1 the seam is no stronger than the\n"
+           "picture's own edges (a seam on a brick joint), above 2 it is a visible seam.\n\n"
+           "Options:\n"
+           "  --json                one JSON object a line for each picture, for scripts\n"
+           "  --seam WHICH          the seams that decide the verdict: both, left-right or top-bottom\n"
+           "                        (default: both)\n"
+           "  --threshold SCORE     a seam scoring above SCORE is visible (default: " +
+           NumberText(kVisibleSeamScore) + ")\n"
+           "  -h, --help            show this help\n\n"
+           "Exit status: 0 when every picture loads and has no visible seam, 1 otherwise, 2 for a\n"
+           "usage error.\n";
+}
+
+// The value of an option given as --name=value or --name value.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') return arg.substr(name.size() + 1);
+    if (arg == name && i + 1 < args.size()) return args[++i];
+    return std::nullopt;
+}
+
+Result<CheckOptions> ParseArguments(const std::vector<std::string>& args) {
+    CheckOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.pictures.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg.starts_with("--seam")) {
+            const std::optional<std::string> which = OptionValue(args, i, "--seam");
+            if (!which) return Fail(arg == "--seam" ? "--seam needs a value" : "unknown option '" + arg + "'");
+            for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
+                options.judged[seam] = *which == "both" || *which == kSeams[seam].name;
+            }
+            if (std::none_of(options.judged.begin(), options.judged.end(), [](bool judged) { return judged; })) {
+                return Fail("--seam: expected both, left-right or top-bottom, not '" + *which + "'");
+            }
+        } else if (arg.starts_with("--threshold")) {
+            const std::optional<std::string> value = OptionValue(args, i, "--threshold");
+            if (!value) return Fail(arg == "--threshold" ? "--threshold needs a value" : "unknown option '" + arg + "'");
+            double threshold = 0;
+            const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), threshold);
+            if (value->empty() || error != std::errc() || end != value->data() + value->size() || !(threshold > 0)) {
+                return Fail("--threshold: a score above 0 such as 1.5, not '" + *value + "'");
+            }
+            options.threshold = threshold;
+        } else {
+            return Fail("unknown option '" + arg + "'");
+        }
+    }
+    if (!options.help && options.pictures.empty()) return Fail("no picture given");
+    return options;
+}
+
+std::string Plural(std::size_t count, std::string_view word) {
+    return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int RunCheckPicture(const std::vector<std::string>& args) {
+    const Result<CheckOptions> parsed = ParseArguments(args);
+    if (!parsed) {
+        std::fprintf(stderr, "quillane check-picture: %s\n%.*s\nTry 'quillane check-picture --help' for the options.\n",
+                     parsed.error().c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+        return 2;
+    }
+    const CheckOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    std::size_t unreadable = 0, seamed = 0;
+    for (const std::string& file : options.pictures) {
+        const Result<PictureFacts> examined = Examine(file);
+        if (!examined) {
+            ++unreadable;
+            std::fprintf(stderr, "%s: %s\n", file.c_str(), examined.error().c_str());
+        } else if (!VisibleSeams(*examined, options).empty()) {
+            ++seamed;
+        }
+        if (options.json) {
+            PrintJson(file, examined, options);
+        } else if (examined) {
+            PrintText(file, *examined, options);
+        }
+        std::fflush(stdout);
+    }
+    if (!options.json && options.pictures.size() > 1) {
+        std::printf("%s checked: %s with a visible seam, %s that did not load\n",
+                    Plural(options.pictures.size(), "picture").c_str(), std::to_string(seamed).c_str(),
+                    std::to_string(unreadable).c_str());
+    }
+    return unreadable + seamed > 0 ? 1 : 0;
+}
+
+}  // namespace quillane

@@ -1,0 +1,275 @@
+#include "wallsheet/SheetGuides.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <tuple>
+
+namespace quillane {
+
+namespace {
+
+// The font: each glyph as five rows of three cells, '#' for ink. Every character a label can
+// hold: the pieces' names, digits, the comma and the space.
+struct Glyph {
+    char character;
+    std::array<std::string_view, kGuideGlyphHeight> rows;
+};
+
+constexpr auto kGuideFont = std::to_array<Glyph>({
+    {' ', {"...", "...", "...", "...", "..."}}, {',', {"...", "...", "...", ".#.", "#.."}},
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"###", "..#", "###", "#..", "###"}}, {'3', {"###", "..#", ".##", "..#", "###"}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "###", "..#", "###"}},
+    {'6', {"###", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", "..#", ".#.", ".#."}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "###"}},
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
+    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+});
+
+const Glyph* GlyphOf(char character) {
+    for (const Glyph& glyph : kGuideFont) {
+        if (glyph.character == character) return &glyph;
+    }
+    return nullptr;
+}
+
+int Width(const EngineRect& rect) { return rect.right - rect.left; }
+int Height(const EngineRect& rect) { return rect.bottom - rect.top; }
+bool IsEmpty(const EngineRect& rect) { return Width(rect) <= 0 || Height(rect) <= 0; }
+
+std::int64_t OverlapArea(const EngineRect& a, const EngineRect& b) {
+    const std::int64_t width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const std::int64_t height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+bool Contains(const EngineRect& outer, const EngineRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+EngineRect Grown(const EngineRect& rect, int by) {
+    return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
+}
+
+EngineRect ClippedToSheet(const EngineRect& rect, int width, int height) {
+    return {std::clamp(rect.left, 0, width), std::clamp(rect.top, 0, height), std::clamp(rect.right, 0, width),
+            std::clamp(rect.bottom, 0, height)};
+}
+
+// "J3 P3", "2,275", "18,294".
+std::vector<std::string> LabelLines(const std::vector<EnginePiece>& pieces, const EngineRect& rect) {
+    std::string names;
+    for (EnginePiece piece : pieces) {
+        if (!names.empty()) names += ' ';
+        names += kEnginePieceNames[static_cast<int>(piece)];
+    }
+    return {names, std::to_string(rect.left) + "," + std::to_string(rect.top),
+            std::to_string(rect.right) + "," + std::to_string(rect.bottom)};
+}
+
+// The size of a label's box: its letters and the margin around them.
+std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    return {static_cast<int>(longest) * kGuideGlyphAdvance - (kGuideGlyphAdvance - kGuideGlyphWidth) +
+                2 * kGuideLabelMargin,
+            static_cast<int>(lines.size()) * kGuideLineAdvance - (kGuideLineAdvance - kGuideGlyphHeight) +
+                2 * kGuideLabelMargin};
+}
+
+// Where a label lies: of the boxes that touch its rectangle and lie in the sheet, the one that
+// covers the least of other labels (kept a pixel apart), then lies the most inside its own
+// rectangle's outline, then covers the least of the pieces it does not lie in, then is nearest
+// the rectangle's top-left corner.
+EngineRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const std::vector<EngineRect>& placed,
+                      std::array<int, 2> size) {
+    const EngineRect own = ClippedToSheet(label.rect, guides.width, guides.height);
+    const EngineRect inside = Grown(own, -1);
+    std::vector<EngineRect> others;
+    for (const EngineRect& outline : guides.outlines) {
+        if (outline != own && !Contains(outline, own) && !IsEmpty(outline)) others.push_back(outline);
+    }
+    const int lastLeft = std::max(0, guides.width - size[0]);
+    const int lastTop = std::max(0, guides.height - size[1]);
+    using Cost = std::tuple<std::int64_t, std::int64_t, std::int64_t, int>;
+    Cost best{std::numeric_limits<std::int64_t>::max(), 0, 0, 0};
+    EngineRect bestBox{0, 0, size[0], size[1]};
+    for (int top = std::clamp(own.top - size[1], 0, lastTop); top <= std::clamp(own.bottom, 0, lastTop); ++top) {
+        for (int left = std::clamp(own.left - size[0], 0, lastLeft); left <= std::clamp(own.right, 0, lastLeft);
+             ++left) {
+            const EngineRect box{left, top, left + size[0], top + size[1]};
+            const std::int64_t outside = std::int64_t{size[0]} * size[1] - OverlapArea(box, inside);
+            // Once a place clear of labels is found, nothing further outside can beat it.
+            if (std::get<0>(best) == 0 && outside > std::get<1>(best)) continue;
+            std::int64_t onLabels = 0;
+            for (const EngineRect& other : placed) onLabels += OverlapArea(Grown(box, 1), other);
+            if (onLabels > std::get<0>(best)) continue;
+            std::int64_t onOthers = 0;
+            for (const EngineRect& other : others) onOthers += OverlapArea(box, other);
+            const Cost cost{onLabels, outside, onOthers, std::abs(left - inside.left) + std::abs(top - inside.top)};
+            if (cost < best) {
+                best = cost;
+                bestBox = box;
+            }
+        }
+    }
+    return bestBox;
+}
+
+double DistanceSquared(GuideColour a, GuideColour b) {
+    const double red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+// How light a colour looks, 0 to 1 (sRGB's relative luminance).
+double RelativeLuminance(GuideColour colour) {
+    auto linear = [](std::uint8_t value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+// Black or white, whichever contrasts more with `colour`: (lighter + 0.05) / (darker + 0.05)
+// against black is larger from a luminance of 0.179 up.
+GuideColour PlateFor(GuideColour colour) {
+    return RelativeLuminance(colour) >= 0.179 ? GuideColour{0, 0, 0} : GuideColour{255, 255, 255};
+}
+
+void SetPixel(TGLBMP& picture, int x, int y, GuideColour colour, std::uint8_t alpha) {
+    if (x < 0 || y < 0 || x >= static_cast<int>(picture.Width) || y >= static_cast<int>(picture.Height)) return;
+    // Sheet rows count downwards; the picture's first row is the bottom one.
+    std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
+    pixel[0] = colour.red;
+    pixel[1] = colour.green;
+    pixel[2] = colour.blue;
+    pixel[3] = alpha;
+}
+
+}  // namespace
+
+GuideColour MeanColour(const TGLBMP& picture) {
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0 || picture.Layout == PixelLayout::Indexed) {
+        return {};
+    }
+    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
+    std::array<std::uint64_t, 3> sums{};
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        const std::uint8_t* pixel = picture.At(0, row);
+        for (std::uint32_t column = 0; column < picture.Width; ++column, pixel += pixelBytes) {
+            for (int channel = 0; channel < 3; ++channel) sums[channel] += pixel[channel];
+        }
+    }
+    const std::uint64_t count = std::uint64_t{picture.Width} * picture.Height;
+    auto mean = [&](int channel) { return static_cast<std::uint8_t>((sums[channel] + count / 2) / count); };
+    return {mean(0), mean(1), mean(2)};
+}
+
+GuideColour GuideInkAgainst(GuideColour sheetMean) {
+    return *std::max_element(kGuideInks.begin(), kGuideInks.end(), [&](GuideColour a, GuideColour b) {
+        return DistanceSquared(a, sheetMean) < DistanceSquared(b, sheetMean);
+    });
+}
+
+SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean) {
+    const EngineSheetFormat& format = EngineFormat(wallResolution);
+    SheetGuides guides;
+    guides.width = width;
+    guides.height = height;
+    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
+        guides.outlines[piece] = ClippedToSheet(format.rects[piece], width, height);
+        auto same = std::find_if(guides.labels.begin(), guides.labels.end(),
+                                 [&](const GuideLabel& label) { return label.rect == format.rects[piece]; });
+        if (same != guides.labels.end()) {
+            same->pieces.push_back(EnginePiece(piece));
+        } else {
+            guides.labels.push_back({{EnginePiece(piece)}, format.rects[piece], {}, {}});
+        }
+    }
+    // The smallest pieces have the fewest places of their own: they choose first. The labels stay
+    // in the engine's order.
+    std::vector<std::size_t> order(guides.labels.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const EngineRect& first = guides.labels[a].rect;
+        const EngineRect& second = guides.labels[b].rect;
+        return std::int64_t{Width(first)} * Height(first) < std::int64_t{Width(second)} * Height(second);
+    });
+    std::vector<EngineRect> placed;
+    for (std::size_t index : order) {
+        GuideLabel& label = guides.labels[index];
+        label.lines = LabelLines(label.pieces, label.rect);
+        label.box = PlaceLabel(guides, label, placed, BoxSize(label.lines));
+        placed.push_back(label.box);
+    }
+    guides.ink = GuideInkAgainst(sheetMean);
+    guides.plate = PlateFor(guides.ink);
+    return guides;
+}
+
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet) {
+    return LayOutGuides(wallResolution, static_cast<int>(sheet.Width), static_cast<int>(sheet.Height), MeanColour(sheet));
+}
+
+std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {
+    const int width = Width(label.box);
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(std::max(0, width * Height(label.box))), 0);
+    for (std::size_t line = 0; line < label.lines.size(); ++line) {
+        const int top = kGuideLabelMargin + static_cast<int>(line) * kGuideLineAdvance;
+        for (std::size_t index = 0; index < label.lines[line].size(); ++index) {
+            const Glyph* glyph = GlyphOf(label.lines[line][index]);
+            if (glyph == nullptr) continue;
+            const int left = kGuideLabelMargin + static_cast<int>(index) * kGuideGlyphAdvance;
+            for (int y = 0; y < kGuideGlyphHeight; ++y) {
+                for (int x = 0; x < kGuideGlyphWidth; ++x) {
+                    const std::size_t cell = static_cast<std::size_t>((top + y) * width + left + x);
+                    if (glyph->rows[y][x] == '#' && left + x < width && cell < ink.size()) ink[cell] = 1;
+                }
+            }
+        }
+    }
+    return ink;
+}
+
+TGLBMP RasteriseGuides(const SheetGuides& guides) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(std::max(guides.width, 0));
+    picture.Height = static_cast<std::uint32_t>(std::max(guides.height, 0));
+    picture.Layout = PixelLayout::Rgba;
+    picture.Pixels.assign(picture.Stride() * picture.Height, 0);
+    for (const EngineRect& outline : guides.outlines) {
+        if (IsEmpty(outline)) continue;
+        for (int x = outline.left; x < outline.right; ++x) {
+            SetPixel(picture, x, outline.top, guides.ink, 255);
+            SetPixel(picture, x, outline.bottom - 1, guides.ink, 255);
+        }
+        for (int y = outline.top; y < outline.bottom; ++y) {
+            SetPixel(picture, outline.left, y, guides.ink, 255);
+            SetPixel(picture, outline.right - 1, y, guides.ink, 255);
+        }
+    }
+    // Labels over the outlines: a label is read, an outline under it is still seen beside it.
+    for (const GuideLabel& label : guides.labels) {
+        const std::vector<std::uint8_t> ink = LabelInk(label);
+        const int width = Width(label.box);
+        for (int y = 0; y < Height(label.box); ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool letter = ink[static_cast<std::size_t>(y * width + x)] != 0;
+                SetPixel(picture, label.box.left + x, label.box.top + y, letter ? guides.ink : guides.plate,
+                         letter ? 255 : kGuidePlateAlpha);
+            }
+        }
+    }
+    return picture;
+}
+
+}  // namespace quillane

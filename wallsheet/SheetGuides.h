@@ -1,0 +1,100 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imageio/GLBMP.h"
+#include "wallsheet/EngineLayout.h"
+
+namespace quillane {
+
+// Piece guides: where the engine cuts each piece out of a sheet, to be seen over the sheet (on
+// screen, or as a layer file in a paint program) and never inside it. The sheet's own drawing
+// knows nothing of them.
+//
+//   LayOutGuides    what to draw and where, in sheet pixels: every piece's outline, the labels
+//                   placed so none covers another, and the colours for this sheet. The inspect
+//                   view draws from this at any zoom.
+//   LabelInk        the letters of one label as a mask over its box, from a built-in 3 x 5 pixel
+//                   font, so no drawing depends on a system font or its metrics.
+//   RasteriseGuides the guides at the sheet's size as an RGBA picture, transparent except
+//                   the outlines and labels: what `quillane render --guides` writes.
+
+// An 8-bit colour.
+struct GuideColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const GuideColour&) const = default;
+};
+
+// The colours the outlines and letters may take, in order of preference: each picks the one
+// farthest from the sheet's mean colour (the first of equals).
+inline constexpr auto kGuideInks = std::to_array<GuideColour>({
+    {255, 0, 255},  // magenta
+    {0, 255, 255},  // cyan
+    {255, 255, 0},  // yellow
+    {0, 255, 0},    // green
+});
+
+// The label plates' opacity (0 to 255): the letters stay legible over any texture and the
+// texture still shows through.
+inline constexpr std::uint8_t kGuidePlateAlpha = 192;
+
+// The built-in font: every glyph is 3 x 5 pixels, set 4 pixels apart and 6 rows apart.
+inline constexpr int kGuideGlyphWidth = 3;
+inline constexpr int kGuideGlyphHeight = 5;
+inline constexpr int kGuideGlyphAdvance = 4;
+inline constexpr int kGuideLineAdvance = 6;
+// Between a label's box (its plate) and its letters, on every side.
+inline constexpr int kGuideLabelMargin = 1;
+
+// One label: the pieces it names, their rectangle and where it lies.
+struct GuideLabel {
+    // More than one piece when they share one rectangle (J3 and P3 do).
+    std::vector<EnginePiece> pieces;
+    EngineRect rect;
+    // Top to bottom: the names ("J3 P3"), "left,top" and "right,bottom", as the engine's
+    // configuration lists the rectangle.
+    std::vector<std::string> lines;
+    // The plate, in sheet pixels (right and bottom exclusive); inside the sheet when it fits.
+    EngineRect box;
+};
+
+struct SheetGuides {
+    int width = 0;   // the sheet's size
+    int height = 0;
+    // Every piece's rectangle clipped to the sheet, indexed by EnginePiece. Its outline is the ring
+    // of pixels just inside the rectangle, so it marks pixels that belong to the piece.
+    std::array<EngineRect, kEnginePieceCount> outlines{};
+    std::vector<GuideLabel> labels;
+    GuideColour ink;    // outlines and letters
+    GuideColour plate;  // behind the letters: black or white, whichever sets the ink off more
+};
+
+// The mean colour of a held RGB or RGBA picture (black when it holds none, or is indexed).
+GuideColour MeanColour(const TGLBMP& picture);
+
+// The ink of kGuideInks farthest from `sheetMean`.
+GuideColour GuideInkAgainst(GuideColour sheetMean);
+
+// The guides of the engine's layout of `wallResolution` over a sheet of `width` x `height` with
+// mean colour `sheetMean`. Labels go inside their pieces where they fit and cover as little of the
+// other pieces as they can, never another label; the smallest pieces are placed first.
+SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean);
+
+// The guides of the engine's layout of `wallResolution` over `sheet`, a drawn sheet: its size,
+// and the ink against its mean colour.
+SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet);
+
+// The letters of `label` over its box: box width x height cells, top row first, 1 for ink.
+std::vector<std::uint8_t> LabelInk(const GuideLabel& label);
+
+// The guides as an RGBA picture of the sheet's size (bottom row first, as every picture):
+// outlines and letters in the ink, opaque; the rest of each plate in the plate colour at
+// kGuidePlateAlpha; everything else transparent black.
+TGLBMP RasteriseGuides(const SheetGuides& guides);
+
+}  // namespace quillane
