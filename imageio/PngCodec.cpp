@@ -107,6 +107,11 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySource& source, Header& header) {
     png_set_read_fn(png, &source, ReadFromMemory);
+    // libpng allocates and zeroes a chunk's whole declared length before it reads a byte of it: a
+    // few bytes declaring a 2 GB text chunk would cost 2 GB. The metadata chunks of that kind say
+    // nothing about the pixels, so they are passed over unread, as unknown chunks are.
+    static constexpr png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, sizeof kUnusedChunks / 5);
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colourType, nullptr,
                  nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ TEST(PictureBudget, ReadersMeasureTheImageDataNotTheFile) {
         ASSERT_FALSE(decoded) << c.file;
         EXPECT_EQ(decoded.error(), c.reason) << c.file;
     }
+}
+
+// A PNG of a few bytes whose text chunk declares 2 GB: nothing that large is allocated, and the
+// file fails where its data ends.
+TEST(PictureBudget, APngChunkLargerThanItsFileIsNotAllocated) {
+    std::vector<std::uint8_t> png = test::FileBytes(test::TestDataDir() / "pngsuite/basn0g01.png");
+    ASSERT_GT(png.size(), 33u);
+    png.resize(33);  // the signature and the header chunk
+    const std::uint8_t text[] = {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+    png.insert(png.end(), std::begin(text), std::end(text));
+    const Result<TGLBMP> decoded = DecodePicture(png);
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().rfind("damaged PNG data: ", 0), 0u) << decoded.error();
 }
 
 TEST(PictureBudget, MessagesGiveSizesInWordsAUserReads) {
