@@ -13,9 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/JsonWriter.h"
 #include "base/Result.h"
-#include "base/TextEncoding.h"
-#include "cli/SheetMetadata.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
@@ -155,9 +154,9 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
 }
 
 void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options) {
-    std::string json = "{\"file\": " + JsonString(Utf8FromFileText(file));
+    std::string json = "{\"file\": " + JsonString(file);
     if (!examined) {
-        json += ", \"loaded\": false, \"error\": " + JsonString(Utf8FromFileText(examined.error())) +
+        json += ", \"loaded\": false, \"error\": " + JsonString(examined.error()) +
                 ", \"passed\": false}\n";
         std::fputs(json.c_str(), stdout);
         return;

@@ -13,9 +13,11 @@
 
 #include "base/FileIO.h"
 #include "base/FileWatch.h"
+#include "base/Sha256.h"
 #include "base/Paths.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
+#include "cli/RunSummary.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
@@ -69,6 +71,7 @@ struct Batch {
     const AppConfig& config;
     std::vector<int> resolutions;
     EncodeOptions encoding;
+    RunSummary& summary;
 };
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
@@ -96,8 +99,10 @@ public:
         }
         entries_.push_back({file.string(), reason, {}});
     }
-    void Report(BatchReport& report) const {
+    void Report(BatchReport& report, RunSummary& summary, const fs::path& picture) const {
         for (const Entry& entry : entries_) {
+            summary.AddFailure({picture, entry.first, entry.reason});
+            for (const std::string& other : entry.others) summary.AddFailure({picture, other, entry.reason});
             std::string line = entry.first + ": " + entry.reason;
             for (std::size_t i = 0; i < entry.others.size(); ++i) {
                 line += (i == 0 ? " (also " : ", ") + entry.others[i];
@@ -135,6 +140,7 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
     PictureOutcome outcome;
     if (Status loaded = renderer.LoadPicture(job.picture, batch.options.maxPixels); !loaded) {
         report.Error(job.picture.string() + ": " + loaded.error());
+        batch.summary.AddFailure({job.picture, {}, loaded.error()});
         outcome.failed = true;
         return outcome;
     }
@@ -148,6 +154,16 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         ++outcome.sheetsWritten;
         const int width = batch.config.ViewportWidth(wallResolution);
         const int height = batch.config.ViewportHeight(wallResolution);
+        if (batch.options.json) {
+            // The digest of the file as it is on disk, read back, not of what was meant to be written.
+            const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(sheet);
+            if (!bytes) {
+                failures.Add(sheet, bytes.error());
+                continue;
+            }
+            batch.summary.AddSheet({job.picture, WallResolutionOf(wallResolution).width, sheet, width, height,
+                                    bytes->size(), Sha256Hex(*bytes)});
+        }
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
             const std::string json = SheetMetadataJson(wallResolution, sheet.filename().string(), width, height);
@@ -166,7 +182,7 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
             }
         }
     }
-    failures.Report(report);
+    failures.Report(report, batch.summary, job.picture);
     outcome.failed = !failures.Empty();
     return outcome;
 }
@@ -183,6 +199,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
+                batch.summary.AddFailure({{}, {}, "no off-screen OpenGL context: " + renderer.error()});
             }
             return;
         }
@@ -266,10 +283,12 @@ std::vector<char> ReportNameClashes(const Batch& batch, const std::vector<fs::pa
             const fs::path sheet = SheetPath(batch.options, pictures[i], wallResolution, batch.options.format);
             auto [owner, added] = sheetOwners.emplace(sheet, i);
             if (added || owner->second == i) continue;
-            report.Error(pictures[i].string() + ": its sheets would have the names of those of " +
-                         pictures[owner->second].string() + " (" + sheet.string() +
-                         "); neither is rendered. Name them apart with --name '" +
-                         std::string(kClashFreeNameTemplate) + "'");
+            const std::string reason = "its sheets would have the names of those of " +
+                                       pictures[owner->second].string() + " (" + sheet.string() +
+                                       "); neither is rendered. Name them apart with --name '" +
+                                       std::string(kClashFreeNameTemplate) + "'";
+            report.Error(pictures[i].string() + ": " + reason);
+            batch.summary.AddFailure({pictures[i], {}, reason});
             clashing[i] = clashing[owner->second] = 1;
             break;
         }
@@ -294,34 +313,31 @@ int UsageError(const std::string& error) {
     return 2;
 }
 
-}  // namespace
+// What the summary of a run says besides its sheets and failures.
+struct RunFacts {
+    fs::path configFile;
+    int jpegQuality = 0;
+    BatchTotals totals;
+};
 
-int RunRender(const std::vector<std::string>& args) {
-    const Result<RenderOptions> parsed = ParseRenderArguments(args);
-    if (!parsed) return UsageError(parsed.error());
-    const RenderOptions& options = *parsed;
-    if (options.help) {
-        std::fputs(RenderHelpText().c_str(), stdout);
-        return 0;
-    }
-    if (!NamesResolutions(options.nameTemplate) && options.resolutions.size() > 1) {
-        return UsageError("the name template '" + options.nameTemplate +
-                          "' has no {res}: the sheets of each resolution would take one name");
-    }
-    BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
-    KeepFreedMemoryForTheNextPicture();
-    // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
-    SignalCleanup cleanup;
+// The run after its arguments are read; the exit status.
+int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& summary, RunFacts& facts) {
+    const auto failRun = [&](const std::string& reason) {
+        report.Error("quillane render: " + reason);
+        summary.AddFailure({{}, {}, reason});
+    };
 
     // The command line has no display: "current" screen sizes count as 0, which is not 640, so
     // every layout is derived as on any real display wider than 640.
     const fs::path configFile = options.configFile.value_or(FindRelativeFile(kConfigFileName));
+    facts.configFile = configFile;
     AppConfig config;
     const ConfigReport configReport = LoadConfig(config, configFile, DisplaySize{});
+    facts.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     if (!configReport.opened) {
         std::error_code error;
         const std::string why = fs::exists(configFile, error) ? "cannot be read" : "no such file";
-        report.Error("quillane render: " + configFile.string() + ": " + why);
+        failRun(configFile.string() + ": " + why);
         return 1;
     }
     if (configReport.stoppedAt) {
@@ -331,11 +347,11 @@ int RunRender(const std::vector<std::string>& args) {
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, {}};
-    batch.encoding.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
+    Batch batch{options, config, {}, {}, summary};
+    batch.encoding.jpegQuality = facts.jpegQuality;
     for (int wallResolution : options.resolutions) {
         if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
-            report.Error("quillane render: no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());
+            failRun("no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());
             allWritten = false;
         } else {
             batch.resolutions.push_back(wallResolution);
@@ -345,8 +361,7 @@ int RunRender(const std::vector<std::string>& args) {
     std::error_code folderError;
     fs::create_directories(options.outDir, folderError);
     if (folderError || !fs::is_directory(options.outDir)) {
-        report.Error("quillane render: cannot create the folder " + options.outDir.string() +
-                     (folderError ? ": " + folderError.message() : ""));
+        failRun("cannot create the folder " + options.outDir.string() + (folderError ? ": " + folderError.message() : ""));
         return 1;
     }
 
@@ -368,7 +383,8 @@ int RunRender(const std::vector<std::string>& args) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<PictureOutcome> outcomes = RenderPass(batch, jobs, workers, report);
     std::vector<char> succeeded;
-    BatchTotals totals{0, 0, clashCount, options.outDir, 0.0};
+    BatchTotals& totals = facts.totals;
+    totals.failedPictures = clashCount;
     for (const PictureOutcome& outcome : outcomes) {
         succeeded.push_back(!outcome.failed);
         totals.sheets += outcome.sheetsWritten;
@@ -383,6 +399,36 @@ int RunRender(const std::vector<std::string>& args) {
         allWritten = std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) && allWritten;
     }
     return allWritten ? 0 : 1;
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+    const Result<RenderOptions> parsed = ParseRenderArguments(args);
+    if (!parsed) return UsageError(parsed.error());
+    const RenderOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(RenderHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (!NamesResolutions(options.nameTemplate) && options.resolutions.size() > 1) {
+        return UsageError("the name template '" + options.nameTemplate +
+                          "' has no {res}: the sheets of each resolution would take one name");
+    }
+    BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
+    KeepFreedMemoryForTheNextPicture();
+    // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
+    SignalCleanup cleanup;
+    RunSummary summary;
+    RunFacts facts;
+    facts.totals.outDir = options.outDir;
+    const int status = RenderAll(options, report, summary, facts);
+    if (options.json) {
+        const std::string json = summary.Json(options, facts.jpegQuality, facts.configFile, facts.totals);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        std::fflush(stdout);
+    }
+    return status;
 }
 
 }  // namespace quillane

@@ -101,6 +101,23 @@ Status SetColour(Colour& target, std::string_view name) {
     return {};
 }
 
+// The background value that leaves what no piece covers transparent.
+constexpr std::string_view kTransparent = "transparent";
+
+std::string BackgroundNames() { return ColourNames() + ", " + std::string(kTransparent); }
+
+Status SetBackground(RenderSettings& settings, std::string_view value) {
+    if (value == kTransparent) {
+        settings.TransparentBackground = true;
+        return {};
+    }
+    std::optional<Colour> colour = ColourNamed(value);
+    if (!colour) return Fail("unknown background '" + std::string(value) + "' (expected one of " + BackgroundNames() + ")");
+    settings.background = *colour;
+    settings.TransparentBackground = false;
+    return {};
+}
+
 Status SetSwitch(bool& target, std::string_view text) {
     std::optional<bool> on = OnOff(text);
     if (!on) return Fail("expected on or off, not '" + std::string(text) + "'");
@@ -154,8 +171,9 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {0, "background", "NAME", "background colour (default: black)",
-     [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.background, v); }, ColourNames},
+    {0, "background", "NAME",
+     "background colour, or transparent: PNG sheets with alpha, 32-bit BMP sheets with an alpha mask (default: black)",
+     [](RenderOptions& o, std::string_view v) { return SetBackground(o.settings, v); }, BackgroundNames},
     {0, "light", "NAME", "light colour (default: white)",
      [](RenderOptions& o, std::string_view v) { return SetColour(o.settings.light, v); }, ColourNames},
     {0, "lighting", "on|off", "lighting (default: on)",
@@ -194,6 +212,14 @@ const RenderOption kRenderOptions[] = {
     {0, "metadata", "", "write the layout of each sheet beside it as JSON (brick_640.json)",
      [](RenderOptions& o, std::string_view) -> Status {
          o.metadata = true;
+         return {};
+     },
+     nullptr},
+    {0, "json", "",
+     "print one JSON object on standard output: every sheet written (path, size, bytes, SHA-256), every "
+     "failure with its reason, the settings; messages stay on standard error",
+     [](RenderOptions& o, std::string_view) -> Status {
+         o.json = true;
          return {};
      },
      nullptr},
@@ -289,6 +315,9 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
     }
     if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
+    if (options.json && options.watch) return Fail("--json sums up a run that ends, and --watch does not end");
+    if (options.settings.TransparentBackground && FormatOfName("." + options.format) == PictureFormat::Jpeg)
+        return Fail("--background transparent: JPEG cannot hold transparency; use -f png or -f bmp");
     return options;
 }
 

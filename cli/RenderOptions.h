@@ -30,6 +30,7 @@ struct RenderOptions {
     bool metadata = false;
     bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
+    bool json = false;  // a summary of the run as one JSON object on standard output
     bool help = false;
     std::vector<std::filesystem::path> pictures;
 };

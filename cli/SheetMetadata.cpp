@@ -1,33 +1,12 @@
 #include "cli/SheetMetadata.h"
 
-#include <cstdio>
 #include <string_view>
 
-#include "base/TextEncoding.h"
+#include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
-
-// JSON is UTF-8, and a name need not be: one that is not is read as Windows-1252, as the maze
-// texts are, so a Latin-1 "caf\xE9" is written "café" rather than as a byte no JSON reader takes.
-std::string JsonString(const std::string& name) {
-    const std::string text = Utf8FromFileText(name);
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
-}
 
 namespace {
 

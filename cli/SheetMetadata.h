@@ -9,9 +9,4 @@ namespace quillane {
 // table as the help window's Wall Coordinates page.
 std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height);
 
-// `text` as a JSON string, quotes included; text that is not UTF-8 is read as Windows-1252. File
-// names are the only free text the command line writes as JSON; everything else is numbers and
-// fixed names.
-std::string JsonString(const std::string& text);
-
 }  // namespace quillane

@@ -16,7 +16,7 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
                                                              const EncodeOptions& encoding) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings.FilterIndex, encoding));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings, encoding));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
@@ -36,11 +36,12 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture, std::uin
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, filterIndex_, encoding_, file);
+    return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), encoding_,
+                             file);
 }
 
 Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, filterIndex_);
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, settings_.FilterIndex);
     if (!sheet) return Fail(sheet.error());
     try {
         // The name ends in .png: the one sheet format that holds transparency.

@@ -9,6 +9,7 @@
 #include "cli/RenderOptions.h"
 #include "gl/EglContext.h"
 #include "imageio/PictureFormats.h"
+#include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
@@ -37,13 +38,13 @@ public:
     Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:
-    SheetRenderer(std::unique_ptr<EglContext> context, int filterIndex, const EncodeOptions& encoding)
-        : context_(std::move(context)), filterIndex_(filterIndex), encoding_(encoding) {}
+    SheetRenderer(std::unique_ptr<EglContext> context, const RenderSettings& settings, const EncodeOptions& encoding)
+        : context_(std::move(context)), settings_(settings), encoding_(encoding) {}
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
     TextureSlots slots_;
-    int filterIndex_;
+    RenderSettings settings_;
     EncodeOptions encoding_;
 };
 

@@ -178,7 +178,7 @@ struct KeyGroup {
     std::vector<KeyLine> keys;
 };
 
-const std::array<KeyGroup, 2> kKeyGroups = {{
+const std::array<KeyGroup, 3> kKeyGroups = {{
     {"[All Views]", true,
      {{"Escape", "Exits the program."},
       {"F", "Switch to next filtering option."},
@@ -194,6 +194,14 @@ const std::array<KeyGroup, 2> kKeyGroups = {{
       {"Right Arrow", "Turn Right"},
       {"Page Up", "Look Up"},
       {"Page Down", "Look Down"}}},
+    {"[Inspect Sheets]", false,
+     {{"Mouse Wheel", "Zoom In/Out About The Mouse Pointer"},
+      {"+ / -", "Zoom In/Out About The Centre"},
+      {"0", "Fit All Three Sheets"},
+      {"Left Drag", "Move The View"},
+      {"Arrow Keys", "Move The View"},
+      {"G", "Piece Guides On/Off"},
+      {"T", "Tile Preview And Seam Scores On/Off"}}},
 }};
 
 constexpr int kKeyColumn = 12;

@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
+#include "shell/InspectView.h"
 #include "shell/KeyInput.h"
 #include "shell/Views.h"
 
@@ -38,6 +40,8 @@ QSurfaceFormat WantedFormat() {
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     format.setDepthBufferSize(16);
+    // Destination alpha, so the wall view can show what a transparent sheet leaves open.
+    format.setAlphaBufferSize(8);
     format.setSwapInterval(1);  // vertical sync, where the display offers it
     return format;
 }
@@ -59,6 +63,9 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus) : state_(stat
     QWidget* container = QWidget::createWindowContainer(surface_, this);
     container->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(container);
+    // The inspect view's mouse: the surface takes no input, so the container sees the mouse.
+    container->setMouseTracking(true);
+    container->installEventFilter(new InspectMouse(state_, [this] { return ClientSize(); }, this));
 
     BuildMenus(menus);
     passTimer_.setSingleShot(true);
@@ -149,6 +156,7 @@ bool MainWindow::ReleaseContext() {
     context_->makeCurrent(surface_);
     // The textures belong to this context: delete them while it is still current.
     state_.textures.reset();
+    ReleaseInspectDrawing(state_);
     context_->doneCurrent();
     const bool released = QOpenGLContext::currentContext() != context_.get();
     context_.reset();

@@ -46,9 +46,21 @@ void ApplyBackgroundColour(Colour colour) {
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
+void ApplyBackground(const RenderSettings& settings) {
+    if (settings.TransparentBackground) {
+        glClearColor(0, 0, 0, 0);
+    } else {
+        ApplyBackgroundColour(settings.background);
+    }
+}
+
+PixelLayout SheetLayout(const RenderSettings& settings) {
+    return settings.TransparentBackground ? PixelLayout::Rgba : PixelLayout::Rgb;
+}
+
 void ApplyRenderSettings(const RenderSettings& settings) {
     constexpr RenderSettings start;
-    if (settings.background != start.background) ApplyBackgroundColour(settings.background);
+    if (settings.background != start.background || settings.TransparentBackground) ApplyBackground(settings);
     if (settings.light != start.light) ApplyLightColour(settings.light);
     if (settings.LightingOn != start.LightingOn) ApplyLighting(settings.LightingOn);
     if (settings.BlendingOn != start.BlendingOn) ApplyBlending(settings.BlendingOn);

@@ -1,4 +1,5 @@
 #pragma once
+#include "imageio/GLBMP.h"
 #include "scene/Colours.h"
 
 namespace quillane {
@@ -10,6 +11,9 @@ struct RenderSettings {
     bool LightingOn = true;
     int FilterIndex = 0;
     Colour background = Colour::Black;
+    // Sheets keep the pixels no piece covers transparent (alpha 0) instead of the background
+    // colour; the colour comes back when the transparency is switched off.
+    bool TransparentBackground = false;
     Colour light = Colour::White;
     bool operator==(const RenderSettings&) const = default;
 };
@@ -22,6 +26,11 @@ void ApplyLighting(bool on);
 // The ambient colour of lights 5 to 9; blue also restores depth testing with GL_LESS.
 void ApplyLightColour(Colour colour);
 void ApplyBackgroundColour(Colour colour);
+// What pixels no piece covers are cleared to: the colour, or transparent black.
+void ApplyBackground(const RenderSettings& settings);
+
+// Sheets with a transparent background are read back with their alpha.
+PixelLayout SheetLayout(const RenderSettings& settings);
 
 // Applies `settings` to a context in its initial state as the menu commands would from start-up:
 // the colours first, then lighting, then blending, so that blending on always leaves depth testing

@@ -30,6 +30,7 @@ test_packages=(
   libgtest-dev
   libbenchmark-dev
   hyperfine
+  python3
   xvfb
   xauth
   xdotool

@@ -11,11 +11,12 @@
 #include "imageio/PictureBudget.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
+#include "shell/InspectView.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
 
-enum class ViewMode { WallView, HallwayView };
+enum class ViewMode { WallView, HallwayView, InspectView };
 
 // The program's shared state, in one place. Functions take what they need of it.
 struct AppState {
@@ -37,6 +38,12 @@ struct AppState {
     std::filesystem::path ProgramDir;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
+    // The wall picture the wall textures were last made from (TakeWallPicture), and how many
+    // times they have been made: a view that keeps what it drew from them sees when they change.
+    std::shared_ptr<const TGLBMP> wallPicture;
+    unsigned wallPictureGeneration = 0;
+    // The inspect view's zoom, position, toggles and what it keeps on the GL context.
+    InspectState inspect;
     // The opened picture's file, read again whenever another program saves it.
     FileWatch pictureWatch;
     // Whether the watched picture's last failed load has been reported; a good load clears it.

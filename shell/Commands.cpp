@@ -1,5 +1,6 @@
 #include "shell/Commands.h"
 
+#include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
@@ -52,6 +53,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::Exit: platform.RequestClose(); break;
         case Action::ShowWallView: ShowWallView(state, platform); break;
         case Action::ShowHallwayView: ShowHallwayView(state, platform); break;
+        case Action::ShowInspectView: ShowInspectView(state, platform); break;
         case Action::ToggleBlending: ToggleBlending(state.render, platform); break;
         case Action::SelectFilter: SelectFilter(state.render, platform, command->argument); break;
         case Action::NextFilter: NextFilter(state.render, platform); break;
@@ -60,6 +62,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::SelectBackgroundColour:
             SelectBackgroundColour(state.render, platform, static_cast<Colour>(command->argument));
             break;
+        case Action::SelectTransparentBackground: SelectTransparentBackground(state.render, platform); break;
         case Action::SelectWallResolution: SelectWallResolution(state, platform, command->argument); break;
         case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;
         case Action::QuickSaveForAll: QuickSaveForAll(state, platform); break;

@@ -21,10 +21,13 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView,
+    OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
+    SelectTransparentBackground, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
 };
+
+// The Background group's choice after the colours.
+inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
 enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle };
@@ -54,6 +57,10 @@ constexpr MenuCommand Toggle(int id, MenuPopup popup, std::string_view caption, 
 constexpr MenuCommand BackgroundItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Background, caption, Action::SelectBackgroundColour, static_cast<int>(colour),
             MarkGroup::Background, mark, 0};
+}
+constexpr MenuCommand TransparentItem(int id, std::string_view caption) {
+    return {id, MenuPopup::Background, caption, Action::SelectTransparentBackground, kTransparentBackgroundChoice,
+            MarkGroup::Background, StartMark::No, 0};
 }
 constexpr MenuCommand LightItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Lighting, caption, Action::SelectLightColour, static_cast<int>(colour),
@@ -98,6 +105,7 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     BackgroundItem(1045, "&Red", C::Red),
     BackgroundItem(1046, "&White", C::White),
     BackgroundItem(1061, "&Yellow", C::Yellow),
+    TransparentItem(1069, "&Transparent"),
 
     Toggle(1030, Blending, "&Switch On/Off = B (For Future Features)", Action::ToggleBlending,
            MarkGroup::BlendingToggle, StartMark::No),
@@ -132,6 +140,7 @@ inline constexpr MenuCommand kAfterResolutions[] = {
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+    Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };
@@ -168,7 +177,8 @@ constexpr bool PopupsInOrder() {
     }
     return true;
 }
-// Each colour once among the light items and once among the background items, each filter once.
+// Each colour once among the light items and once among the background items (with transparency
+// after them), each filter once.
 constexpr bool GroupCovers(MarkGroup group, int choices) {
     for (int choice = 0; choice < choices; ++choice) {
         int rows = 0;
@@ -181,7 +191,7 @@ constexpr bool GroupCovers(MarkGroup group, int choices) {
 static_assert(kMenuCommands.size() == kLastCommandId - kFirstCommandId + 1);
 static_assert(menu_checks::IdsCoverTheRangeOnce());
 static_assert(menu_checks::PopupsInOrder());
-static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount + 1));
 static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
 

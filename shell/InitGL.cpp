@@ -10,6 +10,7 @@
 #include "scene/InitialGLState.h"
 #include "scene/TextureSlots.h"
 #include "shell/Commands.h"
+#include "shell/OpenSourceImage.h"
 
 namespace quillane {
 
@@ -44,7 +45,7 @@ Status LoadSceneTextures(AppState& state) {
     if (failed) return Fail("The picture " + failed->string() + " did not load.");
 
     state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, pictures[WallPicture]);
+    TakeWallPicture(state, std::move(pictures[WallPicture]));
     for (const SurfaceSlot& surface : kSurfaceSlots) {
         BuildSurfaceTexture(*state.textures, surface.slot, pictures[surface.picture]);
     }

@@ -50,6 +50,7 @@ LoopEnd MainLoop::RunPass() {
     for (std::size_t i = 0; i < kKeysBeforeWalk; ++i) ReadLatchedKey(i);
     // The view is read again: a command or key of this pass may have switched it.
     if (state_.viewMode == ViewMode::HallwayView) actions_.UpdateWalk();
+    if (state_.viewMode == ViewMode::InspectView) actions_.UpdateInspect();
     for (std::size_t i = kKeysBeforeWalk; i < kLatchedKeys.size(); ++i) ReadLatchedKey(i);
     window_.KeysRead();
     return quit_ ? LoopEnd::Escape : LoopEnd::Running;

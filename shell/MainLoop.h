@@ -67,6 +67,8 @@ public:
     virtual void ReloadChangedPicture() = 0;
     virtual void DrawView() = 0;
     virtual void UpdateWalk() = 0;
+    // Reads the inspect view's keys (zoom, guides, tiles, moving), once a pass while it is shown.
+    virtual void UpdateInspect() = 0;
 };
 
 // A key that acts once per press, and the command it runs.

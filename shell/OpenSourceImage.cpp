@@ -44,6 +44,13 @@ std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimen
 
 }  // namespace
 
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+}
+
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(OpenFilters());
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
@@ -59,7 +66,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     const PictureDimensions size = file->dimensions;
     const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
     if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
-    const Result<TGLBMP> picture = DecodePictureFile(*file);
+    Result<TGLBMP> picture = DecodePictureFile(*file);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
@@ -67,8 +74,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
     state.pictureBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, *picture);
+    TakeWallPicture(state, std::move(*picture));
     state.pictureWatch.Clear();
     state.pictureWatch.Add(path);
     state.pictureFailureShown = false;
@@ -77,14 +83,14 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 void ReloadChangedPicture(AppState& state, Platform& platform) {
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        const Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
+        Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
         if (!picture) {
             if (!state.pictureFailureShown) platform.ShowMessage(DidNotLoad(file, picture.error()));
             state.pictureFailureShown = true;
             continue;
         }
         state.pictureFailureShown = false;
-        if (state.textures) BuildWallTextures(*state.textures, *picture);
+        if (state.textures) TakeWallPicture(state, std::move(*picture));
     }
 }
 

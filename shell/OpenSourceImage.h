@@ -2,9 +2,14 @@
 #include <string>
 
 #include "base/Platform.h"
+#include "imageio/GLBMP.h"
 #include "shell/AppState.h"
 
 namespace quillane {
+
+// Makes `picture` the wall texture of every view (making the texture slots when there are none)
+// and keeps it as the wall picture, for the views that show the picture itself.
+void TakeWallPicture(AppState& state, TGLBMP picture);
 
 // Asks for a picture and makes it the wall texture of both views.
 void OpenSourceImage(AppState& state, Platform& platform);

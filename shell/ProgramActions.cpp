@@ -3,6 +3,7 @@
 #include "hallway/EventZones.h"
 #include "hallway/Walk.h"
 #include "shell/Commands.h"
+#include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/Views.h"
 
@@ -23,5 +24,7 @@ void ProgramActions::DrawView() { quillane::DrawView(state_, platform_); }
 void ProgramActions::UpdateWalk() {
     quillane::UpdateWalk(state_.viewer, state_.keys, state_.maze.Bounds, platform_);
 }
+
+void ProgramActions::UpdateInspect() { UpdateInspectView(state_, platform_); }
 
 }  // namespace quillane

@@ -16,6 +16,7 @@ public:
     void ReloadChangedPicture() override;
     void DrawView() override;
     void UpdateWalk() override;
+    void UpdateInspect() override;
 
 private:
     AppState& state_;

@@ -48,9 +48,12 @@ EncodeOptions SaveEncoding(const AppState& state) {
 // viewport and projection, and the resolution the user chose, stay as they were.
 Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
+    if (state.render.TransparentBackground && FormatOfName(file) == PictureFormat::Jpeg)
+        return Fail("JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
+                    "Background menu instead of Transparent.");
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
-                             SaveEncoding(state), file);
+                             SheetLayout(state.render), SaveEncoding(state), file);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection

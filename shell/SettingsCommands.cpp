@@ -35,8 +35,15 @@ void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour
 
 void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour) {
     render.background = colour;
-    ApplyBackgroundColour(colour);
+    render.TransparentBackground = false;
+    ApplyBackground(render);
     MarkGroupChoice(platform, MarkGroup::Background, static_cast<int>(colour));
+}
+
+void SelectTransparentBackground(RenderSettings& render, Platform& platform) {
+    render.TransparentBackground = true;
+    ApplyBackground(render);
+    MarkGroupChoice(platform, MarkGroup::Background, kTransparentBackgroundChoice);
 }
 
 void SelectWallResolution(AppState& state, Platform& platform, int resolution) {

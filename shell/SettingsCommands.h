@@ -15,6 +15,8 @@ void NextFilter(RenderSettings& render, Platform& platform);
 void SelectFilter(RenderSettings& render, Platform& platform, int index);
 void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour);
 void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour);
+// Sheets leave what no piece covers transparent; the wall view shows it as a checkerboard.
+void SelectTransparentBackground(RenderSettings& render, Platform& platform);
 // Sets the sheet resolution and its projection whatever the view shows.
 void SelectWallResolution(AppState& state, Platform& platform, int resolution);
 

@@ -2,25 +2,38 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
+#include "shell/InspectView.h"
+#include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {
 
 void ResizeView(AppState& state, int width, int height) {
-    if (state.viewMode == ViewMode::WallView) {
-        SetWallProjection(state.config, state.WallResolution, width, height);
-    } else {
-        ResizeHallway(width, height);
+    switch (state.viewMode) {
+        case ViewMode::WallView: SetWallProjection(state.config, state.WallResolution, width, height); break;
+        case ViewMode::HallwayView: ResizeHallway(width, height); break;
+        // Sets its whole projection each frame, from the client size of the moment.
+        case ViewMode::InspectView: state.inspect.model.frameWanted = true; break;
     }
 }
 
 void DrawView(AppState& state, Platform& platform) {
-    if (state.viewMode == ViewMode::WallView) {
-        if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
-            platform.ShowMessage("ERROR In creating GL Screen");
-        }
-    } else {
-        DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
+    switch (state.viewMode) {
+        case ViewMode::WallView:
+            if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
+                platform.ShowMessage("ERROR In creating GL Screen");
+            } else if (state.render.TransparentBackground) {
+                DrawTransparencyCheckerboard();
+            }
+            break;
+        case ViewMode::HallwayView:
+            DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
+            if (state.render.TransparentBackground) MakeFrameOpaque();
+            break;
+        case ViewMode::InspectView:
+            DrawInspectView(state, platform);
+            if (state.render.TransparentBackground) MakeFrameOpaque();
+            break;
     }
 }
 

@@ -11,8 +11,8 @@ void ResizeView(AppState& state, int width, int height);
 // Draws one frame of the current view into the back buffer.
 void DrawView(AppState& state, Platform& platform);
 
-// The two View Options commands. Showing the wall view arms every event zone again; neither
-// moves the hallway viewer.
+// The View Options commands (the third, Inspect Sheets, is ShowInspectView). Showing the wall view
+// arms every event zone again; none moves the hallway viewer.
 void ShowWallView(AppState& state, Platform& platform);
 void ShowHallwayView(AppState& state, Platform& platform);
 

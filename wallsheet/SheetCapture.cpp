@@ -6,7 +6,8 @@
 
 namespace quillane {
 
-Result<TGLBMP> RenderSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
+Result<TGLBMP> RenderSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex,
+                           PixelLayout layout) {
     const int width = config.ViewportWidth(wallResolution);
     const int height = config.ViewportHeight(wallResolution);
     if (width <= 0 || height <= 0) return Fail("the configuration gives this sheet no size");
@@ -14,12 +15,12 @@ Result<TGLBMP> RenderSheet(const AppConfig& config, int wallResolution, const Te
     if (!target.Complete()) return Fail("no off-screen buffer of the sheet's size");
     SetWallProjection(config, wallResolution, width, height);
     if (!DrawWallSheet(config, wallResolution, slots, filterIndex)) return Fail("the sheet could not be drawn");
-    return CaptureViewport();
+    return CaptureViewport(layout);
 }
 
 Status RenderSheetToFile(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex,
-                         const EncodeOptions& encoding, const std::filesystem::path& file) {
-    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots, filterIndex);
+                         PixelLayout layout, const EncodeOptions& encoding, const std::filesystem::path& file) {
+    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots, filterIndex, layout);
     if (!sheet) return Fail(sheet.error());
     return SavePicture(*sheet, file, encoding);
 }

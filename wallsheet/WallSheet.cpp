@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "wallsheet/SheetGeometry.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -18,51 +19,16 @@ void Translate(double x, double y, double z) {
     glTranslatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-// The two side walls running from the sheet plane (far end, 4 pixels apart and Jh tall, centred
-// on row wallsy) towards and past the viewer.
-void DrawSlantedWalls(const SheetShape& shape, const WallLayout& layout, int vh) {
-    const double D = shape.D;
-    const double jh = layout.wallJ.height;
-    const double outer = (4.0 + shape.spread) / D;
-    const double inner = 4.0 / D;
-    const double nearTop = (jh - shape.drop) / D;
-    const double nearBottom = (-jh - shape.drop) / D;
-    const double length = shape.length / D;
-
+// One surface: its place, then its corners with their texture coordinates.
+void DrawQuad(const SheetQuad& quad) {
     glLoadIdentity();
-    Translate(0, 0, -5);
-    Translate(0, (vh - 2 * layout.wallsy) / D, 0);
+    for (const auto& [x, y, z] : quad.translations) Translate(x, y, z);
     glBegin(GL_QUADS);
-    for (float side : {-1.0f, 1.0f}) {
-        glNormal3f(side, 0, 0);
-        glTexCoord2f(0, 1);
-        Vertex(side * outer, nearTop, length);
-        glTexCoord2f(shape.repeat, 1);
-        Vertex(side * inner, jh / D, 0);
-        glTexCoord2f(shape.repeat, 0);
-        Vertex(side * inner, -jh / D, 0);
-        glTexCoord2f(0, 0);
-        Vertex(side * outer, nearBottom, length);
+    glNormal3f(quad.normal[0], quad.normal[1], quad.normal[2]);
+    for (const SheetCorner& corner : quad.corners) {
+        glTexCoord2f(corner.s, corner.t);
+        Vertex(corner.x, corner.y, corner.z);
     }
-    glEnd();
-}
-
-// A flat front wall covering its rectangle of the sheet, showing the texture once.
-void DrawFlatWall(double D, const WallRect& wall, int vw, int vh) {
-    const double x = wall.x, y = wall.y, w = wall.width, h = wall.height;
-    glLoadIdentity();
-    Translate(0, 0, -5);
-    Translate((2 * x + w - vw) / D, (vh - 2 * y - h) / D, 0);
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, -1);
-    glTexCoord2f(0, 1);
-    Vertex(-w / D, h / D, 0);
-    glTexCoord2f(1, 1);
-    Vertex(w / D, h / D, 0);
-    glTexCoord2f(1, 0);
-    Vertex(w / D, -h / D, 0);
-    glTexCoord2f(0, 0);
-    Vertex(-w / D, -h / D, 0);
     glEnd();
 }
 
@@ -82,17 +48,12 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int width, i
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // A sheet of no height (no configuration file) draws nothing; keep its projection finite.
-    gluPerspective(45.0, static_cast<double>(vw) / (vh != 0 ? vh : 1), 0.1, 100.0);
+    gluPerspective(kSheetFieldOfView, static_cast<double>(vw) / (vh != 0 ? vh : 1), kSheetNear, kSheetFar);
     glMatrixMode(GL_MODELVIEW);
 }
 
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
     if (!IsWallResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
-    const SheetShape& shape = WallResolutionOf(wallResolution).shape;
-    const WallLayout& layout = config.Layout(wallResolution);
-    const int vw = config.ViewportWidth(wallResolution);
-    const int vh = config.ViewportHeight(wallResolution);
-
     // The engine's rectangles (E, H and J) must cover their sheet rectangles exactly, so the
     // slanted walls drawn first never hide them: no depth test, whatever another view or a render
     // setting left behind. The render settings (blending, lighting, colours) are the only other
@@ -104,8 +65,7 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);
-    DrawSlantedWalls(shape, layout, vh);
-    for (auto wall : kFlatWalls) DrawFlatWall(shape.D, layout.*wall, vw, vh);
+    for (const SheetQuad& quad : SheetQuads(config, wallResolution)) DrawQuad(quad);
     return true;
 }
 

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        NextFilter(state.render, platform);
                                        ToggleBlending(state.render, platform);
                                    }},
+                      SettingsCase{"Transparent", "--background transparent",
+                                   [](AppState& state, Platform& platform) {
+                                       SelectTransparentBackground(state.render, platform);
+                                   }},
                       SettingsCase{"UnlitBlueLight", "--filter 3 --lighting off --light blue --background gray",
                                    [](AppState& state, Platform& platform) {
                                        SelectFilter(state.render, platform, 3);
@@ -181,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                          ToggleBlending(state.render, platform);
                          ToggleBlending(state.render, platform);
                          VisitTheHallway(state, platform);
+                     },
+                     true},
+        SequenceCase{"TransparentShownInBothViews", "--background transparent --blending on",
+                     [](AppState& state, Platform& platform) {
+                         SelectBackgroundColour(state.render, platform, Colour::Red);
+                         SelectTransparentBackground(state.render, platform);
+                         DrawView(state, platform);
+                         VisitTheHallway(state, platform);
+                         ToggleBlending(state.render, platform);
                      },
                      true},
         SequenceCase{"FiltersAndResolutions", "--filter 1",

@@ -2,7 +2,8 @@
 # A user's whole sitting with the real program on the X display (Xvfb under ./test): open a picture
 # and save a sheet through the dialogs, quick save, walk the hallway into an event zone, read the
 # help, and leave with Escape. Checks every file written against `quillane render` of the same
-# picture, and takes screenshots of the wall view and of the hallway.
+# picture (also those saved from the inspect view with its guides shown), and takes screenshots
+# of the wall view, the inspect view and the hallway.
 # Usage: sitting.sh BUILD_DIR SCREENSHOT_DIR
 set -euo pipefail
 build=$1
@@ -117,6 +118,30 @@ step "Q: quick save"
 press q
 for resolution in 640 800 1024; do appears "$program/Data/$resolution/walls1.bmp"; done
 
+step "View Options, Inspect Sheets; G shows the piece guides; 4x"
+xdotool windowfocus --sync "$main"
+xdotool key alt+v
+sleep 0.2
+xdotool key i
+press g
+# The wheel zooms to 4x about the pointer, over the 640 sheet's nearest wall (C3 inside E3);
+# - and + zoom out and in again about the centre.
+xdotool mousemove --window "$main" 190 600
+sleep 0.2
+for notch in 1 2 3; do xdotool click 4; sleep 0.1; done
+press minus
+press plus
+sleep 0.3
+shot inspect-view.png
+
+step "S and Q in the inspect view with the guides shown: the sheets carry no guides"
+press_for s "Save 640 Sheet As"
+type_name "$work/inspected"
+gone "Save 640 Sheet As"
+appears "$work/inspected.bmp"
+press q
+for resolution in 640 800 1024; do appears "$program/Data/$resolution/walls2.bmp"; done
+
 step "View Options, 3D View Hallway: the viewer stands in the first event zone"
 xdotool windowfocus --sync "$main"
 xdotool key alt+v
@@ -163,5 +188,9 @@ check "$work/sheet.bmp" 168 352 "$work/rendered/brick_640.bmp"
 check "$program/Data/640/walls1.bmp" 168 352 "$work/rendered/brick_640.bmp"
 check "$program/Data/800/walls1.bmp" 248 528 "$work/rendered/brick_800.bmp"
 check "$program/Data/1024/walls1.bmp" 336 704 "$work/rendered/brick_1024.bmp"
-for picture in wall-view.png hallway.png; do [ -s "$shots/$picture" ] || fail "no screenshot $picture"; done
+check "$work/inspected.bmp" 168 352 "$work/rendered/brick_640.bmp"
+check "$program/Data/640/walls2.bmp" 168 352 "$work/rendered/brick_640.bmp"
+check "$program/Data/800/walls2.bmp" 248 528 "$work/rendered/brick_800.bmp"
+check "$program/Data/1024/walls2.bmp" 336 704 "$work/rendered/brick_1024.bmp"
+for picture in wall-view.png inspect-view.png hallway.png; do [ -s "$shots/$picture" ] || fail "no screenshot $picture"; done
 echo "the sitting went through"

@@ -156,8 +156,12 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[10], "[3D Preview]");
     EXPECT_EQ(lines[11], "Up Arrow    = Move Forward");
     EXPECT_EQ(lines[14], "Right Arrow = Turn Right");
-    EXPECT_EQ(lines.back(), "Page Down   = Look Down");
-    EXPECT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[16], "Page Down   = Look Down");
+    EXPECT_EQ(lines[17], "");
+    EXPECT_EQ(lines[18], "[Inspect Sheets]");
+    EXPECT_EQ(lines[19], "Mouse Wheel = Zoom In/Out About The Mouse Pointer");
+    EXPECT_EQ(lines.back(), "T           = Tile Preview And Seam Scores On/Off");
+    EXPECT_EQ(lines.size(), 26u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

@@ -31,6 +31,7 @@ public:
     void ReloadChangedPicture() override {}
     void DrawView() override { log.push_back("draw"); }
     void UpdateWalk() override { log.push_back("walk"); }
+    void UpdateInspect() override { log.push_back("inspect"); }
     std::vector<std::string> log;
 
 private:

@@ -62,7 +62,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 39 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 40 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -75,10 +75,16 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
                                                                  "Nearest/Linear", "Linear/Nearest",
                                                                  "&Linear/Linear"}));
     EXPECT_EQ(bar.popups[1].items.front().commandId, 1042);
-    EXPECT_EQ(bar.popups[1].items.back().caption, "&Yellow");
+    // The thirteen colours, then transparency.
+    ASSERT_EQ(bar.popups[1].items.size(), 14u);
+    EXPECT_EQ(bar.popups[1].items[12].caption, "&Yellow");
+    EXPECT_EQ(bar.popups[1].items.back().caption, "&Transparent");
+    EXPECT_EQ(bar.popups[1].items.back().commandId,
+              CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     EXPECT_EQ(bar.popups[4].items.front().caption, "&Switch On/Off = L");
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
-    EXPECT_EQ(Captions(bar.popups[6]), (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway"}));
+    EXPECT_EQ(Captions(bar.popups[6]),
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
     EXPECT_EQ(bar.popups[7].items.at(0).commandId, 1068);
 }
 
@@ -183,7 +189,7 @@ TEST_F(MenuCommands, ResolutionSetsTheWallProjectionWhateverTheView) {
 
 TEST_F(MenuCommands, UnknownIdentifiersDoNothing) {
     auto marksBefore = platform.marks;
-    for (int id : {0, 1, 1024, 1069, 65536 + 1042}) DispatchCommand(state, platform, id);
+    for (int id : {0, 1, kFirstCommandId - 1, kLastCommandId + 1, 65536 + 1042}) DispatchCommand(state, platform, id);
     EXPECT_EQ(platform.marks, marksBefore);
     EXPECT_EQ(platform.closeRequests, 0);
     EXPECT_EQ(platform.helpShowings, 0);

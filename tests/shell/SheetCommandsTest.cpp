@@ -1,7 +1,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <fstream>
 #include <thread>
 
@@ -11,8 +13,11 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "shell/AppState.h"
+#include "shell/Commands.h"
+#include "shell/Views.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
+#include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 #include "imageio/PictureFormats.h"
 
@@ -87,6 +92,67 @@ TEST_F(SheetCommands, SavedSheetEqualsTheOffscreenRenderByteForByte) {
     ASSERT_EQ(platform_.saveDialogFilters.size(), 2u);
     EXPECT_EQ(platform_.saveDialogFilters[0].size(), 3u);
     EXPECT_EQ(platform_.saveDialogFilters[0][0].patterns, "*.bmp");
+}
+
+// Transparent: the saved sheet is the RGBA render, JPEG is refused with the way out, and the wall
+// view shows the open pixels as a checkerboard drawn over the very same sheet.
+TEST_F(SheetCommands, TransparentSheetsSaveWithAlphaAndShowAsACheckerboard) {
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
+    EXPECT_TRUE(state_.render.TransparentBackground);
+    EXPECT_TRUE(platform_.IsMarked(CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice)));
+    EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectBackgroundColour, static_cast<int>(Colour::Black))));
+
+    platform_.saveAnswers = {(Dir() / "sheet.jpg").string(), (Dir() / "sheet.png").string()};
+    SaveWallSheet(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, (Dir() / "sheet.jpg").string() +
+                                           " could not be saved: JPEG cannot hold transparency. Save the sheet as "
+                                           "PNG or BMP, or choose a colour in the Background menu instead of "
+                                           "Transparent.");
+    EXPECT_FALSE(fs::exists(Dir() / "sheet.jpg"));
+    SaveWallSheet(state_, platform_);
+    const Result<TGLBMP> saved = LoadPicture(Dir() / "sheet.png");
+    const Result<TGLBMP> sheet = RenderSheet(state_.config, Res640, *state_.textures, 0, PixelLayout::Rgba);
+    ASSERT_TRUE(saved && sheet);
+    EXPECT_EQ(saved->Layout, PixelLayout::Rgba);
+    EXPECT_EQ(saved->Pixels, sheet->Pixels);
+
+    FrameBuffer window(static_cast<int>(sheet->Width), static_cast<int>(sheet->Height));
+    ASSERT_TRUE(window.Complete());
+    platform_.clientSize = {static_cast<int>(sheet->Width), static_cast<int>(sheet->Height)};
+    ShowWallView(state_, platform_);
+    DrawView(state_, platform_);
+    const Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgba);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->Pixels.size(), sheet->Pixels.size());
+    std::set<std::vector<int>> squares;
+    for (std::uint32_t row = 0; row < sheet->Height; ++row) {
+        for (std::uint32_t x = 0; x < sheet->Width; ++x) {
+            const std::uint8_t* drawn = sheet->At(x, row);
+            const std::uint8_t* seen = shown->At(x, row);
+            ASSERT_EQ(seen[3], 255) << x << "," << row;  // the window is opaque throughout
+            if (drawn[3] == 255) {
+                ASSERT_TRUE(std::equal(drawn, drawn + 3, seen)) << x << "," << row;
+            } else {
+                squares.insert({seen[0], seen[1], seen[2]});
+            }
+        }
+    }
+    EXPECT_EQ(squares, (std::set<std::vector<int>>{{153, 153, 153}, {204, 204, 204}}));
+
+    // A colour ends the transparency: opaque RGB sheets again.
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectBackgroundColour, static_cast<int>(Colour::Red)));
+    EXPECT_FALSE(state_.render.TransparentBackground);
+    EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice)));
+    const Result<TGLBMP> red = RenderSheet(state_.config, Res640, *state_.textures, 0, SheetLayout(state_.render));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->Layout, PixelLayout::Rgb);
+    for (std::uint32_t row = 0; row < sheet->Height; ++row) {
+        for (std::uint32_t x = 0; x < sheet->Width; ++x) {
+            if (sheet->At(x, row)[3] != 0) continue;
+            ASSERT_EQ(std::vector<int>(red->At(x, row), red->At(x, row) + 3), (std::vector<int>{255, 0, 0}));
+        }
+    }
 }
 
 TEST_F(SheetCommands, SaveInTheHallwayViewWritesTheFrameAtTheClientSize) {

@@ -1,0 +1,104 @@
+// The inspect view's frames in a window-sized frame buffer: while the view is moved or zoomed
+// (three sheets, guides, and the grid from 8x), and the drawing of the three sheets off-screen that
+// happens once per change of picture or setting. A frame must take well under 1/60 s to keep 60
+// passes a second.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/BenchSupport.h"
+#include "gl/FrameBuffer.h"
+#include "scene/InitialGLState.h"
+#include "shell/AppState.h"
+#include "shell/InspectView.h"
+#include "shell/OpenSourceImage.h"
+
+namespace quillane {
+namespace {
+
+constexpr Size kWindow{1024, 740};
+
+// The desktop's services, for a view that asks only for the client size.
+class WindowSizedPlatform : public Platform {
+public:
+    void MessageBox(BoxOwner, const std::string&, const std::string&, BoxIcon) override {}
+    void ShowMessage(const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>&) override { return {}; }
+    std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>&, const std::string&,
+                                                 const SaveDialogRequest&) override {
+        return {};
+    }
+    void SetMenuMark(int, bool) override {}
+    Size ClientSize() override { return kWindow; }
+    Size PrimaryScreenSize() override { return kWindow; }
+    void RequestClose() override {}
+    void ShowHelpWindow() override {}
+};
+
+struct InspectBench {
+    InspectBench() : window(kWindow.width, kWindow.height) {
+        bench::Context();
+        ApplyInitialGLState(kWindow.width, kWindow.height);
+        LoadConfig(state.config, std::filesystem::path(QUILLANE_SOURCE_DIR) / "data" / "config.txt", {1024, 768});
+        TakeWallPicture(state, bench::PhotoPicture(512, 512));
+        ShowInspectView(state, platform);
+        state.inspect.model.guides = true;
+        DrawInspectView(state, platform);
+        glFinish();
+    }
+    ~InspectBench() {
+        ReleaseInspectDrawing(state);
+        state.textures.reset();
+    }
+    FrameBuffer window;
+    AppState state;
+    WindowSizedPlatform platform;
+};
+
+// Dragging at a zoom: every frame moves the sheets by a few pixels.
+void PanFrame(benchmark::State& run) {
+    InspectBench bench;
+    StepZoom(bench.state.inspect.model, bench.state.config, {512, 512}, kWindow, static_cast<int>(run.range(0)), 512,
+             400);
+    int step = 0;
+    LeftButtonPressed(bench.state.inspect.model, 500, 400);
+    for (auto _ : run) {
+        const int x = 500 + (step++ % 40 < 20 ? step % 20 : 20 - step % 20) * 6;
+        InspectPointerMoved(bench.state, kWindow, x, 400);
+        DrawInspectView(bench.state, bench.platform);
+        glFinish();
+    }
+    run.SetLabel(std::to_string(bench.state.inspect.model.Zoom()) + "x, guides on, " +
+                 std::to_string(bench.state.inspect.sheetDrawings) + " sheet drawing(s)");
+}
+BENCHMARK(PanFrame)->Arg(0)->Arg(3)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Zooming in and out about the pointer, a notch a frame through every zoom.
+void ZoomFrame(benchmark::State& run) {
+    InspectBench bench;
+    int notches = 0;
+    for (auto _ : run) {
+        const int direction = notches++ / 7 % 2 == 0 ? 120 : -120;
+        InspectWheel(bench.state, kWindow, 700, 500, direction);
+        DrawInspectView(bench.state, bench.platform);
+        glFinish();
+    }
+    run.SetLabel(std::to_string(bench.state.inspect.sheetDrawings) + " sheet drawing(s)");
+}
+BENCHMARK(ZoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A change of setting: the three sheets drawn off-screen and read back again, then a frame.
+void SheetsRedrawnFrame(benchmark::State& run) {
+    InspectBench bench;
+    for (auto _ : run) {
+        bench.state.render.FilterIndex = (bench.state.render.FilterIndex + 1) % 4;
+        DrawInspectView(bench.state, bench.platform);
+        glFinish();
+    }
+}
+BENCHMARK(SheetsRedrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,110 @@
+// The inspect view of the running program at 1x: read back from its window, every sheet is the
+// one the program saves, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "fixtures/Pictures.h"
+#include "fixtures/TestPaths.h"
+#include "gui/RunningProgram.h"
+#include "gui/X11Session.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureFormats.h"
+#include "wallsheet/WallResolutions.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::X11Session;
+
+constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
+
+// Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top).
+bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
+    const int height = static_cast<int>(window.size()) / width;
+    const int sheetWidth = static_cast<int>(sheet.Width);
+    const int sheetHeight = static_cast<int>(sheet.Height);
+    auto sheetPixel = [&](int x, int y) {  // y from the top
+        const std::uint8_t* p = sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sheetHeight - 1 - y));
+        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    };
+    for (int top = 0; top + sheetHeight <= height; ++top) {
+        for (int left = 0; left + sheetWidth <= width; ++left) {
+            bool same = true;
+            for (int y = 0; same && y < sheetHeight; ++y) {
+                for (int x = 0; same && x < sheetWidth; ++x) {
+                    same = window[static_cast<std::size_t>((top + y) * width + left + x)] == sheetPixel(x, y);
+                }
+            }
+            if (same) return true;
+        }
+    }
+    return false;
+}
+
+TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
+    X11Session x11;
+    if (!x11.Connected()) GTEST_SKIP() << "no X display";
+    const fs::path folder = test::MakeTempDir();
+    const fs::path program = test::CopyProgram(folder);
+    // A window tall enough for the 1024 sheet at 1x, its label and the readout line.
+    {
+        std::ifstream in(folder / "data" / "config.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string config = text.str();
+        const std::string height = "screen_height = 768";
+        config.replace(config.find(height), height.size(), "screen_height = 1000");
+        std::ofstream(folder / "data" / "config.txt") << config;
+    }
+    const fs::path picture = folder / "wall.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
+    test::RunningProgram running(folder, {}, picture.string(), program);
+
+    X11Session::WindowId window = 0;
+    for (auto end = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < end;) {
+        window = x11.FindMappedWindow(kTitle, running.Pid());
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    // View Options, Inspect Sheets; then Q quick-saves the three sheets.
+    const std::string keys = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+v i";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+    std::this_thread::sleep_for(1s);
+    const std::string save = "xdotool windowfocus --sync " + std::to_string(window) + " keydown q sleep 0.2 keyup q";
+    ASSERT_EQ(std::system(save.c_str()), 0);
+
+    std::vector<TGLBMP> sheets;
+    for (int resolution : kWallResolutionValues) {
+        const fs::path saved =
+            folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        Result<TGLBMP> sheet = LoadPicture(saved);
+        ASSERT_TRUE(sheet) << saved << ": " << sheet.error();
+        sheets.push_back(std::move(*sheet));
+    }
+    const X11Session::Geometry geometry = x11.GeometryOf(window);
+    const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(geometry.width) * geometry.height);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(WallResolutionOf(static_cast<int>(i) + 1).width);
+        EXPECT_TRUE(Contains(pixels, geometry.width, sheets[i]));
+    }
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace quillane

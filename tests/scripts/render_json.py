@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""`quillane render --json`: one JSON object on standard output, parsed by Python's json.
+
+    render_json.py QUILLANE PICTURE WORK_FOLDER
+
+Every sheet written is listed with its path, size, bytes and SHA-256, which match the files; a
+picture that does not load is a failure with its reason; the settings are those asked for; the
+messages stay on standard error."""
+
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+
+def main():
+    quillane, picture, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    # A name that is not UTF-8 must still give valid UTF-8 JSON.
+    odd = os.path.join(work.encode(), b"caf\xe9.bmp")
+    shutil.copy(picture, odd)
+    broken = os.path.join(work, "broken.png")
+    with open(broken, "wb") as f:
+        f.write(b"not a picture")
+    out = os.path.join(work, "sheets")
+    run = subprocess.run([quillane, "render", "--json", "-v", "-r", "640,800", "--background", "transparent",
+                          "--filter", "2", "-o", out, picture, broken, odd], capture_output=True, timeout=300)
+    assert run.returncode == 1, run
+    summary = json.loads(run.stdout.decode("utf-8"))
+    assert b"wrote" in run.stderr and b"{" not in run.stderr, run.stderr
+
+    settings = summary["settings"]
+    assert settings["background"] == "transparent" and settings["filter"] == 2, settings
+    assert settings["resolutions"] == [640, 800] and settings["format"] == "png", settings
+
+    sheets = summary["sheets"]
+    assert [(os.path.basename(s["picture"]), s["resolution"]) for s in sheets] == [
+        ("wall2.bmp", 640), ("wall2.bmp", 800), ("caf\u00e9.bmp", 640), ("caf\u00e9.bmp", 800)], sheets
+    for sheet in sheets[:2]:
+        data = open(sheet["path"], "rb").read()
+        assert sheet["bytes"] == len(data), sheet
+        assert sheet["sha256"] == hashlib.sha256(data).hexdigest(), sheet
+        assert data[16:24] == sheet["width"].to_bytes(4, "big") + sheet["height"].to_bytes(4, "big"), sheet
+
+    failures = summary["failures"]
+    assert len(failures) == 1 and failures[0]["picture"] == broken, failures
+    assert failures[0]["reason"] == "not a BMP, JPEG or PNG picture", failures
+    assert summary["totals"]["sheets"] == 4 and summary["totals"]["failedPictures"] == 1, summary["totals"]
+    print(f"{len(sheets)} sheets and {len(failures)} failure summed up")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,198 @@
+// The inspect view drawn on a real context into a frame of the window's size.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
+#include "imageio/PictureFormats.h"
+#include "scene/InitialGLState.h"
+#include "shell/AppState.h"
+#include "shell/InspectView.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/SaveSheets.h"
+#include "shell/SettingsCommands.h"
+#include "shell/Views.h"
+#include "wallsheet/FrameCapture.h"
+#include "wallsheet/WallResolutions.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::NoisePicture;
+
+// Tall enough for the 1024 sheet at 1x with its label and the readout line.
+constexpr Size kClient{1024, 800};
+
+class InspectViewDrawing : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        window_.emplace(kClient.width, kClient.height);
+        ASSERT_TRUE(window_->Complete());
+        ApplyInitialGLState(kClient.width, kClient.height);
+        glViewport(0, 0, kClient.width, kClient.height);
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        state_.ProgramDir = test::MakeTempDir();
+        fs::create_directory(Dir() / "Data");
+        platform_.clientSize = kClient;
+        picture_ = Dir() / "wall.png";
+        ASSERT_TRUE(SavePicture(NoisePicture(48, 40, 1), picture_));
+        ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture_.string()));
+        ShowInspectView(state_, platform_);
+    }
+    void TearDown() override {
+        ReleaseInspectDrawing(state_);
+        state_.textures.reset();
+        window_.reset();
+        test::GLTest::TearDown();
+    }
+
+    // One frame of the view as the window shows it, rows from the top.
+    TGLBMP Frame() {
+        DrawView(state_, platform_);
+        Result<TGLBMP> frame = CaptureViewport();
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? std::move(*frame) : TGLBMP{};
+    }
+
+    // Whether `sheet` (a saved file) is in `frame` at the place the view gives its resolution.
+    bool ShownAt1x(const TGLBMP& frame, int resolution, const fs::path& sheetFile) {
+        Result<TGLBMP> loaded = LoadPicture(sheetFile);
+        if (!loaded) return false;
+        const TGLBMP& sheet = *loaded;
+        const InspectSheetPlace place = PlaceSheets(state_.config)[resolution - 1];
+        const ScreenRect rect = OnScreen(state_.inspect.model.sheetsOrigin, FrameOf(kClient), 1, place.left,
+                                         -place.height, place.width, place.height);
+        if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
+        for (int row = 0; row < rect.height; ++row) {  // both bottom row first
+            const std::uint8_t* shown = frame.Pixels.data() + (kClient.height - rect.y - rect.height + row) * frame.Stride() +
+                                        rect.x * 3;
+            const std::uint8_t* saved = sheet.Pixels.data() + row * sheet.Stride();
+            if (!std::equal(saved, saved + sheet.Width * 3, shown)) return false;
+        }
+        return true;
+    }
+
+    fs::path Dir() const { return state_.ProgramDir; }
+    fs::path QuickSaved(int resolution) const {
+        return Dir() / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
+    }
+
+    std::optional<FrameBuffer> window_;
+    AppState state_;
+    ScriptedPlatform platform_;
+    fs::path picture_;
+};
+
+TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved) {
+    ASSERT_EQ(state_.inspect.model.Zoom(), 1);
+    const TGLBMP frame = Frame();
+    QuickSaveForAll(state_, platform_);
+    for (int resolution : kWallResolutionValues) {
+        SCOPED_TRACE(resolution);
+        EXPECT_TRUE(ShownAt1x(frame, resolution, QuickSaved(resolution)));
+    }
+}
+
+// Guides, grid and zoom on screen, other settings than the defaults: every save command still
+// writes what `quillane render` writes with the same settings.
+TEST_F(InspectViewDrawing, WithGuidesShownEverySaveIsTheSheetTheCommandLineRenders) {
+    SelectFilter(state_.render, platform_, 2);
+    SelectBackgroundColour(state_.render, platform_, Colour::Blue);
+    SelectLightColour(state_.render, platform_, Colour::Mustard);
+    state_.inspect.model.guides = true;
+    StepZoom(state_.inspect.model, state_.config, {48, 40}, kClient, 5, 300, 300);  // 8x: the grid too
+    Frame();
+    SelectWallResolution(state_, platform_, Res800);
+    Frame();
+
+    platform_.saveAnswers = {(Dir() / "one.bmp").string(), (Dir() / "all640.bmp").string(),
+                             (Dir() / "all800.bmp").string(), (Dir() / "all1024.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    Frame();
+    SaveAllResolutions(state_, platform_);
+    Frame();
+    QuickSaveForAll(state_, platform_);
+    ASSERT_TRUE(platform_.boxes.empty());
+
+    const fs::path rendered = Dir() / "rendered";
+    const std::string command = test::ExecutablePath().string() + " render -q -f bmp --filter 2 --background blue" +
+                                " --light mustard -c " + (test::SourceDir() / "data" / "config.txt").string() +
+                                " -o " + rendered.string() + " " + picture_.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto render = [&](int resolution) {
+        return test::FileBytes(rendered / ("wall_" + std::to_string(WallResolutionOf(resolution).width) + ".bmp"));
+    };
+    EXPECT_EQ(test::FileBytes(Dir() / "one.bmp"), render(Res800));
+    for (int resolution : kWallResolutionValues) {
+        SCOPED_TRACE(resolution);
+        const std::string width = std::to_string(WallResolutionOf(resolution).width);
+        EXPECT_EQ(test::FileBytes(Dir() / ("all" + width + ".bmp")), render(resolution));
+        EXPECT_EQ(test::FileBytes(QuickSaved(resolution)), render(resolution));
+    }
+}
+
+TEST_F(InspectViewDrawing, TheSheetsAreDrawnOncePerChangeNotOncePerFrame) {
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 1);
+    InspectPointerMoved(state_, kClient, 400, 500);
+    InspectWheel(state_, kClient, 400, 500, 240);
+    state_.inspect.model.guides = true;
+    Frame();
+    state_.inspect.model.tiles = true;
+    Frame();
+    SelectWallResolution(state_, platform_, Res1024);
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 1);
+    EXPECT_FALSE(InspectFrameWanted(state_));
+
+    NextFilter(state_.render, platform_);
+    EXPECT_TRUE(InspectFrameWanted(state_));
+    Frame();
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 2);
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture_.string()));
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 3);
+}
+
+// As in the wall view: a save of the open picture that does not load keeps the last good sheets
+// on show and is reported once; the next good save is shown.
+TEST_F(InspectViewDrawing, APictureThatFailsKeepsTheLastGoodSheetsAndSaysWhyOnce) {
+    const TGLBMP before = Frame();
+    std::ofstream(picture_, std::ios::binary | std::ios::trunc) << "half a picture";
+    for (int pass = 0; pass < 100 && platform_.boxes.empty(); ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG or PNG picture");
+    for (int pass = 0; pass < 20; ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(Frame().Pixels, before.Pixels);
+    EXPECT_EQ(state_.inspect.sheetDrawings, 1);
+
+    ASSERT_TRUE(SavePicture(NoisePicture(48, 40, 2), picture_));
+    for (int pass = 0; pass < 100 && state_.inspect.sheetDrawings == 1; ++pass) {
+        ReloadChangedPicture(state_, platform_);
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(Frame().Pixels, before.Pixels);
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quillane
