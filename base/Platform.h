@@ -47,6 +47,10 @@ public:
     // `defaultExtension` (".bmp") to a name typed without one. It does not ask before replacing
     // a file: the save commands ask, as they also refuse some files.
     virtual std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) = 0;
+    // A modal open dialog for any other file the program reads, under `title`; as the picture
+    // dialog, it starts in the folder used last.
+    virtual std::optional<std::string> OpenFileDialog(const std::string& title,
+                                                      const std::vector<FileFilter>& filters) = 0;
     virtual std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
                                                          const std::string& defaultExtension,
                                                          const SaveDialogRequest& request) = 0;

@@ -21,6 +21,7 @@
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
+#include "imageio/PaletteFile.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -72,6 +73,7 @@ struct Batch {
     std::vector<int> resolutions;
     EncodeOptions encoding;
     RunSummary& summary;
+    std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
 };
 
 std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
@@ -166,7 +168,8 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         }
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
-            const std::string json = SheetMetadataJson(wallResolution, sheet.filename().string(), width, height);
+            const std::string json = SheetMetadataJson(batch.options.metadataFormat, wallResolution,
+                                                       {sheet.filename().string(), width, height, batch.options.settings.TransparentBackground});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());
@@ -195,7 +198,9 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     std::atomic<std::size_t> next{0};
     std::atomic<bool> contextFailed{false};
     auto work = [&] {
-        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(batch.options.settings, batch.encoding);
+        Result<std::unique_ptr<SheetRenderer>> renderer = SheetRenderer::Create(
+            batch.options.settings, batch.encoding,
+            {batch.palette ? &*batch.palette : nullptr, batch.options.dither.value_or(Dither::None)});
         if (!renderer) {
             if (!contextFailed.exchange(true)) {
                 report.Error("quillane render: no off-screen OpenGL context: " + renderer.error());
@@ -347,8 +352,16 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, {}, summary};
+    Batch batch{options, config, {}, {}, summary, std::nullopt};
     batch.encoding.jpegQuality = facts.jpegQuality;
+    if (options.paletteFile) {
+        Result<ColourPalette> palette = LoadPalette(options.paletteFile->string());
+        if (!palette) {
+            failRun(options.paletteFile->string() + ": " + palette.error());
+            return 1;
+        }
+        batch.palette = std::move(*palette);
+    }
     for (int wallResolution : options.resolutions) {
         if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
             failRun("no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());

@@ -61,6 +61,18 @@ std::string ColourNames() {
     return Joined(names, ", ");
 }
 
+std::string MetadataFormatNames() {
+    std::vector<std::string_view> names;
+    for (const MetadataFormatInfo& info : kMetadataFormats) names.push_back(info.name);
+    return Joined(names, ", ");
+}
+
+std::string DitherNames() {
+    std::vector<std::string_view> names;
+    for (const DitherInfo& info : kDithers) names.push_back(info.name);
+    return Joined(names, ", ");
+}
+
 std::optional<Colour> ColourNamed(std::string_view name) {
     for (int index = 0; index < kColourCount; ++index) {
         if (kColours[index].name == name) return Colour(index);
@@ -215,6 +227,37 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
+    {0, "metadata-format", "FORMAT", "layout written by --metadata (default: quillane); implies --metadata",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         for (const MetadataFormatInfo& info : kMetadataFormats) {
+             if (info.name == v) {
+                 o.metadata = true;
+                 o.metadataFormat = info.format;
+                 return {};
+             }
+         }
+         return Fail("unknown metadata format '" + std::string(v) + "' (expected " + MetadataFormatNames() + ")");
+     },
+     MetadataFormatNames},
+    {0, "palette", "FILE",
+     "8-bit indexed sheets in a palette's colours, in its order (.gpl, .pal, .hex or indexed PNG)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the palette file name is empty");
+         o.paletteFile = std::filesystem::path(v);
+         return {};
+     },
+     nullptr},
+    {0, "dither", "NAME", "how --palette approximates other colours (default: none)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         for (const DitherInfo& info : kDithers) {
+             if (info.name == v) {
+                 o.dither = info.dither;
+                 return {};
+             }
+         }
+         return Fail("unknown dithering '" + std::string(v) + "' (expected " + DitherNames() + ")");
+     },
+     DitherNames},
     {0, "json", "",
      "print one JSON object on standard output: every sheet written (path, size, bytes, SHA-256), every "
      "failure with its reason, the settings; messages stay on standard error",
@@ -255,6 +298,19 @@ const RenderOption kRenderOptions[] = {
      },
      nullptr},
 };
+
+// Whether the chosen format can hold what the options ask of the sheets.
+Status CheckFormatHoldsSheets(const RenderOptions& options) {
+    const PictureFormatInfo& chosen = FormatInfo(*FormatOfName("." + options.format));
+    if (options.paletteFile && !chosen.holdsPalette) {
+        std::vector<std::string_view> indexed;
+        for (const PictureFormatInfo& info : PictureFormats())
+            if (info.holdsPalette) indexed.push_back(info.extensions.front().extension.substr(1));
+        return Fail("--palette: " + std::string(chosen.name) + " sheets cannot hold a palette (use -f " +
+                    Joined(indexed, " or -f ") + ")");
+    }
+    return {};
+}
 
 const RenderOption* FindLong(std::string_view name) {
     for (const RenderOption& option : kRenderOptions) {
@@ -315,6 +371,8 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
     }
     if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
+    if (options.dither && !options.paletteFile) return Fail("--dither needs --palette: only palette sheets are dithered");
+    if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());
     if (options.json && options.watch) return Fail("--json sums up a run that ends, and --watch does not end");
     if (options.settings.TransparentBackground && FormatOfName("." + options.format) == PictureFormat::Jpeg)
         return Fail("--background transparent: JPEG cannot hold transparency; use -f png or -f bmp");

@@ -8,7 +8,9 @@
 
 #include "base/Result.h"
 #include "cli/NameTemplate.h"
+#include "cli/SheetMetadata.h"
 #include "imageio/PictureBudget.h"
+#include "imageio/Quantise.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -28,6 +30,10 @@ struct RenderOptions {
     int jobs = 0;  // 0: one per core
     std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
     bool metadata = false;
+    MetadataFormat metadataFormat = MetadataFormat::Quillane;
+    // Sheets are quantised to this palette file's colours and written indexed when given.
+    std::optional<std::filesystem::path> paletteFile;
+    std::optional<Dither> dither;  // only with a palette; none when absent
     bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool json = false;  // a summary of the run as one JSON object on standard output

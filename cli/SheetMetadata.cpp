@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "Version.h"
 #include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
@@ -25,16 +26,24 @@ std::string SizeJson(int width, int height) {
     return "\"width\": " + Number(width) + ", \"height\": " + Number(height);
 }
 
+// TexturePacker's short names for sizes and rectangles.
+std::string ShortSizeJson(int width, int height) {
+    return "{\"w\": " + Number(width) + ", \"h\": " + Number(height) + "}";
+}
+std::string ShortRectJson(int x, int y, int width, int height) {
+    return "{\"x\": " + Number(x) + ", \"y\": " + Number(y) + ", \"w\": " + Number(width) + ", \"h\": " +
+           Number(height) + "}";
+}
+
 // A comma after every element but the last.
 std::string_view Separator(int index, int count) { return index + 1 < count ? ",\n" : "\n"; }
 
-}  // namespace
-
-std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileName, int width, int height) {
+std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
     std::string json = "{\n";
     json += "  \"resolution\": " + Number(WallResolutionOf(wallResolution).width) + ",\n";
-    json += "  \"image\": {\"file\": " + JsonString(sheetFileName) + ", " + SizeJson(width, height) + "},\n";
+    json += "  \"image\": {\"file\": " + JsonString(image.fileName) + ", " + SizeJson(image.width, image.height) +
+            "},\n";
     json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
     json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";
     json += "  \"pieces\": {\n";
@@ -50,6 +59,38 @@ std::string SheetMetadataJson(int wallResolution, const std::string& sheetFileNa
     }
     json += "  ]\n}\n";
     return json;
+}
+
+std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
+    const EngineSheetFormat& format = EngineFormat(wallResolution);
+    std::string json = "{\n  \"frames\": {\n";
+    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
+        const EngineFrame frame = FrameOf(format.rects[piece]);
+        json += "    \"" + std::string(kEnginePieceNames[piece]) + "\": {\n";
+        json += "      \"frame\": " + ShortRectJson(frame.x, frame.y, frame.width, frame.height) + ",\n";
+        json += "      \"rotated\": false,\n      \"trimmed\": false,\n";
+        json += "      \"spriteSourceSize\": " + ShortRectJson(0, 0, frame.width, frame.height) + ",\n";
+        json += "      \"sourceSize\": " + ShortSizeJson(frame.width, frame.height) + "\n    }";
+        json += Separator(piece, kEnginePieceCount);
+    }
+    json += "  },\n  \"meta\": {\n";
+    json += "    \"app\": \"Quillane\",\n";
+    json += "    \"version\": " + JsonString(QUILLANE_FILE_VERSION) + ",\n";
+    json += "    \"image\": " + JsonString(image.fileName) + ",\n";
+    json += std::string("    \"format\": \"") + (image.hasAlpha ? "RGBA8888" : "RGB888") + "\",\n";
+    json += "    \"size\": " + ShortSizeJson(image.width, image.height) + ",\n";
+    json += "    \"scale\": \"1\"\n  }\n}\n";
+    return json;
+}
+
+}  // namespace
+
+std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const SheetImage& image) {
+    switch (format) {
+        case MetadataFormat::Quillane: return QuillaneJson(wallResolution, image);
+        case MetadataFormat::TexturePacker: return TexturePackerJson(wallResolution, image);
+    }
+    return {};
 }
 
 }  // namespace quillane

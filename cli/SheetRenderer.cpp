@@ -13,10 +13,11 @@
 namespace quillane {
 
 Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSettings& settings,
-                                                             const EncodeOptions& encoding) {
+                                                             const EncodeOptions& encoding,
+                                                             const SheetColours& colours) {
     Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) return Fail(context.error());
-    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings, encoding));
+    std::unique_ptr<SheetRenderer> renderer(new SheetRenderer(std::move(*context), settings, encoding, colours));
     // The placeholder projection's aspect is that of the smallest window the desktop opens.
     ApplyInitialGLState(640, 480);
     ApplyRenderSettings(settings);
@@ -36,8 +37,8 @@ Status SheetRenderer::LoadPicture(const std::filesystem::path& picture, std::uin
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), encoding_,
-                             file);
+    return RenderSheetToFile(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), colours_,
+                             encoding_, file);
 }
 
 Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {

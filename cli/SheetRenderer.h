@@ -12,6 +12,7 @@
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
+#include "wallsheet/SheetCapture.h"
 
 namespace quillane {
 
@@ -22,7 +23,9 @@ class SheetRenderer {
 public:
     // Creates the context, current on the calling thread, which must also be the thread that uses
     // and destroys the renderer. Fails, saying why, when no off-screen context can be had.
-    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding);
+    // The sheets are written with `encoding`, in `colours` (whose palette must outlive the renderer).
+    static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding,
+                                                         const SheetColours& colours);
 
     // Makes the picture the wall texture; fails with the reason when it cannot be loaded or has
     // more pixels than `pixelBudget` (before anything is decoded).
@@ -38,14 +41,16 @@ public:
     Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:
-    SheetRenderer(std::unique_ptr<EglContext> context, const RenderSettings& settings, const EncodeOptions& encoding)
-        : context_(std::move(context)), settings_(settings), encoding_(encoding) {}
+    SheetRenderer(std::unique_ptr<EglContext> context, const RenderSettings& settings, const EncodeOptions& encoding,
+                  const SheetColours& colours)
+        : context_(std::move(context)), settings_(settings), encoding_(encoding), colours_(colours) {}
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
     TextureSlots slots_;
     RenderSettings settings_;
     EncodeOptions encoding_;
+    SheetColours colours_;
 };
 
 }  // namespace quillane

@@ -130,6 +130,14 @@ There are three ways:
 Saving over a file that exists asks first; the open picture is never replaced.
 A save that fails says why.
 
+[How To Save Sheets In A Palette's Colours]
+1. Choose File, Use Palette... and pick a palette file: a GIMP palette (.gpl),
+   a JASC-PAL file (.pal), a list of RRGGBB colours (.hex) or an indexed PNG.
+2. The wall shows the sheet in the palette's nearest colours, and every save
+   writes it as an 8-bit indexed PNG or BMP, the colours in the file's order.
+   JPEG cannot hold a palette.
+3. File, No Palette goes back to full colour.
+
 [How To Change Background Color]
 1. Open the Background menu.
 2. Choose a colour; the check mark shows the current one.

@@ -521,12 +521,15 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
 
 Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions&) {
     if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
-    if (picture.Layout == PixelLayout::Indexed) return Fail("indexed pictures are not written as BMP");
     const bool alpha = picture.Layout == PixelLayout::Rgba;
+    const bool indexed = picture.Layout == PixelLayout::Indexed;
     // Pictures with transparency get the header with channel masks, an alpha mask among them,
     // which is what makes viewers and paint programs take the fourth byte as alpha.
     const std::uint32_t infoHeaderBytes = alpha ? kV5HeaderBytes : kInfoHeaderBytes;
-    const std::uint32_t headerBytes = kFileHeaderBytes + infoHeaderBytes;
+    // An indexed picture's colour table (blue, green, red, 0 per entry) follows the header; BMP has
+    // no alpha for it.
+    const std::uint32_t colourTableBytes = indexed ? kPaletteEntryBytes * static_cast<std::uint32_t>(picture.Palette.size()) : 0;
+    const std::uint32_t headerBytes = kFileHeaderBytes + infoHeaderBytes + colourTableBytes;
     const std::uint64_t stride = picture.Stride();
     const auto imageSize = PictureBytes(picture.Width, picture.Height, stride);
     if (!imageSize || *imageSize > UINT32_MAX - headerBytes || picture.Width > INT32_MAX ||
@@ -544,12 +547,12 @@ Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeO
     PutLE32(header + 18, picture.Width);
     PutLE32(header + 22, picture.Height);  // positive: bottom row first
     PutLE16(header + 26, 1);               // planes
-    PutLE16(header + 28, alpha ? 32 : 24);
+    PutLE16(header + 28, static_cast<std::uint32_t>(8 * BytesPerPixel(picture.Layout)));
     PutLE32(header + 30, alpha ? kBitFields : kUncompressed);
     PutLE32(header + 34, *imageSize);
     PutLE32(header + 38, 0);  // horizontal resolution
     PutLE32(header + 42, 0);  // vertical resolution
-    PutLE32(header + 46, 0);  // colours used
+    PutLE32(header + 46, indexed ? static_cast<std::uint32_t>(picture.Palette.size()) : 0);  // colours used
     PutLE32(header + 50, 0);  // important colours
     if (alpha) {
         // Pixels are little-endian words 0xAARRGGBB: blue, green, red, alpha in the file's bytes.
@@ -563,15 +566,23 @@ Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeO
         PutLE32(header + 122, kPerceptualIntent);
     }
 
-    // The rows keep their order and stride; red and blue trade places in every pixel, and the pad
-    // bytes are written as zero whatever the picture holds there.
+    for (std::size_t i = 0; indexed && i < picture.Palette.size(); ++i) {
+        std::uint8_t* entry = header + kFileHeaderBytes + infoHeaderBytes + kPaletteEntryBytes * i;
+        entry[0] = picture.Palette[i].blue;
+        entry[1] = picture.Palette[i].green;
+        entry[2] = picture.Palette[i].red;
+        entry[3] = 0;
+    }
+
+    // The rows keep their order and stride; red and blue trade places in every pixel (indices stay
+    // as they are), and the pad bytes are written as zero whatever the picture holds there.
     std::uint8_t* pixels = file.data() + headerBytes;
     std::memcpy(pixels, picture.Pixels.data(), *imageSize);
     const int bytesPerPixel = BytesPerPixel(picture.Layout);
     const std::size_t rowBytes = std::size_t{picture.Width} * bytesPerPixel;
     for (std::uint32_t row = 0; row < picture.Height; ++row) {
         std::uint8_t* rowStart = pixels + row * stride;
-        SwapRedAndBlue(rowStart, picture.Width, bytesPerPixel);
+        if (!indexed) SwapRedAndBlue(rowStart, picture.Width, bytesPerPixel);
         std::memset(rowStart + rowBytes, 0, stride - rowBytes);
     }
     return file;

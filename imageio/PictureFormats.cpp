@@ -34,12 +34,12 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", HasBmpSignature, BmpDimensions,
-     DecodeBmp, EncodeBmp},
-    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", HasJpegSignature,
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature,
+     BmpDimensions, DecodeBmp, EncodeBmp},
+    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
      JpegDimensions, DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", HasPngSignature, PngDimensions,
-     DecodePng, EncodePng},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature,
+     PngDimensions, DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.

@@ -43,6 +43,8 @@ struct PictureFormatInfo {
     std::span<const PictureExtension> extensions;
     std::string_view saveLabel;
     std::string_view mimeType;
+    // Whether the format stores pixels as indices into a palette of up to 256 colours.
+    bool holdsPalette;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
     // The sides the header declares, read before anything is decoded or allocated.

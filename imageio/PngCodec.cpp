@@ -239,7 +239,15 @@ Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
 
 Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeOptions& options) {
     if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
-    if (picture.Layout == PixelLayout::Indexed) return Fail("indexed pictures are not written as PNG");
+    // An indexed picture's palette in its order; the alpha of entries up to the last that is not
+    // opaque (tRNS), which is none for a palette without transparency.
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (const PaletteEntry& entry : picture.Palette) {
+        colours.push_back({entry.red, entry.green, entry.blue});
+        alphas.push_back(entry.alpha);
+    }
+    while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
     std::vector<std::uint8_t> file;
     ErrorText error{};
     WriteStructs structs(error);
@@ -249,12 +257,18 @@ Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeO
     std::vector<png_bytep> rows(picture.Height);
     for (std::uint32_t i = 0; i < picture.Height; ++i)
         rows[i] = const_cast<png_bytep>(picture.At(0, picture.Height - 1 - i));
-    const int colourType = picture.Layout == PixelLayout::Rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    const int colourType = picture.Layout == PixelLayout::Rgba      ? PNG_COLOR_TYPE_RGB_ALPHA
+                           : picture.Layout == PixelLayout::Indexed ? PNG_COLOR_TYPE_PALETTE
+                                                                    : PNG_COLOR_TYPE_RGB;
     const bool written = RunGuarded(structs.png, [&] {
         png_set_write_fn(structs.png, &file, WriteToMemory, FlushNothing);
         if (options.pngCompression) png_set_compression_level(structs.png, std::clamp(*options.pngCompression, 0, 9));
         png_set_IHDR(structs.png, structs.info, picture.Width, picture.Height, 8, colourType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (!colours.empty()) png_set_PLTE(structs.png, structs.info, colours.data(), static_cast<int>(colours.size()));
+        if (!alphas.empty()) {
+            png_set_tRNS(structs.png, structs.info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+        }
         png_write_info(structs.png, structs.info);
         png_write_image(structs.png, rows.data());
         png_write_end(structs.png, structs.info);

@@ -86,6 +86,13 @@ std::optional<std::string> QtPlatform::OpenPictureDialog(const std::vector<FileF
     return RunPictureDialog(dialog, filters, {});
 }
 
+std::optional<std::string> QtPlatform::OpenFileDialog(const std::string& title,
+                                                      const std::vector<FileFilter>& filters) {
+    QFileDialog dialog(window_, QString::fromStdString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunPictureDialog(dialog, filters, {});
+}
+
 bool QtPlatform::AskYesNo(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, window_);

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/FileWatch.h"
 #include "base/KeyState.h"
 #include "hallway/World.h"
+#include "imageio/PaletteFile.h"
 #include "imageio/PictureBudget.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -36,6 +38,9 @@ struct AppState {
     std::string LastSaveExtension = ".bmp";
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
+    // The palette sheets are made in (File, Use Palette), and its file; none at start.
+    std::optional<ColourPalette> palette;
+    std::filesystem::path paletteFile;
     // Made when the GL context exists.
     std::unique_ptr<TextureSlots> textures;
     // The wall picture the wall textures were last made from (TakeWallPicture), and how many

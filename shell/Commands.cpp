@@ -2,6 +2,7 @@
 
 #include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
+#include "shell/PaletteCommands.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
@@ -67,6 +68,8 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::SaveAllResolutions: SaveAllResolutions(state, platform); break;
         case Action::QuickSaveForAll: QuickSaveForAll(state, platform); break;
         case Action::ShowHelp: ShowHelp(state, platform); break;
+        case Action::UsePalette: UsePalette(state, platform); break;
+        case Action::NoPalette: NoPalette(state, platform); break;
     }
 }
 

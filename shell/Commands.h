@@ -23,14 +23,15 @@ static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 enum class Action {
     OpenSourceImage, SaveWallSheet, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectTransparentBackground, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp
+    SelectTransparentBackground, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp, UsePalette,
+    NoPalette
 };
 
 // The Background group's choice after the colours.
 inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
-enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle };
+enum class MarkGroup { None, Background, Filter, LightColour, Resolution, BlendingToggle, LightingToggle, PaletteToggle };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
 enum class StartMark { No, Yes, SetByInitGL };
@@ -90,6 +91,9 @@ inline constexpr StartMark Marked = StartMark::Yes;
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
+    // Marked while sheets are made in a palette's colours.
+    Toggle(1071, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
+    Plain(1072, File, "&No Palette", Action::NoPalette),
     Plain(1027, File, "&Exit", Action::Exit),
 
     BackgroundItem(1042, "&Black", C::Black, Marked),

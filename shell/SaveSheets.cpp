@@ -53,7 +53,7 @@ Status SaveSheetOf(const AppState& state, int wallResolution, const std::string&
                     "Background menu instead of Transparent.");
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
-                             SheetLayout(state.render), SaveEncoding(state), file);
+                             SheetLayout(state.render), SavedSheetColours(state), SaveEncoding(state), file);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
@@ -117,6 +117,10 @@ void SaveReportingFailure(Platform& platform, const std::string& file, const Sta
 }
 
 }  // namespace
+
+SheetColours SavedSheetColours(const AppState& state) {
+    return {state.palette ? &*state.palette : nullptr, Dither::None};
+}
 
 void SaveWallSheet(AppState& state, Platform& platform) {
     const bool hallway = state.viewMode == ViewMode::HallwayView;

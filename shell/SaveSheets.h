@@ -1,8 +1,12 @@
 #pragma once
 #include "base/Platform.h"
 #include "shell/AppState.h"
+#include "wallsheet/SheetCapture.h"
 
 namespace quillane {
+
+// The colours sheets are saved in: the palette in use, if any (the desktop does not dither).
+SheetColours SavedSheetColours(const AppState& state);
 
 // The three save commands. Each failed file is shown in an "Error" box with the system's reason.
 // The dialogs ask before replacing a file and never replace the open picture; the quick save

@@ -2,6 +2,8 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
+#include "gl/StateGuards.h"
+#include "shell/SaveSheets.h"
 #include "shell/InspectView.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
@@ -17,10 +19,30 @@ void ResizeView(AppState& state, int width, int height) {
     }
 }
 
+namespace {
+
+// A palette changes a sheet's pixels after it is drawn, so the view shows the sheet as a save
+// writes it: drawn off-screen, read back, quantised, shown. False when that sheet cannot be had.
+bool ShowSavedSheet(const AppState& state) {
+    Result<TGLBMP> sheet = [&] {
+        ScopedViewportAndProjection keep;
+        return RenderSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex,
+                           SheetLayout(state.render), SavedSheetColours(state));
+    }();
+    if (!sheet) return false;
+    const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? ExpandIndexed(*sheet) : std::move(sheet);
+    if (!shown) return false;
+    ShowSheetPixels(*shown);
+    return true;
+}
+
+}  // namespace
+
 void DrawView(AppState& state, Platform& platform) {
     switch (state.viewMode) {
         case ViewMode::WallView:
-            if (!DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
+            if (!(state.palette && ShowSavedSheet(state)) &&
+                !DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
                 platform.ShowMessage("ERROR In creating GL Screen");
             } else if (state.render.TransparentBackground) {
                 DrawTransparencyCheckerboard();

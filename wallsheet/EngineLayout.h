@@ -2,7 +2,6 @@
 #include <array>
 #include <string_view>
 
-
 namespace quillane {
 
 // The wall sheet as the engine reads it ("format 3" of its configuration): sheet size, the
@@ -27,6 +26,15 @@ struct EngineRect {
 struct EnginePoint {
     int x, y;
 };
+
+// A rectangle as atlas formats give it: its top-left corner and its size.
+struct EngineFrame {
+    int x, y, width, height;
+    bool operator==(const EngineFrame&) const = default;
+};
+constexpr EngineFrame FrameOf(const EngineRect& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
 
 struct EngineSheetFormat {
     int width;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gl/StateGuards.h"
 #include "wallsheet/SheetGeometry.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -67,6 +68,26 @@ bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlo
     glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);
     for (const SheetQuad& quad : SheetQuads(config, wallResolution)) DrawQuad(quad);
     return true;
+}
+
+void ShowSheetPixels(const TGLBMP& sheet) {
+    const GLsizei width = static_cast<GLsizei>(sheet.Width), height = static_cast<GLsizei>(sheet.Height);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT);
+    for (GLenum capability : {GL_TEXTURE_2D, GL_LIGHTING, GL_BLEND, GL_DEPTH_TEST, GL_FOG, GL_ALPHA_TEST}) {
+        glDisable(capability);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sheet.HasPicture() && sheet.Layout != PixelLayout::Indexed) {
+        ScopedUnpackState unpack(4);
+        glWindowPos2i(viewport[0], viewport[1]);
+        glPixelZoom(static_cast<float>(viewport[2]) / static_cast<float>(width),
+                    static_cast<float>(viewport[3]) / static_cast<float>(height));
+        glDrawPixels(width, height, sheet.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                     sheet.Pixels.data());
+    }
+    glPopAttrib();
 }
 
 }  // namespace quillane

@@ -1,4 +1,6 @@
 #pragma once
+#include "imageio/GLBMP.h"
+
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 
@@ -13,5 +15,11 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int width, i
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
 // `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the frame could not be drawn (the caller reports it).
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex);
+
+// Clears the frame and shows a sheet that was drawn and read back (RGB, or RGBA whose alpha goes to
+// the frame as it is) in the viewport SetWallProjection set, scaled as the drawn sheet would be
+// there: the view of a sheet whose saved pixels differ from the drawing (a palette's colours).
+// Texturing, lighting, blending and the depth test stay out of it.
+void ShowSheetPixels(const TGLBMP& sheet);
 
 }  // namespace quillane

@@ -10,6 +10,7 @@
 #include "cli/RenderOptions.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
+#include "imageio/PaletteFile.h"
 #include "imageio/PictureFormats.h"
 #include "tests/cli/CliRun.h"
 #include "wallsheet/SheetGuides.h"
@@ -22,6 +23,7 @@ using test::Quoted;
 namespace {
 
 fs::path BundledConfig() { return test::SourceDir() / "data" / "config.txt"; }
+const fs::path kPaletteFixture = test::SourceDir() / "tests/fixtures/palettes/sixteen.pal";
 
 // A picture of random pixels, so that any difference in the drawing shows in the sheets.
 void WriteNoisePicture(const fs::path& file, int width, int height, unsigned seed) {
@@ -79,6 +81,11 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"render --quality 101 wall.bmp", 2},
         {"render -j 0 wall.bmp", 2},
         {"render --metadata=yes wall.bmp", 2},
+        {"render --metadata-format json wall.bmp", 2},
+        {"render --dither ordered wall.bmp", 2},
+        {"render --palette " + Quoted(kPaletteFixture) + " --dither random wall.bmp", 2},
+        {"render -f jpg --palette " + Quoted(kPaletteFixture) + " wall.bmp", 2},
+        {"render" + config + " --palette " + Quoted(dir / "missing.gpl") + " wall.bmp", 1},
         {"render --guides=on wall.bmp", 2},
         {"render wall.bmp -o", 2},
         {"render --name '{size}' wall.bmp", 2},
@@ -154,6 +161,84 @@ TEST_F(RenderCommand, OutputDoesNotDependOnTheNumberOfJobs) {
     EXPECT_EQ(compared, 3 * 3 * 2);
     // Different pictures give different sheets, so the comparison above can fail.
     EXPECT_NE(Bytes(dir_ / "one" / "brick_640.bmp"), Bytes(dir_ / "one" / "moss_640.bmp"));
+}
+
+// The colour table of an 8-bit BMP as its header gives it, in file order.
+std::vector<PaletteColour> BmpColourTable(const std::vector<std::uint8_t>& file) {
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24);
+    };
+    std::vector<PaletteColour> table;
+    const std::size_t start = 14 + word(14);
+    for (std::uint32_t i = 0; i < word(46); ++i) {
+        const std::uint8_t* entry = &file[start + 4 * i];
+        table.push_back({entry[2], entry[1], entry[0]});
+    }
+    return table;
+}
+
+TEST_F(RenderCommand, PaletteSheetsAreIndexedInThePalettesOrderWhateverTheJobs) {
+    const Result<ColourPalette> palette = LoadPalette(kPaletteFixture.string());
+    ASSERT_TRUE(palette.ok());
+    for (const std::string format : {"png", "bmp"}) {
+        SCOPED_TRACE(format);
+        const std::string common = "-q -f " + format + " --palette " + Quoted(kPaletteFixture) +
+                                   " --dither floyd-steinberg -r 640,1024 brick.bmp moss.bmp slate.bmp -o ";
+        ASSERT_EQ(Render(common + format + "1 -j 1").status, 0);
+        ASSERT_EQ(Render(common + format + "4 -j 4").status, 0);
+        int compared = 0;
+        for (const auto& entry : fs::directory_iterator(dir_ / (format + "1"))) {
+            SCOPED_TRACE(entry.path().filename());
+            const std::vector<std::uint8_t> sheet = Bytes(entry.path());
+            EXPECT_EQ(sheet, Bytes(dir_ / (format + "4") / entry.path().filename()));
+            ++compared;
+            // The file's palette is the palette file's, in its order, ...
+            if (format == "png") {
+                const Result<ColourPalette> written = ParsePalette(sheet);
+                ASSERT_TRUE(written.ok()) << written.error();
+                EXPECT_EQ(written->colours, palette->colours);
+            } else {
+                ASSERT_EQ(sheet[28], 8);  // bits a pixel
+                EXPECT_EQ(BmpColourTable(sheet), palette->colours);
+            }
+            // ... and every pixel is one of its colours.
+            const Result<TGLBMP> decoded = LoadPicture(entry.path());
+            ASSERT_TRUE(decoded.ok()) << decoded.error();
+            for (std::uint32_t row = 0; row < decoded->Height; ++row) {
+                for (std::uint32_t column = 0; column < decoded->Width; ++column) {
+                    const std::uint8_t* p = decoded->At(column, row);
+                    const PaletteColour colour{p[0], p[1], p[2]};
+                    ASSERT_NE(std::find(palette->colours.begin(), palette->colours.end(), colour), palette->colours.end())
+                        << column << "," << row;
+                }
+            }
+        }
+        EXPECT_EQ(compared, 3 * 2);
+    }
+    // On a transparent background the palette gets a transparent entry after the file's colours:
+    // exactly the pixels the full-colour sheet leaves clear take it.
+    ASSERT_EQ(Render("-q --background transparent -r 640 -o clear brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q --background transparent --palette " + Quoted(kPaletteFixture) +
+                     " --dither floyd-steinberg -r 640 -o clearpal brick.bmp").status, 0);
+    const Result<TGLBMP> clear = LoadPicture(dir_ / "clear" / "brick_640.png");
+    const Result<TGLBMP> clearPalette = LoadPicture(dir_ / "clearpal" / "brick_640.png");
+    ASSERT_TRUE(clear.ok() && clearPalette.ok());
+    ASSERT_EQ(clearPalette->Layout, PixelLayout::Rgba);
+    int clearPixels = 0;
+    for (std::uint32_t row = 0; row < clear->Height; ++row) {
+        for (std::uint32_t column = 0; column < clear->Width; ++column) {
+            ASSERT_EQ(clear->At(column, row)[3] == 0, clearPalette->At(column, row)[3] == 0) << column << "," << row;
+            clearPixels += clear->At(column, row)[3] == 0;
+        }
+    }
+    EXPECT_GT(clearPixels, 0);
+
+    // A palette file that does not read is named with its line, and nothing is rendered.
+    std::ofstream(dir_ / "bad.gpl") << "GIMP Palette\n0 0 0\n1 2\n";
+    const test::CliRun bad = Render("--palette bad.gpl -o bad brick.bmp");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(Contains(bad.output, "bad.gpl: line 3: \"1 2\" is not a colour")) << bad.output;
+    EXPECT_FALSE(fs::exists(dir_ / "bad"));
 }
 
 TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {

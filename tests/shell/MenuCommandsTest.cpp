@@ -62,7 +62,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[5]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 40 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 43 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -70,7 +70,8 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
 
 TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
-    EXPECT_EQ(Captions(bar.popups[0]), (std::vector<std::string>{"&Open", "&Save", "&Exit"}));
+    EXPECT_EQ(Captions(bar.popups[0]),
+              (std::vector<std::string>{"&Open", "&Save", "Use &Palette…", "&No Palette", "&Exit"}));
     EXPECT_EQ(Captions(bar.popups[3]), (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest",
                                                                  "Nearest/Linear", "Linear/Nearest",
                                                                  "&Linear/Linear"}));
