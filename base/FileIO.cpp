@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace quillane {
@@ -30,16 +31,35 @@ private:
     int fd_;
 };
 
+// What a file that is not a regular file is, as a message names it.
+const char* KindOfFile(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint64_t maxBytes) {
-    // Read-only, so that a read-only file loads.
-    FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (input.Get() < 0) return Fail(errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno));
+    // Opening a named pipe or a device for reading can wait for ever (for a writer, for a line),
+    // and a socket cannot be opened at all: anything but a regular file is refused by what it is
+    // before it is opened, and the open never waits, should the name change hands in between.
     struct stat info {};
+    const auto notFound = [] { return Fail(errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno)); };
+    const auto kindFailure = [&]() -> std::optional<Failure> {
+        if (S_ISDIR(info.st_mode)) return Fail("is a folder");
+        if (!S_ISREG(info.st_mode)) return Fail(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+        return std::nullopt;
+    };
+    if (::stat(file.c_str(), &info) != 0) return notFound();
+    if (std::optional<Failure> wrongKind = kindFailure()) return *wrongKind;
+    // Read-only, so that a read-only file loads.
+    FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (input.Get() < 0) return notFound();
     if (::fstat(input.Get(), &info) != 0) return Fail(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return Fail("is a folder");
-    if (!S_ISREG(info.st_mode)) return Fail("not a regular file");
+    if (std::optional<Failure> wrongKind = kindFailure()) return *wrongKind;
     if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         return Fail("larger than " + std::to_string(maxBytes) + " bytes");
     }

@@ -95,7 +95,7 @@ void Render(benchmark::State& state) {
     SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {})) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget)) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
                     state.SkipWithError("a sheet was not written");
@@ -120,7 +120,7 @@ void Floor(benchmark::State& state) {
         }
         SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {})) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget)) state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
                 Result<TGLBMP> sheet = LoadPicture(SheetFile(i, wallResolution));

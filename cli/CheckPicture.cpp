@@ -13,10 +13,10 @@
 #include <system_error>
 #include <vector>
 
-#include "base/FileIO.h"
 #include "base/JsonWriter.h"
 #include "base/Result.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/SeamScores.h"
 #include "scene/MipmapChain.h"
@@ -54,6 +54,7 @@ struct PictureFacts {
     std::uint32_t textureWidth = 0;  // the sides the texture is made with
     std::uint32_t textureHeight = 0;
     bool alphaChannel = false;
+    Orientation orientation = Orientation::Upright;  // turned upright when decoded
     std::uint64_t transparentPixels = 0;  // pixels with an alpha below opaque
     SeamScores seams;
 
@@ -63,12 +64,14 @@ struct PictureFacts {
 // The picture read as `render` and the desktop read it: by its content, whatever its name says.
 Result<PictureFacts> Examine(const std::string& file) {
     try {
-        const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-        if (!bytes) return Fail(bytes.error());
-        const Result<TGLBMP> picture = DecodePicture(*bytes);
+        const Result<PictureFile> read = ReadPictureFile(file);
+        if (!read) return Fail(read.error());
+        if (Status allowed = CheckPixelBudget(read->dimensions, kDefaultPixelBudget); !allowed) return Fail(allowed.error());
+        const Result<TGLBMP> picture = DecodePictureFile(*read);
         if (!picture) return Fail(picture.error());
         PictureFacts facts;
-        facts.format = FormatOfContent(*bytes).value_or(PictureFormat::Png);
+        facts.format = FormatOfContent(read->bytes).value_or(PictureFormat::Png);
+        facts.orientation = read->orientation;
         facts.namedFormat = FormatOfName(file);
         facts.width = picture->Width;
         facts.height = picture->Height;
@@ -127,6 +130,10 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
         text += "  " + std::string(label) + std::string(kValueColumn - label.size(), ' ') + value + "\n";
     };
     line("size", Size(facts.width, facts.height) + ", " + format);
+    if (facts.orientation != Orientation::Upright) {
+        line("orientation", "turned upright as its EXIF orientation " +
+                                std::to_string(static_cast<int>(facts.orientation)) + " says");
+    }
     line("resampled", facts.Resampled() ? "yes, to " + Size(facts.textureWidth, facts.textureHeight) +
                                               " (a side that is not a power of two is scaled)"
                                         : "no");
@@ -158,6 +165,8 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
     auto boolean = [](bool value) { return value ? std::string("true") : std::string("false"); };
     json += ", \"loaded\": true, \"format\": \"" + std::string(FormatInfo(facts.format).name) + "\"";
     json += ", \"width\": " + std::to_string(facts.width) + ", \"height\": " + std::to_string(facts.height);
+    json += ", \"exifOrientation\": " + std::to_string(static_cast<int>(facts.orientation)) +
+            ", \"orientationApplied\": " + boolean(facts.orientation != Orientation::Upright);
     json += ", \"resampled\": " + boolean(facts.Resampled());
     json += ", \"textureWidth\": " + std::to_string(facts.textureWidth) +
             ", \"textureHeight\": " + std::to_string(facts.textureHeight);

@@ -1,5 +1,7 @@
 #include "cli/Render.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,7 +141,7 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
                              BatchReport& report) {
     PictureOutcome outcome;
-    const Result<std::vector<LaidLayer>> layers = renderer.LoadPicture(job.picture, batch.options.layers);
+    const Result<std::vector<LaidLayer>> layers = renderer.LoadPicture(job.picture, batch.options.layers, batch.options.maxPixels);
     if (!layers) {
         report.Error(job.picture.string() + ": " + layers.error());
         batch.summary.AddFailure({job.picture, {}, layers.error()});
@@ -259,10 +261,29 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
     return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });
 }
 
+// The pictures named, each file once: a name that leads to a file named before (the same file
+// through another path or a symbolic link, or the same name twice) is left out with a note.
+std::vector<fs::path> DistinctPictures(const std::vector<fs::path>& named, BatchReport& report) {
+    std::map<std::pair<dev_t, ino_t>, const fs::path*> seen;
+    std::vector<fs::path> distinct;
+    for (const fs::path& picture : named) {
+        struct stat info {};
+        // A name that cannot be looked up is rendered, which says why it fails.
+        if (::stat(picture.c_str(), &info) == 0) {
+            const auto [first, added] = seen.emplace(std::pair{info.st_dev, info.st_ino}, &picture);
+            if (!added) {
+                report.Note(picture.string() + ": the same file as " + first->second->string() + ", rendered once");
+                continue;
+            }
+        }
+        distinct.push_back(picture);
+    }
+    return distinct;
+}
+
 // Reports each picture whose sheets would take the names of an earlier picture's sheets, and
 // says which pictures take part in a clash.
-std::vector<char> ReportNameClashes(const Batch& batch, BatchReport& report) {
-    const std::vector<fs::path>& pictures = batch.options.pictures;
+std::vector<char> ReportNameClashes(const Batch& batch, const std::vector<fs::path>& pictures, BatchReport& report) {
     std::vector<char> clashing(pictures.size(), 0);
     std::map<fs::path, std::size_t> sheetOwners;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -281,6 +302,17 @@ std::vector<char> ReportNameClashes(const Batch& batch, BatchReport& report) {
         }
     }
     return clashing;
+}
+
+// A batch decodes, mipmaps, draws and encodes picture after picture of much the same sizes. The
+// allocator would hand each picture's buffers back to the system and take fresh pages for the
+// next, which the kernel faults in and zeroes page by page; kept, they serve the next picture.
+// Buffers larger than the threshold still go back at once.
+void KeepFreedMemoryForTheNextPicture() {
+    constexpr int kLargestKeptBuffer = 32 << 20;  // the most the allocator allows
+    constexpr int kMostKeptFree = 64 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestKeptBuffer);
+    mallopt(M_TRIM_THRESHOLD, kMostKeptFree);
 }
 
 int UsageError(const std::string& error) {
@@ -351,10 +383,11 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
 
     // Pictures whose sheets would have the same names are left out, both of them: neither may
     // replace the other's sheets. The others are rendered.
-    const std::vector<char> clashing = ReportNameClashes(batch, report);
+    const std::vector<fs::path> pictures = DistinctPictures(options.pictures, report);
+    const std::vector<char> clashing = ReportNameClashes(batch, pictures, report);
     std::vector<PictureJob> jobs;
-    for (std::size_t i = 0; i < options.pictures.size(); ++i) {
-        if (!clashing[i]) jobs.push_back({options.pictures[i]});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!clashing[i]) jobs.push_back({pictures[i]});
     }
     const int clashCount = static_cast<int>(std::count(clashing.begin(), clashing.end(), 1));
     if (clashCount > 0) allWritten = false;
@@ -399,6 +432,7 @@ int RunRender(const std::vector<std::string>& args) {
                           "' has no {res}: the sheets of each resolution would take one name");
     }
     BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
+    KeepFreedMemoryForTheNextPicture();
     // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
     SignalCleanup cleanup;
     RunSummary summary;

@@ -7,6 +7,7 @@
 
 #include "help/HelpText.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureSize.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/WallResolutions.h"
@@ -166,6 +167,8 @@ Status SetSwitch(bool& target, std::string_view text) {
     return {};
 }
 
+static_assert(kDefaultPixelBudget == 128'000'000, "--max-pixels names the default budget in its help text");
+
 const RenderOption kRenderOptions[] = {
     {'o', "out", "DIR", "folder for the sheets, created if missing (default: the current folder)",
      [](RenderOptions& o, std::string_view v) -> Status {
@@ -247,6 +250,19 @@ const RenderOption kRenderOptions[] = {
          std::optional<int> jobs = ParseInRange(v, 1, 1024);
          if (!jobs) return Fail("the number of jobs is a number from 1 to 1024, not '" + std::string(v) + "'");
          o.jobs = *jobs;
+         return {};
+     },
+     nullptr},
+    {0, "max-pixels", "N",
+     "render pictures of up to N pixels (default: 128000000); larger ones are refused unread",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         std::uint64_t most = 0;
+         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), most);
+         if (v.empty() || error != std::errc() || end != v.data() + v.size() || most == 0 || most > kMaxPixelCount) {
+             return Fail("the most pixels is a number from 1 to " + std::to_string(kMaxPixelCount) + ", not '" +
+                         std::string(v) + "'");
+         }
+         o.maxPixels = most;
          return {};
      },
      nullptr},

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/Result.h"
 #include "cli/NameTemplate.h"
 #include "cli/SheetMetadata.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/Quantise.h"
 #include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
@@ -28,6 +30,7 @@ struct RenderOptions {
     std::optional<int> jpegQuality;  // the configuration's jpgquality when absent
     Verbosity verbosity = Verbosity::Normal;
     int jobs = 0;  // 0: one per core
+    std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
     bool metadata = false;
     MetadataFormat metadataFormat = MetadataFormat::Quillane;
     // Sheets are quantised to this palette file's colours and written indexed when given.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
 #include "wallsheet/SheetCapture.h"
@@ -24,8 +25,13 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
 }
 
 Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
-                                                          const std::vector<Layer>& layers) {
-    Result<TGLBMP> image = quillane::LoadPicture(picture);
+                                                          const std::vector<Layer>& layers, std::uint64_t pixelBudget) {
+    const Result<PictureFile> file = ReadPictureFile(picture);
+    if (!file) return Fail(file.error());
+    if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
+        return Fail(allowed.error() + " (--max-pixels " + std::to_string(file->dimensions.Pixels()) + " renders it)");
+    }
+    Result<TGLBMP> image = DecodePictureFile(*file);
     if (!image) return Fail(image.error());
     Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
     if (laid) BuildWallTextures(slots_, *image);

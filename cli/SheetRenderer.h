@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,8 +29,10 @@ public:
                                                          const SheetColours& colours);
 
     // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
-    // went; fails with the reason when the picture or a layer cannot be loaded or placed.
-    Result<std::vector<LaidLayer>> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers);
+    // went; fails with the reason when the picture or a layer cannot be loaded or placed, or the
+    // picture has more pixels than `pixelBudget` (found before anything is decoded).
+    Result<std::vector<LaidLayer>> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
+                                               std::uint64_t pixelBudget);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure

@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "imageio/ByteReader.h"
@@ -16,8 +19,8 @@ namespace {
 constexpr std::uint16_t kMagic = 0x4D42;  // "BM"
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kInfoHeaderBytes = 40;  // the fields this reader uses
-constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sizes
 constexpr std::uint32_t kV5HeaderBytes = 124;   // with channel masks, colour space and intent
+constexpr std::uint32_t kCoreHeaderBytes = 12;  // the old header with 16-bit sizes
 constexpr std::uint32_t kPaletteEntries = 256;
 constexpr std::uint32_t kPaletteEntryBytes = 4;
 constexpr std::uint32_t kCorePaletteEntryBytes = 3;  // blue, green, red
@@ -27,6 +30,24 @@ constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kSrgbColourSpace = 0x73524742;  // "sRGB"
 constexpr std::uint32_t kPerceptualIntent = 4;
+constexpr std::uint32_t kEmbeddedJpeg = 4;  // also run-length 24-bit in OS/2 files
+constexpr std::uint32_t kEmbeddedPng = 5;
+constexpr std::uint32_t kOs2HeaderBytes = 64;
+
+// Kinds of BMP files that are well formed but that this reader does not decode, by their
+// compression field. Any other unknown value is a broken file.
+struct UnsupportedCompression {
+    std::uint32_t compression;
+    std::string_view what;
+};
+constexpr UnsupportedCompression kUnsupportedCompressions[] = {
+    {kEmbeddedJpeg, "BMP with embedded JPEG data"},
+    {kEmbeddedPng, "BMP with embedded PNG data"},
+    {6, "BMP with alpha bit fields"},
+    {11, "CMYK BMP"},
+    {12, "run-length CMYK BMP"},
+    {13, "run-length CMYK BMP"},
+};
 
 struct InfoHeader {
     std::uint32_t size = 0;
@@ -74,6 +95,24 @@ bool ReadCoreHeader(ByteReader& reader, InfoHeader& header) {
 
 bool SupportedBitCount(std::uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+}
+// Bit counts some writers use that this reader does not decode; any other is a broken file.
+bool KnownUnsupportedBitCount(std::uint32_t bitCount) { return bitCount == 2 || bitCount == 64; }
+
+Failure Unsupported(std::string_view what) { return Fail("unsupported: " + std::string(what)); }
+
+// The reason a header with a valid layout describes a file this reader does not decode, if it
+// does. OS/2 reuses two compression values for its own codings.
+std::optional<Failure> UnsupportedKind(const InfoHeader& header) {
+    if (header.size == kOs2HeaderBytes && header.compression == kBitFields && header.bitCount == 1)
+        return Unsupported("Huffman-coded OS/2 BMP");
+    if (header.size == kOs2HeaderBytes && header.compression == kEmbeddedJpeg && header.bitCount == 24)
+        return Unsupported("run-length 24-bit OS/2 BMP");
+    for (const UnsupportedCompression& kind : kUnsupportedCompressions)
+        if (header.compression == kind.compression) return Unsupported(kind.what);
+    if (KnownUnsupportedBitCount(header.bitCount))
+        return Unsupported(std::to_string(header.bitCount) + "-bit BMP");
+    return std::nullopt;
 }
 
 // Bytes per row of a BMP file: rows are padded to whole 32-bit words.
@@ -182,18 +221,65 @@ void ConvertRow32BitFields(const std::uint8_t* source, std::uint32_t width, cons
     }
 }
 
-// Expands run-length coded 8- or 4-bit data into one index byte a pixel, bottom row first, rows of
-// `width` bytes. Pixels the data skips (by a delta or an early end) keep index 0. A run, a literal
-// block or a delta that would go past its row or the picture fails the load.
+// Run-length data keeps only the rows it writes to, so that what a file costs follows what it holds:
+// a few bytes can declare a picture of millions of pixels and then skip over all of them.
+constexpr std::uint64_t kSmallestDoubtedPicture = std::uint64_t{1} << 22;  // pixels
+
+// Run-length coded 8- or 4-bit data expanded to one index byte a pixel: the rows the data writes
+// to, bottom row first, rows of `width` bytes. The rows between them, and the pixels of a row the
+// data skips (by a delta or an end of line), keep index 0.
+class ExpandedRuns {
+public:
+    explicit ExpandedRuns(std::uint32_t width) : width_(width) {}
+
+    // The rows written to, in ascending order (a run-length file never moves down).
+    const std::vector<std::uint32_t>& RowNumbers() const { return rowNumbers_; }
+    const std::uint8_t* Row(std::size_t index) const { return indices_.data() + index * width_; }
+    std::uint64_t PixelsSet() const { return pixelsSet_; }
+    // Bytes held for the rows before the one written last, which may still be filling.
+    std::uint64_t BytesOfEarlierRows() const { return indices_.empty() ? 0 : indices_.size() - width_; }
+
+    void Put(std::uint32_t x, std::uint32_t y, std::uint8_t index) {
+        if (rowNumbers_.empty() || rowNumbers_.back() != y) {
+            rowNumbers_.push_back(y);
+            indices_.resize(indices_.size() + width_);
+        }
+        indices_[(rowNumbers_.size() - 1) * width_ + x] = index;
+        ++pixelsSet_;
+    }
+
+private:
+    std::uint32_t width_;
+    std::vector<std::uint32_t> rowNumbers_;
+    std::vector<std::uint8_t> indices_;
+    std::uint64_t pixelsSet_ = 0;
+};
+
+// Whether data that sets `pixelsSet` pixels of what it holds, or of the whole picture, leaves most
+// of a large picture blank: a file made to cost memory, not a picture.
+bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels) {
+    return pixels > kSmallestDoubtedPicture && pixelsSet < pixels / 2;
+}
+
+Failure MostlyBlankFailure(std::uint64_t pixelsSet, std::uint32_t width, std::uint32_t height) {
+    return Fail("not loaded: its run-length data sets only " + WithThousandsCommas(pixelsSet) + " of its " +
+                std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels");
+}
+
+// Expands the runs. A run, a literal block or a delta that would go past its row or the picture
+// fails the load, and so does data that would need more memory for its skipped pixels than for
+// those it sets.
 Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
-                       std::uint32_t bitCount, std::vector<std::uint8_t>& indices) {
+                       std::uint32_t bitCount, ExpandedRuns& runs) {
     ByteReader reader(data);
     std::uint32_t x = 0, y = 0;
     const auto damaged = [&](const char* what) {
         return Damaged("BMP", std::string(what) + " at byte " + std::to_string(reader.Position()));
     };
-    const auto put = [&](std::uint8_t index) { indices[std::size_t{y} * width + x++] = index; };
+    const auto put = [&](std::uint8_t index) { runs.Put(x++, y, index); };
     for (;;) {
+        if (MostlyBlank(runs.PixelsSet(), runs.BytesOfEarlierRows()))
+            return MostlyBlankFailure(runs.PixelsSet(), width, height);
         std::span<const std::uint8_t> pair;
         if (!reader.Take(2, pair)) {
             // Data that stops without its end marker is whole only if every row was written.
@@ -266,43 +352,85 @@ std::uint32_t ExpandBits(std::uint32_t value, int bitCount) {
     }
 }
 
-Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
-    // The colour table as the file keeps it: blue, green, red, reserved.
-    std::array<std::uint8_t, kPaletteEntries * kPaletteEntryBytes> palette{};
+namespace {
+
+// What the headers say about a file this reader decodes.
+struct BmpHeaders {
+    InfoHeader info;
+    bool core = false;  // the old 12-byte header
+    std::uint32_t dataOffset = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool topDown = false;
+    bool runLength = false;
+    std::size_t headerEnd = 0;  // where the fields after the information header's first 40 bytes start
+};
+
+Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     ByteReader reader(file);
     const auto damaged = [](const char* what) { return Damaged("BMP", what); };
+    BmpHeaders headers;
+    InfoHeader& header = headers.info;
 
     std::uint16_t magic = 0;
-    std::uint32_t fileSize = 0, dataOffset = 0;
+    std::uint32_t fileSize = 0;
     if (!reader.ReadU16(magic) || magic != kMagic) return Fail("not a BMP picture");
-    if (!reader.ReadU32(fileSize) || !reader.Skip(4) || !reader.ReadU32(dataOffset))
+    if (!reader.ReadU32(fileSize) || !reader.Skip(4) || !reader.ReadU32(headers.dataOffset))
         return damaged("the file ends inside its header");
     if (fileSize > file.size()) return damaged("the file is shorter than its header says");
 
-    InfoHeader header;
     if (!reader.ReadU32(header.size)) return damaged("the file ends inside its header");
-    const bool core = header.size == kCoreHeaderBytes;
+    headers.core = header.size == kCoreHeaderBytes;
     if (std::find(std::begin(kKnownHeaderSizes), std::end(kKnownHeaderSizes), header.size) ==
         std::end(kKnownHeaderSizes))
         return damaged("unknown header size");
-    if (!(core ? ReadCoreHeader(reader, header) : ReadInfoHeader(reader, header)))
+    if (!(headers.core ? ReadCoreHeader(reader, header) : ReadInfoHeader(reader, header)))
         return damaged("the file ends inside its header");
+    headers.headerEnd = reader.Position();
     if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return damaged("a side of no pixels");
-    if (!SupportedBitCount(header.bitCount)) return damaged("unsupported bits per pixel");
     if (header.planes != 1) return damaged("more than one plane");
+    if (std::optional<Failure> unsupported = UnsupportedKind(header)) return *unsupported;
+    if (!SupportedBitCount(header.bitCount)) return damaged("impossible bits per pixel");
     if (!SaneDensity(header)) return damaged("impossible pixel density");
-    const std::uint32_t width = static_cast<std::uint32_t>(header.width);
-    const std::uint32_t height = static_cast<std::uint32_t>(header.height < 0 ? -header.height : header.height);
-    const bool topDown = header.height < 0;
-    const std::uint32_t bitCount = header.bitCount;
-    if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
+    headers.width = static_cast<std::uint32_t>(header.width);
+    headers.height = static_cast<std::uint32_t>(header.height < 0 ? -header.height : header.height);
+    headers.topDown = header.height < 0;
+    if (Status size = CheckPixelCount(headers.width, headers.height); !size) return Fail(size.error());
 
     // Run-length coding goes with its one bit count, and only bottom row first.
-    const bool runLength = (header.compression == kRunLength8 && bitCount == 8) ||
-                           (header.compression == kRunLength4 && bitCount == 4);
-    if (runLength && topDown) return damaged("run-length data stored top row first");
-    if (header.compression != kUncompressed && header.compression != kBitFields && !runLength)
-        return damaged("unsupported compression");
+    headers.runLength = (header.compression == kRunLength8 && header.bitCount == 8) ||
+                        (header.compression == kRunLength4 && header.bitCount == 4);
+    if (headers.runLength && headers.topDown) return damaged("run-length data stored top row first");
+    if (header.compression != kUncompressed && header.compression != kBitFields && !headers.runLength)
+        return damaged("unknown compression");
+    return headers;
+}
+
+// The colour of index 0, where run-length data skips pixels.
+void StoreSkippedRow(const std::uint8_t* palette, std::uint32_t width, std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) StorePaletteEntry(palette, 0, out);
+}
+
+}  // namespace
+
+Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file) {
+    Result<BmpHeaders> headers = ReadHeaders(file);
+    if (!headers) return Fail(headers.error());
+    return PictureDimensions{headers->width, headers->height};
+}
+
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
+    // The colour table as the file keeps it: blue, green, red, reserved.
+    std::array<std::uint8_t, kPaletteEntries * kPaletteEntryBytes> palette{};
+    const auto damaged = [](const char* what) { return Damaged("BMP", what); };
+    Result<BmpHeaders> read = ReadHeaders(file);
+    if (!read) return Fail(read.error());
+    const BmpHeaders& headers = *read;
+    const InfoHeader& header = headers.info;
+    const std::uint32_t width = headers.width, height = headers.height, bitCount = header.bitCount;
+    const bool core = headers.core, topDown = headers.topDown, runLength = headers.runLength;
+    ByteReader reader(file);
+    reader.Seek(headers.headerEnd);
 
     // Bit fields matter to 16- and 32-bit files; the masks follow the first 40 header bytes (inside
     // the longer headers, which carry them at the same place).
@@ -330,9 +458,9 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     std::uint64_t sourceBytes = 0;
     if (!CheckedMultiply(sourceStride, height, sourceBytes)) return damaged("impossible size");
     std::span<const std::uint8_t> block;
-    if (!reader.Seek(dataOffset)) return damaged("pixel data past the end of the file");
+    if (!reader.Seek(headers.dataOffset)) return damaged("pixel data past the end of the file");
     if (runLength) {
-        const std::uint64_t left = file.size() - dataOffset;
+        const std::uint64_t left = file.size() - headers.dataOffset;
         const std::uint64_t amount = header.imageSize != 0 ? header.imageSize : left;
         if (!reader.Take(amount, block)) return damaged("pixel data past the end of the file");
     } else {
@@ -341,33 +469,41 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         if (amount < sourceBytes || !reader.Take(amount, block)) return damaged("pixel data past the end of the file");
     }
 
+
+    // Run-length data becomes one index byte a pixel first, for the rows it writes to, then goes
+    // the way of 8-bit rows; the picture is allocated only once the data has shown it sets most of it.
+    ExpandedRuns runs(width);
+    if (runLength) {
+        if (Status status = ExpandRunLength(block, width, height, bitCount, runs); !status) return Fail(status.error());
+        if (MostlyBlank(runs.PixelsSet(), std::uint64_t{width} * height))
+            return MostlyBlankFailure(runs.PixelsSet(), width, height);
+    }
+    std::size_t nextRun = 0;  // the next of the rows the runs wrote to
+
     Result<TGLBMP> picture = BlankPicture(width, height, bitCount == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
     if (!picture) return damaged("impossible size");
-
-    // Run-length data becomes one index byte a pixel first, then goes the way of 8-bit rows.
-    std::vector<std::uint8_t> expanded;
-    std::uint32_t rowBitCount = bitCount;
-    std::uint64_t rowStride = sourceStride;
-    if (runLength) {
-        expanded.assign(std::size_t{width} * height, 0);
-        if (Status status = ExpandRunLength(block, width, height, bitCount, expanded); !status) return Fail(status.error());
-        block = expanded;
-        rowBitCount = 8;
-        rowStride = width;
-    }
-
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
     unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* source = block.data() + row * rowStride;
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
+        if (runLength) {
+            const bool written = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
+            if (!written) {
+                StoreSkippedRow(palette.data(), width, out);
+                continue;
+            }
+            highestIndex = std::max(
+                highestIndex, ConvertIndexRow(IndexRow(runs.Row(nextRun++), 8), width, palette.data(), out));
+            continue;
+        }
+        const std::uint8_t* source = block.data() + row * sourceStride;
         switch (bitCount) {
             case 1:
             case 4:
             case 8:
                 highestIndex = std::max(
-                    highestIndex, ConvertIndexRow(IndexRow(source, rowBitCount), width, palette.data(), out));
+                    highestIndex, ConvertIndexRow(IndexRow(source, bitCount), width, palette.data(), out));
                 break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
@@ -379,6 +515,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
 
     // A pixel that names a colour the table does not hold has no colour: the file is broken.
     if (bitCount <= 8 && highestIndex >= entries) return damaged("a colour index past the colour table");
+
     return picture;
 }
 

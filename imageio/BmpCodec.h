@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 
 // BMP files in memory: uncompressed 1- to 32-bit files, run-length coded 4- and 8-bit files,
 // bit-field files, and those with the old 12-byte header.
+// The sides the headers declare, or why the headers are not those of a picture this reader decodes.
+Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file);
 Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);
 Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions& options);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "imageio/ByteReader.h"
+#include "imageio/JpegStructure.h"
+#include "imageio/PictureOrientation.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -23,10 +25,12 @@ struct BufferFreer {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
 
-// Huffman-coded data spends at least a bit on every 8 x 8 block of its first scan; arithmetic
-// coding can spend less on flat pictures, so a file may declare up to eight times that many
-// pixels per byte. A header that declares more than this is not the header of a whole picture.
-constexpr std::uint64_t kMaxPixelsPerFileByte = 8 * 64 * 8;
+// Huffman coding spends at least a bit on every 8 x 8 block of a component in a scan, and a
+// component sampled at a quarter of the full resolution both ways covers 32 x 32 pixels with a block:
+// a whole picture has at most that many pixels per bit of its entropy-coded data. Arithmetic coding
+// can spend far less than a bit on a block of a flat picture; its files are held to the pixel
+// budget alone.
+constexpr std::uint64_t kMaxHuffmanPixelsPerByte = 8 * 32 * 32;
 
 // Of the warnings with which the library finishes a damaged stream, only these leave every pixel
 // decoded; any other (data ending early above all) fails the load.
@@ -80,7 +84,22 @@ void CmykToRgb(const std::vector<std::uint8_t>& cmyk, std::uint32_t width, std::
 
 }  // namespace
 
+Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file) {
+    const Result<JpegStructure> structure = ReadJpegStructure(file);
+    if (!structure) return Fail(structure.error());
+    const bool swapped = SwapsSides(static_cast<Orientation>(structure->orientation));
+    return swapped ? PictureDimensions{structure->height, structure->width}
+                   : PictureDimensions{structure->width, structure->height};
+}
+
+Orientation JpegOrientation(std::span<const std::uint8_t> file) {
+    const Result<JpegStructure> structure = ReadJpegStructure(file);
+    return structure ? static_cast<Orientation>(structure->orientation) : Orientation::Upright;
+}
+
 Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
+    const Result<JpegStructure> structure = ReadJpegStructure(whole);
+    if (!structure) return Fail(structure.error());
     const Handle handle(tjInitDecompress());
     if (!handle) return Fail("not enough memory");
     const auto damaged = [&] { return Damaged("JPEG", tjGetErrorStr2(handle.get())); };
@@ -93,9 +112,10 @@ Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
     if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
     const auto bytes = PictureBytes(width, height, Stride24(width));
     std::uint64_t mostPixels = 0;
-    if (!bytes || (CheckedMultiply(file.size(), kMaxPixelsPerFileByte, mostPixels) &&
+    if (!bytes || (!structure->arithmetic &&
+                   CheckedMultiply(structure->entropyBytes, kMaxHuffmanPixelsPerByte, mostPixels) &&
                    std::uint64_t(width) * std::uint64_t(height) > mostPixels))
-        return Damaged("JPEG", "the file is too short for its size");
+        return Damaged("JPEG", "the image data is too short for its size");
 
     Result<TGLBMP> picture = BlankPicture(width, height, PixelLayout::Rgb);
     if (!picture) return picture;
@@ -109,8 +129,9 @@ Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
                            TJPF_RGB)) {
         return damaged();
     }
-
-    return picture;
+    // Cameras store a picture as the sensor saw it and say in EXIF how to hold it; it becomes a
+    // wall texture the way every viewer shows it.
+    return ShowUpright(std::move(*picture), static_cast<Orientation>(structure->orientation));
 }
 
 Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options) {

@@ -10,6 +10,7 @@
 #include "base/FileIO.h"
 #include "imageio/BmpCodec.h"
 #include "imageio/JpegCodec.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PngCodec.h"
 
 namespace quillane {
@@ -33,11 +34,12 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature, DecodeBmp,
-     EncodeBmp},
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature,
+     BmpDimensions, DecodeBmp, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
-     DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature, DecodePng, EncodePng},
+     JpegDimensions, DecodeJpeg, EncodeJpeg},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature,
+     PngDimensions, DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.
@@ -118,16 +120,7 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
     }
 }
 
-Result<TGLBMP> LoadPicture(const std::filesystem::path& file) {
-    try {
-        Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-        if (!bytes) return Fail(bytes.error());
-        return DecodePicture(*bytes);
-    } catch (const std::bad_alloc&) {
-        // Running out of memory is a failed load like any other.
-        return Fail("not enough memory");
-    }
-}
+Result<TGLBMP> LoadPicture(const std::filesystem::path& file) { return LoadPictureWithin(file, kDefaultPixelBudget); }
 
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options) {
     const std::optional<PictureFormat> format = FormatOfName(file.string());

@@ -10,6 +10,7 @@
 
 #include "base/Result.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 
@@ -46,6 +47,8 @@ struct PictureFormatInfo {
     bool holdsPalette;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
+    // The sides the header declares, read before anything is decoded or allocated.
+    Result<PictureDimensions> (*dimensions)(std::span<const std::uint8_t> file);
     Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file);
     // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency").
     Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP& picture, const EncodeOptions& options);
@@ -71,8 +74,9 @@ Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file);
 Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFormat format,
                                                 const EncodeOptions& options = {});
 
-// Reads a picture file in whichever format its content is in, whatever its name says. The reason
-// names what went wrong in words for the user.
+// Reads a picture file in whichever format its content is in, whatever its name says, when it has
+// no more pixels than the default budget (imageio/PictureBudget.h). The reason names what went
+// wrong in words for the user.
 Result<TGLBMP> LoadPicture(const std::filesystem::path& file);
 
 // Encodes the picture in the format the name's extension names, in any letter case, whole in

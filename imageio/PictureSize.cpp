@@ -2,17 +2,16 @@
 
 namespace quillane {
 
-namespace {
-
-// 268435456 as 268,435,456.
 std::string WithThousandsCommas(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        // A comma before every group of three digits counted from the right.
+        if (at > 0 && (digits.size() - at) % 3 == 0) text += ',';
+        text += digits[at];
+    }
+    return text;
 }
-
-}  // namespace
 
 Status CheckPixelCount(std::uint64_t width, std::uint64_t height) {
     std::uint64_t pixels = 0;

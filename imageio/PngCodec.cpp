@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySource& source, Header& header) {
     png_set_read_fn(png, &source, ReadFromMemory);
+    // libpng allocates and zeroes a chunk's whole declared length before it reads a byte of it: a
+    // few bytes declaring a 2 GB text chunk would cost 2 GB. The metadata chunks of that kind say
+    // nothing about the pixels, so they are passed over unread, as unknown chunks are.
+    static constexpr png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, sizeof kUnusedChunks / 5);
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colourType, nullptr,
                  nullptr, nullptr);
@@ -131,17 +137,72 @@ void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySour
     header.rowBytes = png_get_rowbytes(png, info);
 }
 
-// Whether `streamBytes` of compressed data can hold the picture the header declares.
-bool FitsInStream(const Header& header, std::uint64_t streamBytes) {
-    std::uint64_t rowBits = 0, filteredBytes = 0, possibleBytes = 0;
-    if (!CheckedMultiply(header.width, std::uint64_t(header.fileChannels) * header.bitDepth, rowBits)) return false;
-    // Each row starts with a filter byte.
-    if (!CheckedMultiply((rowBits + 7) / 8 + 1, header.height, filteredBytes)) return false;
+// Bytes of the filtered rows a picture's stream inflates to, at the file's own bit depth: each row
+// of each interlace pass starts with its filter byte.
+std::optional<std::uint64_t> FilteredBytes(const Header& header, bool interlaced) {
+    std::uint64_t bitsPerPixel = std::uint64_t(header.fileChannels) * header.bitDepth;
+    const auto passBytes = [&](std::uint64_t width, std::uint64_t height) -> std::optional<std::uint64_t> {
+        std::uint64_t rowBits = 0, bytes = 0;
+        if (width == 0 || height == 0) return 0;
+        if (!CheckedMultiply(width, bitsPerPixel, rowBits) || !CheckedMultiply((rowBits + 7) / 8 + 1, height, bytes))
+            return std::nullopt;
+        return bytes;
+    };
+    if (!interlaced) return passBytes(header.width, header.height);
+    // The seven passes of Adam7: first column and row, and the steps between them.
+    constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& pass : kPasses) {
+        const std::uint64_t width = (std::uint64_t{header.width} + pass[2] - 1 - pass[0]) / pass[2];
+        const std::uint64_t height = (std::uint64_t{header.height} + pass[3] - 1 - pass[1]) / pass[3];
+        const std::optional<std::uint64_t> bytes = passBytes(width, height);
+        if (!bytes) return std::nullopt;
+        total += *bytes;
+    }
+    return total;
+}
+
+// Bytes of compressed image data: the IDAT chunks' contents, without the metadata around them.
+std::uint64_t StreamBytes(std::span<const std::uint8_t> file) {
+    constexpr std::size_t kSignatureBytes = 8, kChunkFrameBytes = 12;  // length, type, CRC
+    std::uint64_t total = 0;
+    for (std::size_t at = kSignatureBytes; file.size() - at >= kChunkFrameBytes;) {
+        const std::uint64_t length = std::uint64_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) total += length;
+        if (length > file.size() - at - kChunkFrameBytes) break;
+        at += kChunkFrameBytes + length;
+    }
+    return total;
+}
+
+// Whether the image data can inflate to the picture the header declares.
+bool FitsInStream(const Header& header, bool interlaced, std::uint64_t streamBytes) {
+    const std::optional<std::uint64_t> filteredBytes = FilteredBytes(header, interlaced);
+    std::uint64_t possibleBytes = 0;
+    if (!filteredBytes) return false;
     if (!CheckedMultiply(streamBytes, kMaxDeflateRatio, possibleBytes)) return true;
-    return filteredBytes <= possibleBytes;
+    return *filteredBytes <= possibleBytes;
 }
 
 }  // namespace
+
+Result<PictureDimensions> PngDimensions(std::span<const std::uint8_t> file) {
+    // The signature, then the header chunk: its length (13), "IHDR", width and height.
+    constexpr std::size_t kWidthAt = 16;
+    const auto bigEndian = [&](std::size_t at) {
+        return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 | std::uint32_t{file[at + 2]} << 8 |
+               file[at + 3];
+    };
+    if (file.size() < kWidthAt + 8 || std::memcmp(file.data() + 12, "IHDR", 4) != 0)
+        return Damaged("PNG", "no header chunk");
+    const PictureDimensions dimensions{bigEndian(kWidthAt), bigEndian(kWidthAt + 4)};
+    // The format keeps both sides below 2^31.
+    if (dimensions.width == 0 || dimensions.height == 0 || dimensions.width > INT32_MAX ||
+        dimensions.height > INT32_MAX)
+        return Damaged("PNG", "impossible size");
+    return dimensions;
+}
 
 Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
     ErrorText error{};
@@ -155,7 +216,9 @@ Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
 
     if (header.width == 0) return Damaged("PNG", "a side of no pixels");
     if (Status size = CheckPixelCount(header.width, header.height); !size) return Fail(size.error());
-    if (!FitsInStream(header, file.size())) return Damaged("PNG", "the file is too short for its size");
+    const bool interlaced = png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_NONE;
+    if (!FitsInStream(header, interlaced, StreamBytes(file)))
+        return Damaged("PNG", "the image data is too short for its size");
     const std::size_t bytesPerPixel = header.rowBytes / header.width;
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return Damaged("PNG", "unsupported pixel layout");
     const PixelLayout layout = bytesPerPixel == 4 ? PixelLayout::Rgba : PixelLayout::Rgb;

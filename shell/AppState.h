@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <map>
@@ -14,6 +15,7 @@
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PaletteFile.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PictureLayers.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -77,6 +79,9 @@ struct AppState {
     std::set<std::filesystem::path> failuresShown;
     // Whether the window needs a new frame.
     Redraw redraw;
+    // The most pixels the opened picture may have when it is read again: the default budget, or
+    // the size the user agreed to open beyond it.
+    std::uint64_t pictureBudget = kDefaultPixelBudget;
 };
 
 }  // namespace quillane

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "imageio/GLBMP.h"
+#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
 #include "shell/WallLayers.h"
@@ -59,6 +60,13 @@ bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TG
     return taken;
 }
 
+// "PICTURE is W × H (N megapixels) and needs about M of memory. Open it anyway?"
+std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimensions size) {
+    return file.filename().string() + " is " + std::to_string(size.width) + " \u00d7 " +
+           std::to_string(size.height) + " (" + MegapixelsText(size.Pixels()) + ") and needs about " +
+           ByteAmountText(OpeningBytes(size)) + " of memory. Open it anyway?";
+}
+
 }  // namespace
 
 void TakeWallPicture(AppState& state, TGLBMP picture) {
@@ -76,13 +84,23 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    Result<TGLBMP> picture = LoadPicture(path);
+    const Result<PictureFile> file = ReadPictureFile(path);
+    if (!file) {
+        platform.ShowMessage(DidNotLoad(path, file.error()));
+        return false;
+    }
+    // A picture beyond the budget costs more memory than most machines can spare: the user decides.
+    const PictureDimensions size = file->dimensions;
+    const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
+    if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
+    Result<TGLBMP> picture = DecodePictureFile(*file);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
+    state.pictureBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
     state.pictureAsRead = std::move(*picture);
     if (Status composed = ComposeWallTexture(state, platform); !composed) {
         platform.ShowMessage("Layers Removed\n" + composed.error());
@@ -99,7 +117,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
     const auto now = std::chrono::steady_clock::now();
     bool reread = false;
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        Result<TGLBMP> picture = LoadPicture(file);
+        Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
         if (!picture) {
             // The watch reports a file once it has held still for its settle time.
             state.pictureFailures[file] = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
@@ -123,7 +141,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
             ++entry;
             continue;
         }
-        Result<TGLBMP> picture = LoadPicture(file);
+        Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
         if (picture) {
             reread |= TakeNewVersion(state, file, *picture);
             entry = state.pictureFailures.erase(entry);

@@ -21,7 +21,8 @@ void OpenSourceImage(AppState& state, Platform& platform);
 
 // Makes the picture at `path` the wall texture of both views, as a picture chosen in the open
 // dialog is (a dropped file takes this road): a picture that does not load is reported with
-// "Image Did Not Load" and a second line naming the file and why, and changes nothing. Returns
+// "Image Did Not Load" and a second line naming the file and why, and changes nothing; one with
+// more pixels than the default budget is opened only when the user says yes to it. Returns
 // whether the picture was taken. A picture taken is watched for saves by other programs. The
 // layers stay on it; those that do not fit it are taken off, saying why.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
@@ -31,8 +32,8 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
 
 // Reads the opened picture or a layer again once another program has saved it and the file holds
-// still, keeping the view and every setting. A version that does not load, or a layer that no
-// longer fits, leaves the textures as they were; while a file keeps changing nothing is said, and
+// still, keeping the view and every setting. A version that does not load (or the picture grown
+// beyond the size the user agreed to), or a layer that no longer fits, leaves the textures as they were; while a file keeps changing nothing is said, and
 // once it has stayed unchanged for kPictureFailureQuiet and still does not load, that is reported
 // once, until it loads again.
 void ReloadChangedPicture(AppState& state, Platform& platform);

@@ -102,6 +102,7 @@ TEST_F(CheckPicture, JsonIsOneObjectAPicture) {
     ASSERT_EQ(lines.size(), 2u) << run.output;
     EXPECT_EQ(lines[0],
               "{\"file\": \"gradient.png\", \"loaded\": true, \"format\": \"PNG\", \"width\": 64, \"height\": 32, "
+              "\"exifOrientation\": 1, \"orientationApplied\": false, "
               "\"resampled\": false, \"textureWidth\": 64, \"textureHeight\": 32, \"alphaChannel\": false, "
               "\"transparentPixels\": 0, \"seams\": {\"leftRight\": 42.33, \"topBottom\": 1.00}, \"threshold\": 2, "
               "\"visibleSeams\": [\"left-right\"], \"passed\": false}");

@@ -211,6 +211,38 @@ TEST(BmpDecode, RejectsAnythingButTheBmSignatureAndTruncatedHeaders) {
     EXPECT_FALSE(DecodeBmp(file));
 }
 
+// Run-length data costs memory for the rows it writes to. A large picture it fills loads; one it
+// leaves mostly blank (by skipping or ending early) is refused before the picture is allocated.
+TEST(BmpRunLength, ALargePictureLoadsWhenItsRunsSetMostOfIt) {
+    constexpr std::int32_t kWidth = 3000, kHeight = 2000;  // above the size where blank runs are doubted
+    const auto picture = [&](std::int32_t rowsWritten, bool skipRest) {
+        Bytes runs;
+        for (std::int32_t row = 0; row < rowsWritten; ++row) {
+            for (int run = 0; run < kWidth / 250; ++run) runs.insert(runs.end(), {250, std::uint8_t(1 + row % 2)});
+            runs.insert(runs.end(), {0, 0});  // end of the row
+        }
+        if (skipRest) runs.insert(runs.end(), {0, 2, 0, 255});  // a delta 255 rows up
+        runs.insert(runs.end(), {0, 1});                          // end of the picture
+        return Build({.width = kWidth, .height = kHeight, .bitCount = 8, .compression = 1, .coloursUsed = 3,
+                      .palette = {0x000000, 0x102030, 0x405060}, .rows = runs});
+    };
+    const Result<TGLBMP> loaded = DecodeBmp(picture(kHeight, false));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width, 3000u);
+    EXPECT_EQ(loaded->Height, 2000u);
+    EXPECT_EQ(Bytes(loaded->At(0, 0), loaded->At(1, 0)), (Bytes{0x10, 0x20, 0x30}));
+    EXPECT_EQ(Bytes(loaded->At(0, kHeight - 1), loaded->At(1, kHeight - 1)), (Bytes{0x40, 0x50, 0x60}));
+
+    // Half the rows written, the rest left to index 0: still a picture.
+    const Result<TGLBMP> half = DecodeBmp(picture(kHeight / 2, true));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(Bytes(half->At(0, kHeight - 1), half->At(1, kHeight - 1)), (Bytes{0, 0, 0}));
+
+    const Result<TGLBMP> blank = DecodeBmp(picture(kHeight / 3, true));
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.error(), "not loaded: its run-length data sets only 1,998,000 of its 3000 \u00d7 2000 pixels");
+}
+
 TEST(BitRoutines, FollowTheirTables) {
     EXPECT_EQ(LowestSetBit(0), -1);
     EXPECT_EQ(LowestSetBit(0x7C00), 10);

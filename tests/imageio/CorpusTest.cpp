@@ -213,7 +213,9 @@ TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
         // Progressive, and stops where one of its scans ends: without its end marker the scans it
         // has make a whole picture of less detail, which the decoder cannot tell from a finished one.
         {"truncated_jpeg.jpg", kLoads},
-        {"missing-sos.jpg", kFails},               {"null_height.jpg", kFails}};
+        {"missing-sos.jpg", kFails},               {"null_height.jpg", kFails},
+        // 2048 x 2048 pixels in 239 bytes: arithmetic coding spends far less than a bit on a flat block.
+        {"arithmetic-flat-2048.jpg", kLoads}};
     // Another decoder's rendering differs by a few levels where inverse transforms and chroma
     // upsampling round differently.
     constexpr int kTolerance = 3;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/PictureBombs.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
@@ -351,6 +352,29 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     platform_.openAnswers = {picture.string()};
     OpenSourceImage(state_, platform_);
     EXPECT_EQ(state_.LoadedImageName, "stoned");
+}
+
+// A picture beyond the pixel budget is decoded only when the user says so; a No changes nothing.
+TEST_F(SheetCommands, OpeningAPictureBeyondTheBudgetAsksFirst) {
+    ASSERT_FALSE(test::PictureBombs().empty());
+    const std::string bomb = (test::PictureBombs() / "rle8.bmp").string();
+    const Picture before = Rendered(Res640);
+    platform_.yesNoAnswers = {false};
+    EXPECT_FALSE(OpenSourceImageFile(state_, platform_, bomb));
+    ASSERT_EQ(platform_.questions.size(), 1u);
+    EXPECT_EQ(platform_.questions[0].text,
+              "rle8.bmp is 16384 \u00d7 16384 (268 megapixels) and needs about 3.2 GB of memory. Open it anyway?");
+    EXPECT_TRUE(platform_.boxes.empty());
+    EXPECT_TRUE(state_.OpenPicture.empty());
+
+    // Yes hands the file to its reader, which still refuses runs that leave the picture blank.
+    platform_.yesNoAnswers = {true};
+    EXPECT_FALSE(OpenSourceImageFile(state_, platform_, bomb));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text,
+              "Image Did Not Load\nrle8.bmp: not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 "
+              "pixels");
+    EXPECT_TRUE(Rendered(Res640) == before);
 }
 
 // Another program saving the open picture: the textures follow, whatever way it saves, and the
