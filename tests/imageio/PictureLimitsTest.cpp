@@ -35,8 +35,8 @@ TEST(PictureBudget, ReadersMeasureTheImageDataNotTheFile) {
         const char* reason;
     };
     const Case cases[] = {
-        {"rle8.bmp", "not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 pixels"},
-        {"rle4.bmp", "not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 pixels"},
+        {"rle8.bmp", "not loaded: its 2 bytes of run-length data can set at most 255 of its 16384 \u00d7 16384 pixels"},
+        {"rle4.bmp", "not loaded: its 2 bytes of run-length data can set at most 255 of its 16384 \u00d7 16384 pixels"},
         {"comment-padded.jpg", "damaged JPEG data: the image data is too short for its size"},
         {"text-padded.png", "damaged PNG data: the image data is too short for its size"},
     };
