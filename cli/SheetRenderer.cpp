@@ -24,8 +24,9 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
-Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
-                                                          const std::vector<Layer>& layers, std::uint64_t pixelBudget) {
+Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
+                                                                const std::vector<Layer>& layers,
+                                                                std::uint64_t pixelBudget) {
     const Result<PictureFile> file = ReadPictureFile(picture);
     if (!file) return Fail(file.error());
     if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
@@ -34,8 +35,9 @@ Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem:
     Result<TGLBMP> image = DecodePictureFile(*file);
     if (!image) return Fail(image.error());
     Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
-    if (laid) BuildWallTextures(slots_, *image);
-    return laid;
+    if (!laid) return Fail(laid.error());
+    BuildWallTextures(slots_, *image);
+    return LoadedPicture{std::move(*laid), file->orientation};
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
