@@ -48,7 +48,6 @@ test_packages=(
   icewm
   locales
   imagemagick
-  python3
   clang
   libclang-rt-14-dev
 )
