@@ -31,6 +31,8 @@ test_packages=(
   libgtest-dev
   libbenchmark-dev
   hyperfine
+  bc
+  time
   python3
   xvfb
   xauth
