@@ -32,6 +32,8 @@ test_packages=(
   libgtest-dev
   libbenchmark-dev
   hyperfine
+  bc
+  time
   python3
   xvfb
   xauth
@@ -49,7 +51,6 @@ test_packages=(
   icewm
   locales
   imagemagick
-  python3
   clang
   libclang-rt-14-dev
 )
