@@ -146,12 +146,29 @@ struct PackedFormat {
     ChannelField red, green, blue;
 };
 
-inline void StorePaletteEntry(const std::uint8_t* palette, unsigned index, std::uint8_t* out) {
-    const std::uint8_t* entry = palette + index * kPaletteEntryBytes;  // blue, green, red, reserved
-    out[0] = entry[2];
-    out[1] = entry[1];
-    out[2] = entry[0];
-}
+// The colour table as red, green, blue triples ready to copy (indices past the file's table stay
+// black), and which indices the pixels name: one look after the rows finds a pixel naming a colour
+// the table does not hold, without a comparison for every pixel.
+class IndexColours {
+public:
+    void Set(unsigned index, const std::uint8_t* blueGreenRed) {
+        rgb_[3 * index] = blueGreenRed[2];
+        rgb_[3 * index + 1] = blueGreenRed[1];
+        rgb_[3 * index + 2] = blueGreenRed[0];
+    }
+    const std::uint8_t* Rgb(unsigned index) const { return rgb_.data() + 3 * index; }
+    void Store(unsigned index, std::uint8_t* out) {
+        used_[index] = 1;
+        std::memcpy(out, Rgb(index), 3);
+    }
+    bool AnyUsedFrom(unsigned first) const {
+        return std::any_of(used_.begin() + first, used_.end(), [](std::uint8_t used) { return used != 0; });
+    }
+
+private:
+    std::array<std::uint8_t, kPaletteEntries * 3> rgb_{};
+    std::array<std::uint8_t, kPaletteEntries> used_{};
+};
 
 // Colour indices of 1, 4 or 8 bits, packed from the high bits of each byte down.
 class IndexRow {
@@ -167,15 +184,8 @@ private:
     std::uint32_t bitCount_;
 };
 
-// Returns the highest index it met.
-unsigned ConvertIndexRow(const IndexRow& indices, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
-    unsigned highest = 0;
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
-        const unsigned index = indices[x];
-        highest = std::max(highest, index);
-        StorePaletteEntry(palette, index, out);
-    }
-    return highest;
+void ConvertIndexRow(const IndexRow& indices, std::uint32_t width, IndexColours& colours, std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) colours.Store(indices[x], out);
 }
 
 void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
@@ -436,9 +446,9 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
 
 // The colour of index 0, where run-length data skips pixels. The row is filled by copying what is
 // already there, doubling each time: skipped rows can make up most of a picture.
-void StoreSkippedRow(const std::uint8_t* palette, std::uint32_t width, std::uint8_t* out) {
+void StoreSkippedRow(const IndexColours& colours, std::uint32_t width, std::uint8_t* out) {
     if (width == 0) return;
-    StorePaletteEntry(palette, 0, out);
+    std::memcpy(out, colours.Rgb(0), 3);
     const std::size_t bytes = std::size_t{width} * 3;
     for (std::size_t filled = 3; filled < bytes; filled *= 2)
         std::memcpy(out + filled, out, std::min(filled, bytes - filled));
@@ -453,8 +463,7 @@ Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file) {
 }
 
 Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
-    // The colour table as the file keeps it: blue, green, red, reserved.
-    std::array<std::uint8_t, kPaletteEntries * kPaletteEntryBytes> palette{};
+    IndexColours colours;
     const auto damaged = [](const char* what) { return Damaged("BMP", what); };
     Result<BmpHeaders> read = ReadHeaders(file);
     if (!read) return Fail(read.error());
@@ -483,7 +492,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             !reader.Take(entries * entryBytes, table))
             return damaged("bad colour table");
         for (std::uint32_t i = 0; i < entries; ++i)
-            std::copy_n(table.begin() + i * entryBytes, 3, palette.begin() + i * kPaletteEntryBytes);
+            colours.Set(i, table.data() + i * entryBytes);
     }
 
     // How much pixel data there is, checked against the file before anything is allocated.
@@ -518,20 +527,18 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     Result<TGLBMP> picture = BlankPicture(width, height, bitCount == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
     if (!picture) return damaged("impossible size");
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
-    unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
         if (runLength) {
             const bool hasRow = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
             if (!hasRow) {
-                StoreSkippedRow(palette.data(), width, out);
+                StoreSkippedRow(colours, width, out);
                 continue;
             }
             const ExpandedRuns::Row written = runs.RowAt(nextRun++);
-            highestIndex = std::max(
-                highestIndex, ConvertIndexRow(IndexRow(written.indices, 8), written.length, palette.data(), out));
-            StoreSkippedRow(palette.data(), width - written.length, out + std::size_t{written.length} * 3);
+            ConvertIndexRow(IndexRow(written.indices, 8), written.length, colours, out);
+            StoreSkippedRow(colours, width - written.length, out + std::size_t{written.length} * 3);
             continue;
         }
         const std::uint8_t* source = block.data() + row * sourceStride;
@@ -539,8 +546,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             case 1:
             case 4:
             case 8:
-                highestIndex = std::max(
-                    highestIndex, ConvertIndexRow(IndexRow(source, bitCount), width, palette.data(), out));
+                ConvertIndexRow(IndexRow(source, bitCount), width, colours, out);
                 break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
@@ -551,7 +557,8 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     }
 
     // A pixel that names a colour the table does not hold has no colour: the file is broken.
-    if (bitCount <= 8 && highestIndex >= entries) return damaged("a colour index past the colour table");
+    if (bitCount <= 8 && entries < kPaletteEntries && colours.AnyUsedFrom(entries))
+        return damaged("a colour index past the colour table");
 
     return picture;
 }
