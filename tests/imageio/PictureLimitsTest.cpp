@@ -115,6 +115,14 @@ TEST(PictureMessages, ArithmeticCodedJpegsLoad) {
     EXPECT_EQ(picture->Height, 2048u);
     EXPECT_NEAR(picture->Pixels[0], 90, 3);
     EXPECT_NEAR(picture->Pixels[2], 60, 3);
+
+    // Nothing bounds an arithmetic-coded picture by its data, so a marker the decoder cannot read
+    // is found before any of it is decoded, not after the whole picture.
+    std::vector<std::uint8_t> marked = test::FileBytes(test::TestDataDir() / "jpeg/arithmetic-flat-2048.jpg");
+    marked.insert(marked.end() - 2, {0xFF, 0xDF});
+    const Result<TGLBMP> refused = DecodePicture(marked);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "damaged JPEG data: unknown marker 0xdf");
 }
 
 }  // namespace
