@@ -12,6 +12,7 @@
 
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
+#include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
-
-constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
 
 // Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top).
 bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
@@ -69,11 +68,7 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
     test::RunningProgram running(folder, {}, picture.string(), program);
 
-    X11Session::WindowId window = 0;
-    for (auto end = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < end;) {
-        window = x11.FindMappedWindow(kTitle, running.Pid());
-        std::this_thread::sleep_for(100ms);
-    }
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
     // View Options, Inspect Sheets; then Q quick-saves the three sheets.
     const std::string keys = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+v i";
