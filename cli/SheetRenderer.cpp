@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "imageio/ClearPixelColours.h"
 #include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
@@ -34,9 +35,20 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::files
     }
     Result<TGLBMP> image = DecodePictureFile(*file);
     if (!image) return Fail(image.error());
-    Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+    if (!settings_.LayersOnly) {
+        Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+        if (!laid) return Fail(laid.error());
+        BuildWallTextures(slots_, *image);
+        return LoadedPicture{std::move(*laid), file->orientation};
+    }
+    // The layers alone, on a clear picture of the wall picture's size, so they land where they
+    // would on the wall.
+    Result<TGLBMP> clear = BlankPicture(image->Width, image->Height, PixelLayout::Rgba);
+    if (!clear) return Fail(clear.error());
+    Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
     if (!laid) return Fail(laid.error());
-    BuildWallTextures(slots_, *image);
+    FillClearPixelColours(*clear);
+    BuildWallTextures(slots_, *clear, WallAlpha::Kept);
     return LoadedPicture{std::move(*laid), file->orientation};
 }
 

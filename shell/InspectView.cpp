@@ -9,9 +9,11 @@
 #include "hallway/EventZones.h"
 #include "imageio/SeamScores.h"
 #include "shell/AppState.h"
+#include "shell/WallLayers.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/SheetPixel.h"
+#include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -157,9 +159,11 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
     {
         ScopedViewportAndProjection keep;
         for (int wallResolution : kWallResolutionValues) {
-            Result<TGLBMP> sheet = RenderSheet(state.config, wallResolution, *state.textures, state.render.FilterIndex);
+            Result<TGLBMP> sheet = RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
+                                                 SheetLayout(state.render));
             if (sheet) {
-                images[wallResolution - 1] = std::move(*sheet);
+                // What a sheet leaves transparent is seen over the checkerboard, as in the wall view.
+                images[wallResolution - 1] = OverCheckerboard(std::move(*sheet));
             } else {
                 allDrawn = false;
             }
