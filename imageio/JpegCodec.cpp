@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // before jpeglib.h, which uses FILE
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -166,8 +167,12 @@ TGLBMP BottomRowFirst(DecodedRows&& rows) {
     picture.Height = rows.height;
     picture.Layout = PixelLayout::Rgb;
     picture.Pixels = std::move(rows.bytes);
-    for (std::uint32_t top = 0, bottom = rows.height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(picture.At(0, top), picture.At(0, top) + rows.stride, picture.At(0, bottom));
+    std::vector<std::uint8_t> spare(rows.stride);
+    for (std::uint32_t top = 0, bottom = rows.height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(spare.data(), picture.At(0, top), rows.stride);
+        std::memcpy(picture.At(0, top), picture.At(0, bottom), rows.stride);
+        std::memcpy(picture.At(0, bottom), spare.data(), rows.stride);
+    }
     return picture;
 }
 
