@@ -147,8 +147,7 @@ struct PackedFormat {
 };
 
 // The colour table as red, green, blue triples ready to copy (indices past the file's table stay
-// black), and which indices the pixels name: one look after the rows finds a pixel naming a colour
-// the table does not hold, without a comparison for every pixel.
+// black).
 class IndexColours {
 public:
     void Set(unsigned index, const std::uint8_t* blueGreenRed) {
@@ -157,17 +156,30 @@ public:
         rgb_[3 * index + 2] = blueGreenRed[0];
     }
     const std::uint8_t* Rgb(unsigned index) const { return rgb_.data() + 3 * index; }
-    void Store(unsigned index, std::uint8_t* out) {
-        used_[index] = 1;
-        std::memcpy(out, Rgb(index), 3);
+    // Three plain stores: a call to memcpy for every pixel costs more than the copy.
+    void Store(unsigned index, std::uint8_t* out) const {
+        const std::uint8_t* rgb = Rgb(index);
+        out[0] = rgb[0];
+        out[1] = rgb[1];
+        out[2] = rgb[2];
     }
-    bool AnyUsedFrom(unsigned first) const {
-        return std::any_of(used_.begin() + first, used_.end(), [](std::uint8_t used) { return used != 0; });
-    }
+    bool IndexZeroIsBlack() const { return rgb_[0] == 0 && rgb_[1] == 0 && rgb_[2] == 0; }
 
 private:
     std::array<std::uint8_t, kPaletteEntries * 3> rgb_{};
-    std::array<std::uint8_t, kPaletteEntries> used_{};
+};
+
+// Which colour indices the pixels name, marked without a comparison for every pixel, so that one
+// look finds a pixel naming a colour the table does not hold before the picture is allocated.
+class IndicesNamed {
+public:
+    void Mark(unsigned index) { named_[index] = 1; }
+    bool AnyFrom(unsigned first) const {
+        return std::any_of(named_.begin() + first, named_.end(), [](std::uint8_t named) { return named != 0; });
+    }
+
+private:
+    std::array<std::uint8_t, kPaletteEntries> named_{};
 };
 
 // Colour indices of 1, 4 or 8 bits, packed from the high bits of each byte down.
@@ -184,8 +196,24 @@ private:
     std::uint32_t bitCount_;
 };
 
-void ConvertIndexRow(const IndexRow& indices, std::uint32_t width, IndexColours& colours, std::uint8_t* out) {
+// One loop for each bit count, so that the shifts and masks of every pixel are constants.
+template <std::uint32_t BitCount>
+void ConvertIndices(const std::uint8_t* bytes, std::uint32_t width, const IndexColours& colours, std::uint8_t* out) {
+    const IndexRow indices(bytes, BitCount);
     for (std::uint32_t x = 0; x < width; ++x, out += 3) colours.Store(indices[x], out);
+}
+
+void ConvertIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width,
+                     const IndexColours& colours, std::uint8_t* out) {
+    switch (bitCount) {
+        case 1: ConvertIndices<1>(bytes, width, colours, out); break;
+        case 4: ConvertIndices<4>(bytes, width, colours, out); break;
+        default: ConvertIndices<8>(bytes, width, colours, out); break;
+    }
+}
+
+void MarkIndexRow(const IndexRow& indices, std::uint32_t width, IndicesNamed& named) {
+    for (std::uint32_t x = 0; x < width; ++x) named.Mark(indices[x]);
 }
 
 void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
@@ -231,55 +259,15 @@ void ConvertRow32BitFields(const std::uint8_t* source, std::uint32_t width, cons
     }
 }
 
-// Run-length data keeps only what it writes, so that what a file costs follows what it holds: a few
-// bytes can declare a picture of millions of pixels and then skip over all of them. Pictures up to
-// 512 x 512 may be left mostly blank (a sprite on a skipped background, under a megabyte of pixels);
-// a larger one must have at least half its pixels set by its data.
+// Run-length data is read twice: once to check it and count what it sets, then, once that is known
+// to be worth a picture, to paint into it. Nothing is held between the two, so what a file costs
+// follows what it sets: a few bytes can declare a picture of millions of pixels and then skip over
+// all of them. Pictures up to 512 x 512 may be left mostly blank (a sprite on a skipped background,
+// under a megabyte of pixels); a larger one must have at least half its pixels set by its data.
 constexpr std::uint64_t kSmallestDoubtedPicture = std::uint64_t{1} << 18;  // pixels
 
-// Run-length coded 8- or 4-bit data expanded to one index byte a pixel: the rows the data writes
-// to, bottom row first, each only as long as the data reaches into it. The rows between them, the
-// pixels a delta skips and the rest of a row after an end of line keep index 0. Holding no more than
-// the data has reached keeps what a file costs in line with what it holds: a few bytes written far
-// into a very wide row cost that row, not every row's full width.
-class ExpandedRuns {
-public:
-    struct Row {
-        const std::uint8_t* indices;
-        std::uint32_t length;  // pixels from the left edge; the rest of the row is index 0
-    };
-
-    // The rows written to, in ascending order (a run-length file never moves down).
-    const std::vector<std::uint32_t>& RowNumbers() const { return rowNumbers_; }
-    Row RowAt(std::size_t index) const {
-        const std::size_t end = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] : indices_.size();
-        return {indices_.data() + rowStarts_[index], static_cast<std::uint32_t>(end - rowStarts_[index])};
-    }
-    std::uint64_t PixelsSet() const { return pixelsSet_; }
-    std::uint64_t BytesHeld() const { return indices_.size(); }
-
-    // The `count` index bytes from `x` of row `y`, for the caller to set. Skipped pixels before `x`
-    // come in as index 0.
-    std::uint8_t* Set(std::uint32_t x, std::uint32_t y, std::uint32_t count) {
-        if (rowNumbers_.empty() || rowNumbers_.back() != y) {
-            rowNumbers_.push_back(y);
-            rowStarts_.push_back(indices_.size());
-        }
-        const std::size_t at = rowStarts_.back() + x;
-        if (at + count > indices_.size()) indices_.resize(at + count);
-        pixelsSet_ += count;
-        return indices_.data() + at;
-    }
-
-private:
-    std::vector<std::uint32_t> rowNumbers_;
-    std::vector<std::size_t> rowStarts_;  // where each row begins in `indices_`
-    std::vector<std::uint8_t> indices_;
-    std::uint64_t pixelsSet_ = 0;
-};
-
-// Whether data that sets `pixelsSet` pixels of what it holds, or of the whole picture, leaves most
-// of a large picture blank: a file made to cost memory, not a picture.
+// Whether data that sets `pixelsSet` of the picture's `pixels` leaves most of a large picture
+// blank: a file made to cost memory, not a picture.
 bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels) {
     return pixels > kSmallestDoubtedPicture && pixelsSet < pixels / 2;
 }
@@ -298,19 +286,25 @@ Failure MostlyBlankFailure(std::uint64_t pixelsSet, std::uint32_t width, std::ui
                 std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels");
 }
 
-// Expands the runs. A run, a literal block or a delta that would go past its row or the picture
-// fails the load, and so does data that would need more memory for its skipped pixels than for
-// those it sets.
-Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
-                       std::uint32_t bitCount, ExpandedRuns& runs) {
+// The high index of a 4-bit run's byte comes first, then the two alternate.
+unsigned RunIndex(std::uint8_t value, std::uint32_t bitCount, std::uint32_t i) {
+    if (bitCount == 8) return value;
+    return i % 2 == 0 ? value >> 4 : value & 0x0F;
+}
+
+// Reads the runs, telling `visit` each run (`Run(x, y, count, value)`) and each literal block
+// (`Literal(x, y, indices, count)`) with the place it starts, bottom row first. A run, a literal
+// block or a delta that would go past its row or the picture fails the load; the pixels it skips
+// keep index 0.
+template <typename Visitor>
+Status ReadRunLength(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                     std::uint32_t bitCount, Visitor& visit) {
     ByteReader reader(data);
     std::uint32_t x = 0, y = 0;
     const auto damaged = [&](const char* what) {
         return Damaged("BMP", std::string(what) + " at byte " + std::to_string(reader.Position()));
     };
     for (;;) {
-        if (MostlyBlank(runs.PixelsSet(), runs.BytesHeld()))
-            return MostlyBlankFailure(runs.PixelsSet(), width, height);
         std::span<const std::uint8_t> pair;
         if (!reader.Take(2, pair)) {
             // Data that stops without its end marker is whole only if every row was written.
@@ -321,14 +315,8 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
         const std::uint8_t value = pair[1];
         if (count > 0) {
             if (y >= height || count > width - x) return damaged("run past the end of a row");
-            // A 4-bit run alternates the two indices of its byte, the high one first.
-            std::uint8_t* out = runs.Set(x, y, count);
+            visit.Run(x, y, count, value);
             x += count;
-            if (bitCount == 8 || value >> 4 == (value & 0x0F)) {
-                std::memset(out, bitCount == 8 ? value : value & 0x0F, count);
-                continue;
-            }
-            for (std::uint32_t i = 0; i < count; ++i) out[i] = i % 2 == 0 ? value >> 4 : value & 0x0F;
             continue;
         }
         switch (value) {
@@ -352,15 +340,55 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
                 if (y >= height || value > width - x) return damaged("literal run past the end of a row");
                 if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2))
                     return damaged("run-length data ends early");
-                const IndexRow row(literal.data(), bitCount);
-                std::uint8_t* out = runs.Set(x, y, value);
+                visit.Literal(x, y, IndexRow(literal.data(), bitCount), value);
                 x += value;
-                for (std::uint32_t i = 0; i < value; ++i) out[i] = static_cast<std::uint8_t>(row[i]);
                 break;
             }
         }
     }
 }
+
+// The first reading: how many pixels the data sets and which indices it names.
+class RunLengthCensus {
+public:
+    explicit RunLengthCensus(std::uint32_t bitCount) : bitCount_(bitCount) {}
+    void Run(std::uint32_t, std::uint32_t, std::uint32_t count, std::uint8_t value) {
+        pixelsSet_ += count;
+        named_.Mark(RunIndex(value, bitCount_, 0));
+        if (count > 1) named_.Mark(RunIndex(value, bitCount_, 1));
+    }
+    void Literal(std::uint32_t, std::uint32_t, const IndexRow& indices, std::uint32_t count) {
+        pixelsSet_ += count;
+        MarkIndexRow(indices, count, named_);
+    }
+    std::uint64_t PixelsSet() const { return pixelsSet_; }
+    const IndicesNamed& Named() const { return named_; }
+
+private:
+    std::uint32_t bitCount_;
+    std::uint64_t pixelsSet_ = 0;
+    IndicesNamed named_;
+};
+
+// The second reading: the colours of the runs and literal blocks, painted into the picture.
+class RunLengthPainter {
+public:
+    RunLengthPainter(TGLBMP& picture, const IndexColours& colours, std::uint32_t bitCount)
+        : picture_(picture), colours_(colours), bitCount_(bitCount) {}
+    void Run(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t value) {
+        std::uint8_t* out = picture_.At(x, y);
+        for (std::uint32_t i = 0; i < count; ++i, out += 3) colours_.Store(RunIndex(value, bitCount_, i), out);
+    }
+    void Literal(std::uint32_t x, std::uint32_t y, const IndexRow& indices, std::uint32_t count) {
+        std::uint8_t* out = picture_.At(x, y);
+        for (std::uint32_t i = 0; i < count; ++i, out += 3) colours_.Store(indices[i], out);
+    }
+
+private:
+    TGLBMP& picture_;
+    const IndexColours& colours_;
+    std::uint32_t bitCount_;
+};
 
 void PutLE16(std::uint8_t* at, std::uint32_t value) {
     at[0] = static_cast<std::uint8_t>(value);
@@ -445,7 +473,7 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
 }
 
 // The colour of index 0, where run-length data skips pixels. The row is filled by copying what is
-// already there, doubling each time: skipped rows can make up most of a picture.
+// already there, doubling each time: skipped pixels can make up most of a picture.
 void StoreSkippedRow(const IndexColours& colours, std::uint32_t width, std::uint8_t* out) {
     if (width == 0) return;
     std::memcpy(out, colours.Rgb(0), 3);
@@ -511,43 +539,46 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         if (amount < sourceBytes || !reader.Take(amount, block)) return damaged("pixel data past the end of the file");
     }
 
-    // Run-length data becomes one index byte a pixel first, for the rows it writes to, then goes
-    // the way of 8-bit rows; the picture is allocated only once the data has shown it sets most of it.
-    ExpandedRuns runs;
+    // Everything that can refuse the file is looked at before the picture is allocated: how much of
+    // it run-length data sets, and whether a pixel names a colour the table does not hold (such a
+    // pixel has no colour: the file is broken).
     if (runLength) {
-        // Data too short to set most of the picture is refused before any of it is expanded.
         if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height))
             return TooLittleRunLengthDataFailure(block.size(), width, height);
-        if (Status status = ExpandRunLength(block, width, height, bitCount, runs); !status) return Fail(status.error());
-        if (MostlyBlank(runs.PixelsSet(), std::uint64_t{width} * height))
-            return MostlyBlankFailure(runs.PixelsSet(), width, height);
+        RunLengthCensus census(bitCount);
+        if (Status status = ReadRunLength(block, width, height, bitCount, census); !status)
+            return Fail(status.error());
+        if (MostlyBlank(census.PixelsSet(), std::uint64_t{width} * height))
+            return MostlyBlankFailure(census.PixelsSet(), width, height);
+        if (census.Named().AnyFrom(entries)) return damaged("a colour index past the colour table");
+    } else if (bitCount <= 8 && entries < (1u << bitCount)) {
+        // Only a table shorter than the indices' range needs the look.
+        IndicesNamed named;
+        for (std::uint32_t row = 0; row < height; ++row)
+            MarkIndexRow(IndexRow(block.data() + row * sourceStride, bitCount), width, named);
+        if (named.AnyFrom(entries)) return damaged("a colour index past the colour table");
     }
-    std::size_t nextRun = 0;  // the next of the rows the runs wrote to
 
     Result<TGLBMP> picture = BlankPicture(width, height, bitCount == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
     if (!picture) return damaged("impossible size");
+    if (runLength) {
+        // Pixels the runs skip take index 0; a new picture is already black.
+        if (!colours.IndexZeroIsBlack())
+            for (std::uint32_t row = 0; row < height; ++row) StoreSkippedRow(colours, width, picture->At(0, row));
+        RunLengthPainter painter(*picture, colours, bitCount);
+        if (Status status = ReadRunLength(block, width, height, bitCount, painter); !status)
+            return Fail(status.error());
+        return picture;
+    }
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
-        if (runLength) {
-            const bool hasRow = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
-            if (!hasRow) {
-                StoreSkippedRow(colours, width, out);
-                continue;
-            }
-            const ExpandedRuns::Row written = runs.RowAt(nextRun++);
-            ConvertIndexRow(IndexRow(written.indices, 8), written.length, colours, out);
-            StoreSkippedRow(colours, width - written.length, out + std::size_t{written.length} * 3);
-            continue;
-        }
         const std::uint8_t* source = block.data() + row * sourceStride;
         switch (bitCount) {
             case 1:
             case 4:
-            case 8:
-                ConvertIndexRow(IndexRow(source, bitCount), width, colours, out);
-                break;
+            case 8: ConvertIndexRow(source, bitCount, width, colours, out); break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
             case 32:
@@ -555,10 +586,6 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
                 break;
         }
     }
-
-    // A pixel that names a colour the table does not hold has no colour: the file is broken.
-    if (bitCount <= 8 && entries < kPaletteEntries && colours.AnyUsedFrom(entries))
-        return damaged("a colour index past the colour table");
 
     return picture;
 }
