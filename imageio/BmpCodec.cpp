@@ -182,38 +182,36 @@ private:
     std::array<std::uint8_t, kPaletteEntries> named_{};
 };
 
-// Colour indices of 1, 4 or 8 bits, packed from the high bits of each byte down.
-class IndexRow {
-public:
-    IndexRow(const std::uint8_t* bytes, std::uint32_t bitCount) : bytes_(bytes), bitCount_(bitCount) {}
-    unsigned operator[](std::uint32_t x) const {
-        const std::uint32_t bit = x * bitCount_;
-        return bytes_[bit / 8] >> (8 - bitCount_ - bit % 8) & ((1u << bitCount_) - 1);
+// Calls `use` with each of `count` colour indices of 1, 4 or 8 bits, packed from the high bits of
+// each byte down. There is one loop for each bit count, so that every pixel's shift and mask are
+// constants.
+template <std::uint32_t BitCount, typename Use>
+void EachIndexOf(const std::uint8_t* bytes, std::uint32_t count, Use& use) {
+    for (std::uint32_t x = 0; x < count; ++x) {
+        const std::uint32_t bit = x * BitCount;
+        use(bytes[bit / 8] >> (8 - BitCount - bit % 8) & ((1u << BitCount) - 1));
     }
+}
 
-private:
-    const std::uint8_t* bytes_;
-    std::uint32_t bitCount_;
-};
-
-// One loop for each bit count, so that the shifts and masks of every pixel are constants.
-template <std::uint32_t BitCount>
-void ConvertIndices(const std::uint8_t* bytes, std::uint32_t width, const IndexColours& colours, std::uint8_t* out) {
-    const IndexRow indices(bytes, BitCount);
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) colours.Store(indices[x], out);
+template <typename Use>
+void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t count, Use use) {
+    switch (bitCount) {
+        case 1: EachIndexOf<1>(bytes, count, use); break;
+        case 4: EachIndexOf<4>(bytes, count, use); break;
+        default: EachIndexOf<8>(bytes, count, use); break;
+    }
 }
 
 void ConvertIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width,
                      const IndexColours& colours, std::uint8_t* out) {
-    switch (bitCount) {
-        case 1: ConvertIndices<1>(bytes, width, colours, out); break;
-        case 4: ConvertIndices<4>(bytes, width, colours, out); break;
-        default: ConvertIndices<8>(bytes, width, colours, out); break;
-    }
+    EachIndex(bytes, bitCount, width, [&](unsigned index) {
+        colours.Store(index, out);
+        out += 3;
+    });
 }
 
-void MarkIndexRow(const IndexRow& indices, std::uint32_t width, IndicesNamed& named) {
-    for (std::uint32_t x = 0; x < width; ++x) named.Mark(indices[x]);
+void MarkIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width, IndicesNamed& named) {
+    EachIndex(bytes, bitCount, width, [&](unsigned index) { named.Mark(index); });
 }
 
 void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
@@ -293,7 +291,7 @@ unsigned RunIndex(std::uint8_t value, std::uint32_t bitCount, std::uint32_t i) {
 }
 
 // Reads the runs, telling `visit` each run (`Run(x, y, count, value)`) and each literal block
-// (`Literal(x, y, indices, count)`) with the place it starts, bottom row first. A run, a literal
+// (`Literal(x, y, packed indices, count)`) with the place it starts, bottom row first. A run, a literal
 // block or a delta that would go past its row or the picture fails the load; the pixels it skips
 // keep index 0.
 template <typename Visitor>
@@ -340,7 +338,7 @@ Status ReadRunLength(std::span<const std::uint8_t> data, std::uint32_t width, st
                 if (y >= height || value > width - x) return damaged("literal run past the end of a row");
                 if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2))
                     return damaged("run-length data ends early");
-                visit.Literal(x, y, IndexRow(literal.data(), bitCount), value);
+                visit.Literal(x, y, literal.data(), value);
                 x += value;
                 break;
             }
@@ -357,9 +355,9 @@ public:
         named_.Mark(RunIndex(value, bitCount_, 0));
         if (count > 1) named_.Mark(RunIndex(value, bitCount_, 1));
     }
-    void Literal(std::uint32_t, std::uint32_t, const IndexRow& indices, std::uint32_t count) {
+    void Literal(std::uint32_t, std::uint32_t, const std::uint8_t* indices, std::uint32_t count) {
         pixelsSet_ += count;
-        MarkIndexRow(indices, count, named_);
+        MarkIndexRow(indices, bitCount_, count, named_);
     }
     std::uint64_t PixelsSet() const { return pixelsSet_; }
     const IndicesNamed& Named() const { return named_; }
@@ -379,9 +377,8 @@ public:
         std::uint8_t* out = picture_.At(x, y);
         for (std::uint32_t i = 0; i < count; ++i, out += 3) colours_.Store(RunIndex(value, bitCount_, i), out);
     }
-    void Literal(std::uint32_t x, std::uint32_t y, const IndexRow& indices, std::uint32_t count) {
-        std::uint8_t* out = picture_.At(x, y);
-        for (std::uint32_t i = 0; i < count; ++i, out += 3) colours_.Store(indices[i], out);
+    void Literal(std::uint32_t x, std::uint32_t y, const std::uint8_t* indices, std::uint32_t count) {
+        ConvertIndexRow(indices, bitCount_, count, colours_, picture_.At(x, y));
     }
 
 private:
@@ -472,14 +469,20 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     return headers;
 }
 
-// The colour of index 0, where run-length data skips pixels. The row is filled by copying what is
-// already there, doubling each time: skipped pixels can make up most of a picture.
-void StoreSkippedRow(const IndexColours& colours, std::uint32_t width, std::uint8_t* out) {
-    if (width == 0) return;
-    std::memcpy(out, colours.Rgb(0), 3);
-    const std::size_t bytes = std::size_t{width} * 3;
-    for (std::size_t filled = 3; filled < bytes; filled *= 2)
-        std::memcpy(out + filled, out, std::min(filled, bytes - filled));
+// Repeats the first `patternBytes` of `out` until `totalBytes` are filled, doubling what each copy
+// takes: a handful of copies however large the area.
+void RepeatPattern(std::uint8_t* out, std::size_t patternBytes, std::size_t totalBytes) {
+    for (std::size_t filled = patternBytes; filled < totalBytes; filled *= 2)
+        std::memcpy(out + filled, out, std::min(filled, totalBytes - filled));
+}
+
+// Every pixel of a new picture given the colour of index 0, which is where run-length data skips
+// pixels: the bottom row first, then the rows above as copies of it (pad bytes stay 0).
+void FillWithIndexZero(const IndexColours& colours, TGLBMP& picture) {
+    std::uint8_t* pixels = picture.Pixels.data();
+    colours.Store(0, pixels);
+    RepeatPattern(pixels, 3, std::size_t{picture.Width} * 3);
+    RepeatPattern(pixels, picture.Stride(), picture.Pixels.size());
 }
 
 }  // namespace
@@ -555,7 +558,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         // Only a table shorter than the indices' range needs the look.
         IndicesNamed named;
         for (std::uint32_t row = 0; row < height; ++row)
-            MarkIndexRow(IndexRow(block.data() + row * sourceStride, bitCount), width, named);
+            MarkIndexRow(block.data() + row * sourceStride, bitCount, width, named);
         if (named.AnyFrom(entries)) return damaged("a colour index past the colour table");
     }
 
@@ -563,8 +566,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     if (!picture) return damaged("impossible size");
     if (runLength) {
         // Pixels the runs skip take index 0; a new picture is already black.
-        if (!colours.IndexZeroIsBlack())
-            for (std::uint32_t row = 0; row < height; ++row) StoreSkippedRow(colours, width, picture->At(0, row));
+        if (!colours.IndexZeroIsBlack()) FillWithIndexZero(colours, *picture);
         RunLengthPainter painter(*picture, colours, bitCount);
         if (Status status = ReadRunLength(block, width, height, bitCount, painter); !status)
             return Fail(status.error());
