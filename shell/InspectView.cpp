@@ -9,9 +9,11 @@
 #include "hallway/EventZones.h"
 #include "imageio/SeamScores.h"
 #include "shell/AppState.h"
+#include "shell/SaveSheets.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/SheetPixel.h"
+#include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -87,7 +89,8 @@ void TexturedRect(const ScreenRect& rect, double s0, double t0, double s1, doubl
 
 // A sheet as the save commands draw it, and what is drawn over it.
 struct DrawnSheet {
-    TGLBMP image;  // read back as a save reads it: 24 bits, the bottom row first
+    // As a save writes it: RGB, RGBA on a transparent background, indexed with a palette.
+    TGLBMP image;
     GLuint texture = 0;
     // The guides, laid out once for this drawing of the sheet when they are first shown.
     std::optional<SheetGuides> guides;
@@ -117,11 +120,14 @@ public:
     }
 
     std::array<DrawnSheet, kWallResolutionCount> sheets;
-    // What the sheets were drawn from: the picture, the settings and the configuration.
+    // What the sheets were drawn from: the picture, the settings, the configuration and the
+    // colours they are saved in.
     bool drawn = false;
     unsigned pictureGeneration = 0;
     RenderSettings render;
     AppConfig config;
+    std::optional<ColourPalette> palette;
+    Dither dither = Dither::None;
 
     GLuint font = 0;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
@@ -145,29 +151,38 @@ InspectDrawing& DrawingOf(AppState& state) {
 
 bool SheetsCurrent(const InspectDrawing& drawing, const AppState& state) {
     return drawing.drawn && drawing.pictureGeneration == state.wallPictureGeneration && drawing.render == state.render &&
-           drawing.config == state.config;
+           drawing.config == state.config && drawing.palette == state.palette &&
+           drawing.dither == SavedSheetColours(state).dither;
+}
+
+// What the screen shows of a saved sheet: an indexed one in its palette's colours.
+Result<TGLBMP> ShownPixels(const TGLBMP& saved) {
+    if (saved.Layout == PixelLayout::Indexed) return ExpandIndexed(saved);
+    return saved;
 }
 
 // Draws the three sheets off-screen with the code the saves use, and keeps them as textures.
 void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) {
     if (SheetsCurrent(drawing, state) || !state.textures) return;
     std::array<TGLBMP, kWallResolutionCount> images;
+    std::array<TGLBMP, kWallResolutionCount> shown;
     bool allDrawn = true;
     ++state.inspect.sheetDrawings;
-    {
-        ScopedViewportAndProjection keep;
-        for (int wallResolution : kWallResolutionValues) {
-            Result<TGLBMP> sheet = RenderSheet(state.config, wallResolution, *state.textures, state.render.FilterIndex);
-            if (sheet) {
-                images[wallResolution - 1] = std::move(*sheet);
-            } else {
-                allDrawn = false;
-            }
+    for (int wallResolution : kWallResolutionValues) {
+        Result<TGLBMP> sheet = DrawSavedSheet(state, wallResolution);
+        Result<TGLBMP> pixels = sheet ? ShownPixels(*sheet) : sheet;
+        if (pixels) {
+            images[wallResolution - 1] = std::move(*sheet);
+            shown[wallResolution - 1] = std::move(*pixels);
+        } else {
+            allDrawn = false;
         }
     }
     drawing.pictureGeneration = state.wallPictureGeneration;
     drawing.render = state.render;
     drawing.config = state.config;
+    drawing.palette = state.palette;
+    drawing.dither = SavedSheetColours(state).dither;
     drawing.drawn = true;
     if (!allDrawn) {
         // The sheets drawn last stay on show; said once for what they were to be drawn from.
@@ -178,8 +193,10 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
         DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
         InspectDrawing::ForgetSheet(sheet);
         sheet.image = std::move(images[wallResolution - 1]);
-        sheet.texture = MakeTexture(static_cast<int>(sheet.image.Width), static_cast<int>(sheet.image.Height), GL_RGB,
-                                    sheet.image.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
+        const TGLBMP& pixels = shown[wallResolution - 1];
+        sheet.texture = MakeTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height),
+                                    pixels.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, pixels.Pixels.data(), 4,
+                                    GL_CLAMP_TO_EDGE);
     }
 }
 
@@ -328,20 +345,28 @@ void FrameAround(const ScreenRect& rect, const Rgba& colour) {
 void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& frame) {
     const InspectModel& model = state.inspect.model;
     const int zoom = model.Zoom();
+    const auto placeOnScreen = [&](const InspectSheetPlace& place) {
+        return OnScreen(model.sheetsOrigin, frame, zoom, place.left, -place.height, place.width, place.height);
+    };
     for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
-        DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
-        const ScreenRect onScreen =
-            OnScreen(model.sheetsOrigin, frame, zoom, place.left, -place.height, place.width, place.height);
-        const bool chosen = place.wallResolution == state.WallResolution;
-        FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
+        const DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
+        FrameAround(placeOnScreen(place), place.wallResolution == state.WallResolution ? kChosenFrame : kSheetFrame);
         if (sheet.texture != 0) {
-            // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above.
+            // Texel for pixel, alpha too: the sheet's own bytes at 1x, whole squares of them above.
             glEnable(GL_TEXTURE_2D);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
             glBindTexture(GL_TEXTURE_2D, sheet.texture);
-            TexturedRect(onScreen, 0, 0, 1, 1);
+            TexturedRect(placeOnScreen(place), 0, 0, 1, 1);
             glDisable(GL_TEXTURE_2D);
         }
+    }
+    // Where a sheet is clear, as the frame's alpha says, before anything is drawn over the sheets:
+    // the grid and the guides' plates are blended, and would let the squares through.
+    if (state.render.TransparentBackground) DrawTransparencyCheckerboard();
+    for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
+        DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
+        const ScreenRect onScreen = placeOnScreen(place);
+        const bool chosen = place.wallResolution == state.WallResolution;
         if (zoom >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
         DrawText(drawing, SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,
@@ -385,7 +410,8 @@ void DrawTiles(const AppState& state, const InspectDrawing& drawing, const Inspe
     glDisable(GL_TEXTURE_2D);
 }
 
-// The colour of a pixel counted from the top-left corner, as the readout gives it.
+// The colour of a pixel of an RGB or RGBA picture counted from the top-left corner, as the
+// readout gives it.
 std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
     if (!picture.HasPicture() || picture.Layout == PixelLayout::Indexed || x < 0 || y < 0 ||
         static_cast<std::uint32_t>(x) >= picture.Width || static_cast<std::uint32_t>(y) >= picture.Height) {
@@ -393,6 +419,26 @@ std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
     }
     const std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {pixel[0], pixel[1], pixel[2]};
+}
+
+// A saved sheet's pixel counted from the top-left corner: its colour and alpha, and on an indexed
+// sheet the palette entry they come from.
+void ReadSavedPixel(const TGLBMP& sheet, int x, int y, SheetReadout& readout) {
+    if (!sheet.HasPicture() || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= sheet.Width ||
+        static_cast<std::uint32_t>(y) >= sheet.Height) {
+        return;
+    }
+    const std::uint8_t* pixel = sheet.At(static_cast<std::uint32_t>(x), sheet.Height - 1 - static_cast<std::uint32_t>(y));
+    if (sheet.Layout == PixelLayout::Indexed) {
+        readout.paletteIndex = pixel[0];
+        if (pixel[0] >= sheet.Palette.size()) return;
+        const PaletteEntry& entry = sheet.Palette[pixel[0]];
+        readout.colour = {entry.red, entry.green, entry.blue};
+        readout.alpha = entry.alpha;
+        return;
+    }
+    readout.colour = {pixel[0], pixel[1], pixel[2]};
+    if (sheet.Layout == PixelLayout::Rgba) readout.alpha = pixel[3];
 }
 
 std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
@@ -419,7 +465,7 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
                 const PicturePixel pixel = PicturePixelOf(*texel, picture.width, picture.height);
                 readout.picturePixel = {{pixel.u, pixel.v}};
             }
-            readout.colour = ColourAt(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y);
+            ReadSavedPixel(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y, readout);
             return SheetReadoutText(readout);
         }
     }
@@ -484,6 +530,9 @@ void DrawInspectView(AppState& state, Platform& platform) {
         DrawSheets(state, drawing, frame);
     }
     DrawReadout(state, drawing, frame);
+    // The window shows no transparency of its own: what the grid and the plates blended is made
+    // opaque again.
+    MakeFrameOpaque();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
