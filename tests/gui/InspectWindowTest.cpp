@@ -62,6 +62,8 @@ struct InspectCase {
     bool clearPixels;        // the saved sheets have transparent pixels
 };
 
+void PrintTo(const InspectCase& c, std::ostream* out) { *out << c.name; }
+
 class InspectWindow : public ::testing::TestWithParam<InspectCase> {};
 
 TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
