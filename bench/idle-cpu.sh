@@ -27,14 +27,9 @@ trap cleanup EXIT
 cp "$build/quillane" "$work/"
 cp -rL "$build/Data" "$build/data" "$work/"
 
-window() {  # TITLE: the id of the program's window with this title, once it is up
-  local id deadline=$((SECONDS + 20))
-  until id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "no window '$1'" >&2; exit 1; }
-    sleep 0.01
-  done
-  echo "$id"
-}
+source scripts/program-windows.sh
+# The walk is timed by when a window comes up: look often.
+window_poll=0.01
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 # The share of one core the program used over the stretch, after a second to settle.
 measure() {

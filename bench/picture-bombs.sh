@@ -7,15 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # QUILLANE_EXE measures a program already built (a build folder of the tests, an installation).
-if [ -n "${QUILLANE_EXE:-}" ]; then
-  exe=$(realpath "$QUILLANE_EXE")
-else
-  build=build/bench
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
-    -DQUILLANE_BENCH=ON >/dev/null
-  cmake --build "$build" --target quillane >/dev/null
-  exe=$(realpath "$build/quillane")
-fi
+source bench/release-build.sh
+choose_program
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

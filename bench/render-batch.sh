@@ -7,14 +7,12 @@
 # Usage: bench/render-batch.sh [hyperfine options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF \
-  -DQUILLANE_BENCH=ON >/dev/null
-cmake --build "$build" --target quillane bench_RenderBatch
+source bench/release-build.sh
+build_release quillane bench_RenderBatch
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-pictures=$build/bench-pictures
+pictures=$bench_build/bench-pictures
 if [ "$(ls "$pictures"/*.png 2>/dev/null | wc -l)" != 50 ]; then
   mkdir -p "$pictures"
   for i in $(seq -w 1 50); do
@@ -23,10 +21,10 @@ if [ "$(ls "$pictures"/*.png 2>/dev/null | wc -l)" != 50 ]; then
 fi
 
 echo "== (a) drawing vs the codec floor, one thread"
-QUILLANE_BENCH_PICTURES=$pictures "$build/bench/bench_RenderBatch" --benchmark_min_time=1
+QUILLANE_BENCH_PICTURES=$pictures "$bench_build/bench/bench_RenderBatch" --benchmark_min_time=1
 
 echo "== (b) the whole command vs an ImageMagick script, 640 sheets"
-exe=$build/quillane
+exe=$bench_build/quillane
 all=("$pictures"/*.png)
 # The script as written plainly: ImageMagick's default (area-resampling) distort takes ~10 s of CPU
 # per picture, so it runs once on the first five pictures only.

@@ -42,7 +42,7 @@ constexpr auto kIgnoredReasons = std::to_array<std::string_view>({
 });
 static_assert(kIgnoredReasons.size() == static_cast<int>(IgnoredLineReason::Indented) + 1);
 
-std::string RectText(const WallRect& rect) {
+std::string RectText(const PixelRect& rect) {
     return "(" + std::to_string(rect.x) + ", " + std::to_string(rect.y) + ", " + std::to_string(rect.width) + ", " +
            std::to_string(rect.height) + ")";
 }

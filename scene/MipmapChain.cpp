@@ -197,16 +197,18 @@ void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float
     const std::size_t highRow = static_cast<std::size_t>(y.highWhole) * stride;
     const bool tallBox = y.highWhole > y.lowWhole;
     const bool wideBox = x.highWhole > x.lowWhole;
+    // A run of pixels along one edge of the box, `step` bytes apart: the partial first, the whole
+    // ones between, the partial last, each also weighted by `crossWeight`, the share of it the box
+    // covers the other way.
+    const auto run = [&](std::size_t at, const BoxEdge& edge, std::size_t step, float crossWeight) {
+        box.Add(at, crossWeight * (1 - edge.lowPart));
+        for (int k = edge.lowWhole + 1; k < edge.highWhole; ++k) box.Add(at += step, crossWeight);
+        box.Add(at += step, crossWeight * edge.highPart);
+    };
     if (tallBox && wideBox) {
         // The top and bottom rows of the box: partial corners, whole pixels between.
-        const auto edgeRow = [&](std::size_t rowStart, float rowWeight) {
-            std::size_t at = rowStart + first;
-            box.Add(at, rowWeight * (1 - x.lowPart));
-            for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
-            box.Add(at += pixel, rowWeight * x.highPart);
-        };
-        edgeRow(lowRow, 1 - y.lowPart);
-        edgeRow(highRow, y.highPart);
+        run(lowRow + first, x, pixel, 1 - y.lowPart);
+        run(highRow + first, x, pixel, y.highPart);
         // The left and right columns of the rows between, one pixel further along per row.
         std::size_t left = lowRow + first;
         std::size_t right = left + static_cast<std::size_t>(x.highWhole - x.lowWhole) * pixel;
@@ -218,17 +220,9 @@ void ScaleBox(const PixelRows& source, const BoxEdge& x, const BoxEdge& y, float
             right += pixel;
         }
     } else if (tallBox) {
-        const float columnWeight = x.highPart - x.lowPart;
-        std::size_t at = lowRow + first;
-        box.Add(at, (1 - y.lowPart) * columnWeight);
-        for (int m = y.lowWhole + 1; m < y.highWhole; ++m) box.Add(at += stride, columnWeight);
-        box.Add(at += stride, columnWeight * y.highPart);
+        run(lowRow + first, y, stride, x.highPart - x.lowPart);
     } else if (wideBox) {
-        const float rowWeight = y.highPart - y.lowPart;
-        std::size_t at = lowRow + first;
-        box.Add(at, (1 - x.lowPart) * rowWeight);
-        for (int l = x.lowWhole + 1; l < x.highWhole; ++l) box.Add(at += pixel, rowWeight);
-        box.Add(at += pixel, rowWeight * x.highPart);
+        run(lowRow + first, x, pixel, y.highPart - y.lowPart);
     } else {
         box.Add(lowRow + first, (y.highPart - y.lowPart) * (x.highPart - x.lowPart));
     }

@@ -31,6 +31,8 @@ test_packages=(
   libgtest-dev
   libbenchmark-dev
   hyperfine
+  bc
+  time
   python3
   xvfb
   xauth
@@ -48,7 +50,6 @@ test_packages=(
   icewm
   locales
   imagemagick
-  python3
   clang
   libclang-rt-14-dev
 )

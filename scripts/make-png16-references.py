@@ -14,39 +14,10 @@ import struct
 import subprocess
 import zlib
 
+from pngchunks import chunks, unfiltered_rows
+
 SUITE = pathlib.Path("tests/data/pngsuite")
 OUT = pathlib.Path("tests/fixtures/imageio/png16")
-
-
-def chunks(data):
-    at = 8
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        yield kind, data[at + 8:at + 8 + length]
-        at += 12 + length
-
-
-def unfiltered_rows(raw, height, stride, pixel_bytes):
-    previous = bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - pixel_bytes] if i >= pixel_bytes else 0
-            up = previous[i]
-            corner = previous[i - pixel_bytes] if i >= pixel_bytes else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                guess = left + up - corner
-                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
-                line[i] = (line[i] + near[2]) & 255
-        yield line
-        previous = line
 
 
 def reference(path):

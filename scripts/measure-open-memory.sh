@@ -16,13 +16,7 @@ convert -size 64x64 pattern:bricks -scale 800% -depth 8 "PNG24:$work/a.png"
 convert -size 64x64 pattern:hexagons -scale 800% -depth 8 "PNG24:$work/b.png"
 
 rss_kib() { echo $(( $(cut -d' ' -f2 "/proc/$pid/statm") * $(getconf PAGESIZE) / 1024 )); }
-window() {
-  local id
-  until id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
-    sleep 0.05
-  done
-  echo "$id"
-}
+source "$(dirname "$0")/program-windows.sh"
 focused() { until [ "$(xdotool getwindowfocus)" = "$1" ]; do sleep 0.05; done; }
 gone() { while xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" >/dev/null 2>&1; do sleep 0.05; done; }
 open_picture() {

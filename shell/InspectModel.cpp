@@ -101,7 +101,7 @@ ScreenRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zo
 WorldOrigin Centred(const WorldSize& world, int below, int zoom) {
     const int boxWidth = world.width * zoom;
     const int boxHeight = world.height * zoom + below;
-    return {-boxWidth / 2 - world.left * zoom, -boxHeight / 2 - world.top * zoom, true};
+    return {-boxWidth / 2 - world.x * zoom, -boxHeight / 2 - world.y * zoom, true};
 }
 
 Fitting Fit(const WorldSize& world, int below, const InspectFrame& frame) {
@@ -138,7 +138,7 @@ std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& fra
                               int pictureHeight, int px, int py) {
     if (!frame.area.Holds(px, py) || pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
     const WorldSize world = TilesWorld(pictureWidth, pictureHeight);
-    const ScreenRect rect = OnScreen(origin, frame, zoom, world.left, world.top, world.width, world.height);
+    const ScreenRect rect = OnScreen(origin, frame, zoom, world.x, world.y, world.width, world.height);
     if (!rect.Holds(px, py)) return std::nullopt;
     return TileHit{(px - rect.x) / zoom % pictureWidth, (py - rect.y) / zoom % pictureHeight};
 }

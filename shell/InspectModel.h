@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/KeyState.h"
+#include "base/PixelRect.h"
 #include "base/Platform.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/EngineLayout.h"
@@ -33,11 +34,8 @@ inline constexpr int kInspectArrowStep = 12;
 // The tile preview repeats the picture this many times across and down.
 inline constexpr int kInspectTiles = 3;
 
-struct ScreenRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const ScreenRect&) const = default;
-    bool Holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
+// A rectangle of the view's screen pixels.
+using ScreenRect = PixelRect;
 
 // Where the sheets lie in the view's world: side by side, 640 to 1024 from the left, in sheet
 // pixels, their bottom rows all ending at y = 0 (so a sheet's top is at -height).
@@ -96,10 +94,9 @@ inline constexpr int Guides = 'G';
 inline constexpr int Tiles = 'T';
 }  // namespace inspect_keys
 
-// The size of what is shown: the three sheets (with room for their labels), or the tiles.
-struct WorldSize {
-    int left = 0, top = 0, width = 0, height = 0;
-};
+// Where what is shown lies in the world, in sheet or picture pixels: the three sheets (with room
+// for their labels), or the tiles.
+using WorldSize = PixelRect;
 WorldSize SheetsWorld(const AppConfig& config);
 WorldSize TilesWorld(int pictureWidth, int pictureHeight);
 

@@ -167,7 +167,7 @@ std::int32_t ScaleRounded(std::int32_t value, double factor) {
     return static_cast<std::int32_t>(scaled < lowest ? lowest : scaled > highest ? highest : scaled);
 }
 
-constexpr std::int32_t WallRect::*kRectFields[] = {&WallRect::x, &WallRect::y, &WallRect::width, &WallRect::height};
+constexpr std::int32_t PixelRect::*kRectFields[] = {&PixelRect::x, &PixelRect::y, &PixelRect::width, &PixelRect::height};
 
 
 }  // namespace

@@ -7,28 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PixelRect.h"
+
 namespace quillane {
 
-// A rectangle of a wall sheet in sheet pixels: x to the right, y downwards from the top-left corner.
-struct WallRect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    bool operator==(const WallRect&) const = default;
-};
-
-// Where the pieces of one sheet lie: the row of the slanted walls' far ends and the three flat walls.
+// Where the pieces of one sheet lie, in sheet pixels: the row of the slanted walls' far ends and the
+// three flat walls.
 struct WallLayout {
     double wallsy = 0.0;
-    WallRect wallE;
-    WallRect wallH;
-    WallRect wallJ;
+    PixelRect wallE;
+    PixelRect wallH;
+    PixelRect wallJ;
     bool operator==(const WallLayout&) const = default;
 };
 
 // The flat walls of a layout, in the order they are drawn and derived.
-inline constexpr WallRect WallLayout::*kFlatWalls[] = {&WallLayout::wallE, &WallLayout::wallH, &WallLayout::wallJ};
+inline constexpr PixelRect WallLayout::*kFlatWalls[] = {&WallLayout::wallE, &WallLayout::wallH, &WallLayout::wallJ};
 
 // The target resolutions of a sheet, held as 1 (640), 2 (800) and 3 (1024); WallResolutions.h
 // holds everything that differs between them.

@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/PixelRect.h"
+
 namespace quillane {
 
 // The wall sheet as the engine reads it ("format 3" of its configuration): sheet size, the
@@ -28,11 +30,7 @@ struct EnginePoint {
 };
 
 // A rectangle as atlas formats give it: its top-left corner and its size.
-struct EngineFrame {
-    int x, y, width, height;
-    bool operator==(const EngineFrame&) const = default;
-};
-constexpr EngineFrame FrameOf(const EngineRect& rect) {
+constexpr PixelRect FrameOf(const EngineRect& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 

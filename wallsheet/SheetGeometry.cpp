@@ -26,7 +26,7 @@ SheetQuad SlantedWall(const SheetShape& shape, const WallLayout& layout, int vh,
 }
 
 // A flat front wall covering its rectangle of the sheet, showing the texture once.
-SheetQuad FlatWall(SheetSurface surface, double D, const WallRect& wall, int vw, int vh) {
+SheetQuad FlatWall(SheetSurface surface, double D, const PixelRect& wall, int vw, int vh) {
     const double x = wall.x, y = wall.y, w = wall.width, h = wall.height;
     return {surface,
             {{{0, 0, -kSheetDepth}, {(2 * x + w - vw) / D, (vh - 2 * y - h) / D, 0}}},

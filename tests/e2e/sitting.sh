@@ -37,18 +37,7 @@ mkdir "$work/pictures"
 convert -size 64x64 pattern:bricks -fill '#9c4a2a' -opaque white -fill '#e0d2b4' -opaque black -scale 400% \
   -depth 8 "PNG24:$work/pictures/brick.png"
 
-# Waits (up to 20 s) for a window of the program with this exact title and prints its id.
-# (--all: without it xdotool takes any window of the process, whatever its title.)
-# Polled rather than `search --sync`, which gives up on an X error when a window of the program
-# goes away while it looks (the program makes and drops windows while it starts).
-window() {
-  local id deadline=$((SECONDS + 20))
-  until id=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-  echo "$id"
-}
+source "$(dirname "$0")/../../scripts/program-windows.sh"
 # Waits (up to 20 s) for a modal window of the program to come up and take the keyboard.
 modal() {
   local id deadline=$((SECONDS + 20))

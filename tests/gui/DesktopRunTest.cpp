@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fixtures/TestPaths.h"
+#include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/PictureFormats.h"
@@ -24,8 +25,6 @@ using namespace std::chrono_literals;
 using test::RunningProgram;
 using test::X11Session;
 
-constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
-
 class DesktopRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,14 +34,8 @@ protected:
     }
 
     // A window of the program once it is shown, or 0 when it never appears.
-    X11Session::WindowId WaitForWindow(const std::string& title) {
-        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            if (X11Session::WindowId window = x11.FindMappedWindow(title, program->Pid())) return window;
-            if (program->Wait(100ms)) return 0;
-        }
-        return 0;
-    }
-    X11Session::WindowId WaitForMainWindow() { return WaitForWindow(kTitle); }
+    X11Session::WindowId WaitForWindow(const std::string& title) { return test::WaitForWindow(x11, *program, title); }
+    X11Session::WindowId WaitForMainWindow() { return WaitForWindow(test::kMainTitle); }
 
     X11Session x11;
     fs::path folder;

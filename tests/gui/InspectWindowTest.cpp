@@ -12,6 +12,7 @@
 
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
+#include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
-
-constexpr const char* kTitle = "Quillane Created By Vellacott For Vormhallow";
 
 // Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top):
 // its colours where it is opaque, a grey of the checkerboard where it is clear.
@@ -86,22 +85,14 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
     test::RunningProgram running(folder, {}, picture.string(), program);
 
-    const auto waitFor = [&](const std::string& title) {
-        X11Session::WindowId found = 0;
-        for (auto end = std::chrono::steady_clock::now() + 20s; !found && std::chrono::steady_clock::now() < end;) {
-            found = x11.FindMappedWindow(title, running.Pid());
-            std::this_thread::sleep_for(100ms);
-        }
-        return found;
-    };
-    const X11Session::WindowId window = waitFor(kTitle);
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
     if (!c.keys.empty()) {
         ASSERT_EQ(std::system((focus + " key --delay 300 " + c.keys).c_str()), 0);
     }
     if (!c.dialog.empty()) {
-        const X11Session::WindowId dialog = waitFor(c.dialog);
+        const X11Session::WindowId dialog = test::WaitForWindow(x11, running, c.dialog);
         ASSERT_NE(dialog, 0u) << "the " << c.dialog << " dialog did not appear";
         const std::string answer = "xdotool windowfocus --sync " + std::to_string(dialog) +
                                    " key ctrl+a type --delay 20 '" + c.answer + "'";

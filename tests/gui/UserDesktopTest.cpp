@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "fixtures/TestPaths.h"
+#include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/PictureFormats.h"
@@ -28,8 +29,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
 
-constexpr const char* kMainTitle = "Quillane Created By Vellacott For Vormhallow";
-constexpr const char* kHelpTitle = "Quillane Help (Created By Vellacott)";
+using test::kHelpTitle;
+using test::kMainTitle;
 // X key codes of physical keys (the kernel's scan codes plus 8).
 constexpr unsigned kEscapeKeyCode = 9;
 constexpr unsigned kQKeyCode = 24;
@@ -102,13 +103,7 @@ protected:
         std::ofstream(folder / "data" / "config.txt") << config;
     }
 
-    X11Session::WindowId WaitForWindow(const std::string& title) {
-        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            if (X11Session::WindowId window = x11.FindMappedWindow(title, program->Pid())) return window;
-            if (program->Wait(100ms)) return 0;
-        }
-        return 0;
-    }
+    X11Session::WindowId WaitForWindow(const std::string& title) { return test::WaitForWindow(x11, *program, title); }
     // Gives the window the keyboard, as a click on it would.
     void Focus(X11Session::WindowId window) {
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);

@@ -158,7 +158,7 @@ TEST_F(HallwayFrame, FogFadesWallsWithTheirDistanceAsOnTheSheets) {
     // The sheet's middle front wall H3, drawn with the same wall, and the maze's wall at its distance.
     AppConfig config;
     LoadConfig(config, test::SourceDir() / "data" / "config.txt", {1024, 768});
-    const WallRect& middle = config.Layout(Res640).wallH;
+    const PixelRect& middle = config.Layout(Res640).wallH;
     const Rgb flat = kWall;
     TextureSlots sheetSlots;
     TGLBMP picture = *BlankPicture(1, 1, PixelLayout::Rgb);

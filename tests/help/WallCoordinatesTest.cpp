@@ -127,7 +127,7 @@ TEST(WallCoordinates, BundledConfigurationDrawsTheEngineRectangles) {
         SCOPED_TRACE(resolution);
         const EngineSheetFormat& format = EngineFormat(resolution);
         const WallLayout& layout = config.Layout(resolution);
-        auto asRect = [](const WallRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
+        auto asRect = [](const PixelRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
         auto rect = [&](EnginePiece piece) { return format.rects[static_cast<int>(piece)]; };
         EXPECT_EQ(format.width, config.ViewportWidth(resolution));
         EXPECT_EQ(format.height, config.ViewportHeight(resolution));

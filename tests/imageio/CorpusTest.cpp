@@ -37,6 +37,16 @@ std::array<int, 3> Rgb(const TGLBMP& picture, std::uint32_t x, std::uint32_t row
     return {p[0], p[1], p[2]};
 }
 
+// The largest difference of any red, green or blue value between two pictures of one size,
+// whatever their layouts.
+int FurthestRgb(const TGLBMP& a, const TGLBMP& b) {
+    int furthest = 0;
+    for (std::uint32_t row = 0; row < a.Height; ++row)
+        for (std::uint32_t x = 0; x < a.Width; ++x)
+            for (int c = 0; c < 3; ++c) furthest = std::max(furthest, std::abs(Rgb(a, x, row)[c] - Rgb(b, x, row)[c]));
+    return furthest;
+}
+
 // The first `channels` bytes of every pixel, bottom row first, hashed with 64-bit FNV-1a.
 std::uint64_t PixelHash(const TGLBMP& picture, int channels) {
     std::uint64_t hash = 0xcbf29ce484222325u;
@@ -159,12 +169,7 @@ TEST(BmpSuite, EveryGoodFileLoadsCloseToItsRendering) {
         ASSERT_TRUE(test::LoadInto(rendering, suite / "html" / kBmpSuiteGood.at(name))) << name;
         ASSERT_EQ(picture.Width, rendering.Width) << name;
         ASSERT_EQ(picture.Height, rendering.Height) << name;
-        int furthest = 0;
-        for (std::uint32_t row = 0; row < picture.Height; ++row)
-            for (std::uint32_t x = 0; x < picture.Width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));
-        EXPECT_LE(furthest, 1) << name;
+        EXPECT_LE(FurthestRgb(picture, rendering), 1) << name;
     }
 }
 
@@ -265,12 +270,7 @@ TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
         ASSERT_TRUE(test::LoadInto(rendering, fs::path(file).replace_extension(".png"))) << name;
         ASSERT_EQ(picture.Width, rendering.Width) << name;
         ASSERT_EQ(picture.Height, rendering.Height) << name;
-        int furthest = 0;
-        for (std::uint32_t row = 0; row < picture.Height; ++row)
-            for (std::uint32_t x = 0; x < picture.Width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    furthest = std::max(furthest, std::abs(Rgb(picture, x, row)[c] - Rgb(rendering, x, row)[c]));
-        EXPECT_LE(furthest, kTolerance) << name;
+        EXPECT_LE(FurthestRgb(picture, rendering), kTolerance) << name;
     }
 }
 

@@ -1,49 +1,28 @@
-"""Readers of the sheets quillane writes, written from the file formats alone (zlib and struct),
-so the tests check the files against an implementation that shares nothing with the program's."""
+"""Readers of the sheets quillane writes, written from the file formats alone (zlib and struct, and
+scripts/pngchunks.py for PNG), so the tests check the files against an implementation that shares
+nothing with the program's."""
 
+import pathlib
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+from pngchunks import chunks, unfiltered_rows  # noqa: E402 (found through the path above)
 
 
 def read_png(path):
     """(width, height, channels, rows): rows top row first, each a bytes of width * channels."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    at, idat, header = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        assert zlib.crc32(kind + body) == struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0], path
+    idat, header = b"", None
+    for kind, body in chunks(open(path, "rb").read()):
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             idat += body
-        at += 12 + length
     width, height, depth, colour_type, _, _, interlace = header
     assert depth == 8 and interlace == 0, header
     channels = {2: 3, 6: 4}[colour_type]
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(bytes(line))
-        previous = line
+    rows = list(unfiltered_rows(zlib.decompress(idat), height, width * channels, channels))
     return width, height, channels, rows
 
 

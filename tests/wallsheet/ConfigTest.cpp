@@ -196,7 +196,7 @@ TEST(DeriveWallLayouts, SaturatesInsteadOfWrapping) {
     AppConfig config;
     config.layouts[0].wallE = {2000000000, -2000000000, 0, 1};
     DeriveWallLayouts(config);
-    EXPECT_EQ(config.layouts[2].wallE, (WallRect{2147483647, -2147483647 - 1, 0, 2}));
+    EXPECT_EQ(config.layouts[2].wallE, (PixelRect{2147483647, -2147483647 - 1, 0, 2}));
 }
 
 // The bundled file reproduces the engine's flat-wall rectangles (left, top, right, bottom).
@@ -212,7 +212,7 @@ TEST(LoadConfig, BundledFileGivesTheEngineLayout) {
     EXPECT_EQ(config.quicksaveext, "bmp");
     EXPECT_FALSE(config.quicksaveusesfilename);
 
-    auto rect = [](const WallRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
+    auto rect = [](const PixelRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
     for (int resolution = Res640; resolution <= Res1024; ++resolution) {
         SCOPED_TRACE(resolution);
         const EngineSheetFormat& engine = EngineFormat(resolution);

@@ -42,7 +42,7 @@ struct Sheet {
     }
 };
 
-bool Inside(const WallRect& r, int column, int row) {
+bool Inside(const PixelRect& r, int column, int row) {
     return column >= r.x && column < r.x + r.width && row >= r.y && row < r.y + r.height;
 }
 
@@ -82,7 +82,7 @@ TEST_F(WallSheetDrawing, FlatWallsCoverExactlyTheirRectangles) {
 
         // The same sheet without flat walls shows what the slanted walls cover.
         AppConfig slantedOnly = config_;
-        for (auto wall : kFlatWalls) slantedOnly.layouts[resolution - 1].*wall.*(&WallRect::width) = 0;
+        for (auto wall : kFlatWalls) slantedOnly.layouts[resolution - 1].*wall.*(&PixelRect::width) = 0;
         Sheet slanted = Render(slantedOnly, resolution);
 
         int wrong = 0;
