@@ -14,6 +14,9 @@ namespace quillane {
 inline constexpr std::string_view kDefaultNameTemplate = "{stem}_{res}";
 // The default when layers are laid over the pictures, so that each combination has names of its own.
 inline constexpr std::string_view kLayeredNameTemplate = "{stem}+{layers}_{res}";
+// The default for sheets of the layers alone: told apart from the sheets with the wall under them,
+// which the same picture and layers give, so both can lie in one folder.
+inline constexpr std::string_view kLayersOnlyNameTemplate = "{stem}+{layers}_decals_{res}";
 // The template that tells apart pictures whose names differ only in their extension.
 inline constexpr std::string_view kClashFreeNameTemplate = "{name}_{res}";
 

@@ -172,7 +172,8 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
             const std::string json = SheetMetadataJson(
                 batch.options.metadataFormat, wallResolution,
-                {sheet.filename().string(), width, height, batch.options.settings.TransparentBackground, *layers});
+                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings), *layers,
+                 batch.options.settings.LayersOnly});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());

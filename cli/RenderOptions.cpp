@@ -189,7 +189,8 @@ const RenderOption kRenderOptions[] = {
      [] { return Joined(SheetFormatNames(), ", "); }},
     {0, "name", "TEMPLATE",
      "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res} and {layers} (the layers' "
-     "names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res})",
+     "names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res}, with --layers-only "
+     "{stem}+{layers}_decals_{res})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
          if (checked) o.nameTemplate = std::string(v);
@@ -203,6 +204,14 @@ const RenderOption kRenderOptions[] = {
          Layer layer = ParseLayer(v);
          if (layer.file.empty()) return Fail("the layer's file name is empty");
          o.layers.push_back(std::move(layer));
+         return {};
+     },
+     nullptr},
+    {0, "layers-only", "",
+     "sheets of the layers alone, for the engine to draw over any wall: the wall picture's place and the "
+     "background are left transparent (PNG or 32-bit BMP; needs --layer)",
+     [](RenderOptions& o, std::string_view) -> Status {
+         o.settings.LayersOnly = true;
          return {};
      },
      nullptr},
@@ -416,14 +425,21 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
             return Fail(OptionName(*option) + ": " + applied.error());
         }
     }
-    if (!options.layers.empty() && !nameGiven) options.nameTemplate = std::string(kLayeredNameTemplate);
+    if (options.settings.LayersOnly && options.layers.empty())
+        return Fail("--layers-only needs at least one --layer: without layers the sheets would be empty");
+    if (!options.layers.empty() && !nameGiven) {
+        options.nameTemplate =
+            std::string(options.settings.LayersOnly ? kLayersOnlyNameTemplate : kLayeredNameTemplate);
+    }
     if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
     if (options.dither && !options.paletteFile) return Fail("--dither needs --palette: only palette sheets are dithered");
     if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());
     if (options.json && options.watch) return Fail("--json sums up a run that ends, and --watch does not end");
-    if (options.settings.TransparentBackground && FormatOfName("." + options.format) == PictureFormat::Jpeg)
-        return Fail("--background transparent: JPEG cannot hold transparency; use -f png or -f bmp");
+    if (ClearsToTransparent(options.settings) && FormatOfName("." + options.format) == PictureFormat::Jpeg) {
+        return Fail(std::string(options.settings.LayersOnly ? "--layers-only" : "--background transparent") +
+                    ": JPEG cannot hold transparency; use -f png or -f bmp");
+    }
     return options;
 }
 

@@ -47,7 +47,7 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     for (int wallResolution : options.resolutions) json.Number(std::int64_t{WallResolutionOf(wallResolution).width});
     json.EndArray();
     json.Key("filter").Number(std::int64_t{settings.FilterIndex});
-    json.Key("background").String(settings.TransparentBackground ? "transparent"
+    json.Key("background").String(ClearsToTransparent(settings) ? "transparent"
                                                                   : ColourOf(settings.background).name);
     json.Key("light").String(ColourOf(settings.light).name);
     json.Key("lighting").Bool(settings.LightingOn);
@@ -60,6 +60,7 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
         json.Key("end").Number(double{settings.fog.end});
         json.EndObject();
     }
+    json.Key("layersOnly").Bool(settings.LayersOnly);
     json.Key("layers").BeginArray();
     for (const Layer& layer : options.layers) {
         json.BeginObject();

@@ -54,6 +54,7 @@ std::string QuillaneJson(int wallResolution, const SheetImage& image) {
                 Number(layer.place.y) + "}";
     }
     json += layers.empty() ? "],\n" : "\n  ],\n";
+    json += std::string("  \"layersOnly\": ") + (image.layersOnly ? "true" : "false") + ",\n";
     json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";
     json += "  \"pieces\": {\n";
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "imageio/ClearPixelColours.h"
 #include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
@@ -33,8 +34,19 @@ Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem:
     }
     Result<TGLBMP> image = DecodePictureFile(*file);
     if (!image) return Fail(image.error());
-    Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
-    if (laid) BuildWallTextures(slots_, *image);
+    if (!settings_.LayersOnly) {
+        Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+        if (laid) BuildWallTextures(slots_, *image);
+        return laid;
+    }
+    // The layers alone, on a clear picture of the wall picture's size, so they land where they
+    // would on the wall.
+    Result<TGLBMP> clear = BlankPicture(image->Width, image->Height, PixelLayout::Rgba);
+    if (!clear) return Fail(clear.error());
+    Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
+    if (!laid) return laid;
+    FillClearPixelColours(*clear);
+    BuildWallTextures(slots_, *clear, WallAlpha::Kept);
     return laid;
 }
 

@@ -151,8 +151,10 @@ std::vector<int> DitherSpreads(const ColourPalette& palette) {
     return spreads;
 }
 
+constexpr std::uint8_t kHalfOpaque = 128;
+
 bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel, std::optional<std::size_t> transparentIndex) {
-    return transparentIndex && picture.channels == 4 && pixel[3] == 0;
+    return transparentIndex && picture.channels == 4 && pixel[3] < kHalfOpaque;
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 // One palette index per pixel, rows of `indexStride` bytes (at least the width) in the same order as
 // the pixels', pad bytes 0: the
 // palette's nearest colour to each pixel by ColourDistance (the lowest index among equals). With
-// `transparentIndex`, pixels of alpha 0 take that index and the others are matched among the
-// other entries. Ordered dithering adds an 8 x 8 Bayer pattern before matching, as large as the
+// `transparentIndex`, pixels less than half opaque take that index and the others are matched among
+// the other entries (a palette's colours are all-or-nothing: a half-clear edge goes to the side it
+// is nearer to). Ordered dithering adds an 8 x 8 Bayer pattern before matching, as large as the
 // colour the pixel is nearest to lies apart from its nearest neighbour (see DitherSpreads); Floyd-Steinberg dithering spreads each pixel's error over its
 // neighbours to the right and below, top row first. Both count rows from the top of the picture,
 // so the pattern does not depend on how the rows are stored, and both work in whole numbers: the

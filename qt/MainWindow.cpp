@@ -196,6 +196,7 @@ bool MainWindow::ReleaseContext() {
     view_->makeCurrent();
     // The textures belong to this context: delete them while it is still current.
     state_.textures.reset();
+    state_.layerTextures.reset();
     ReleaseInspectDrawing(state_);
     view_->doneCurrent();
     hasContext_ = false;

@@ -31,7 +31,8 @@ struct UnsetAllocator : std::allocator<T> {
     }
 };
 
-// One level of a mipmap chain: tightly packed red, green, blue rows, bottom row first.
+// One level of a mipmap chain: tightly packed red, green, blue rows, bottom row first (with alpha
+// after each pixel's blue where a texture keeps it).
 struct MipmapLevel {
     int width = 0;
     int height = 0;

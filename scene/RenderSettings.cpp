@@ -47,8 +47,12 @@ void ApplyBackgroundColour(Colour colour) {
     glFogfv(GL_FOG_COLOR, rgba);
 }
 
+bool ClearsToTransparent(const RenderSettings& settings) {
+    return settings.TransparentBackground || settings.LayersOnly;
+}
+
 void ApplyBackground(const RenderSettings& settings) {
-    if (settings.TransparentBackground) {
+    if (ClearsToTransparent(settings)) {
         glClearColor(0, 0, 0, 0);
         // Fog fades to black where the background is transparent.
         glFogfv(GL_FOG_COLOR, ColourOf(Colour::Black).rgba);
@@ -58,12 +62,12 @@ void ApplyBackground(const RenderSettings& settings) {
 }
 
 PixelLayout SheetLayout(const RenderSettings& settings) {
-    return settings.TransparentBackground ? PixelLayout::Rgba : PixelLayout::Rgb;
+    return ClearsToTransparent(settings) ? PixelLayout::Rgba : PixelLayout::Rgb;
 }
 
 void ApplyRenderSettings(const RenderSettings& settings) {
     constexpr RenderSettings start;
-    if (settings.background != start.background || settings.TransparentBackground) ApplyBackground(settings);
+    if (settings.background != start.background || ClearsToTransparent(settings)) ApplyBackground(settings);
     if (settings.light != start.light) ApplyLightColour(settings.light);
     if (settings.LightingOn != start.LightingOn) ApplyLighting(settings.LightingOn);
     if (settings.BlendingOn != start.BlendingOn) ApplyBlending(settings.BlendingOn);

@@ -15,6 +15,9 @@ struct RenderSettings {
     // Sheets keep the pixels no piece covers transparent (alpha 0) instead of the background
     // colour; the colour comes back when the transparency is switched off.
     bool TransparentBackground = false;
+    // Sheets of the layers alone, for an engine to draw over any wall: the wall picture's place is
+    // left transparent, and so is the background, whatever colour is chosen.
+    bool LayersOnly = false;
     Colour light = Colour::White;
     Fog fog;  // off
     bool operator==(const RenderSettings&) const = default;
@@ -29,10 +32,14 @@ void ApplyLighting(bool on);
 void ApplyLightColour(Colour colour);
 // The clear colour, and the colour fog fades to.
 void ApplyBackgroundColour(Colour colour);
+// Whether what no piece covers is left transparent: the transparent background, and sheets of the
+// layers alone.
+bool ClearsToTransparent(const RenderSettings& settings);
+
 // What pixels no piece covers are cleared to: the colour, or transparent black.
 void ApplyBackground(const RenderSettings& settings);
 
-// Sheets with a transparent background are read back with their alpha.
+// Sheets that leave anything transparent are read back with their alpha.
 PixelLayout SheetLayout(const RenderSettings& settings);
 
 // Applies `settings` to a context in its initial state as the menu commands would from start-up:

@@ -27,16 +27,26 @@ void ApplyFilter(FilterIndex filter) {
 // How the pixels of an RGB or RGBA picture are handed to OpenGL.
 GLenum UploadFormat(const TGLBMP& picture) { return picture.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB; }
 
-// Builds the full mipmap chain of `picture` into the bound texture as 3-component RGB data.
-// The picture's rows are padded to 4 bytes, OpenGL's default unpack alignment.
-void BuildMipmaps(const TGLBMP& picture) {
-    ScopedUnpackState unpack(4);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, static_cast<GLint>(picture.Width), static_cast<GLint>(picture.Height),
-                      UploadFormat(picture), GL_UNSIGNED_BYTE, picture.Pixels.data());
+// What the wall texture holds: colour only, or colour and alpha.
+struct TexelFormat {
+    GLint components;
+    GLenum format;
+};
+TexelFormat TexelFormatOf(WallAlpha alpha) {
+    return alpha == WallAlpha::Kept ? TexelFormat{4, GL_RGBA} : TexelFormat{3, GL_RGB};
 }
 
-// The levels of the bound texture, read back as tightly packed RGB.
-std::vector<MipmapLevel> ReadMipmapLevels() {
+// Builds the full mipmap chain of `picture` into the bound texture with the components of
+// `texels`. The picture's rows are padded to 4 bytes, OpenGL's default unpack alignment.
+void BuildMipmaps(const TGLBMP& picture, TexelFormat texels = TexelFormatOf(WallAlpha::Dropped)) {
+    ScopedUnpackState unpack(4);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, texels.components, static_cast<GLint>(picture.Width),
+                      static_cast<GLint>(picture.Height), UploadFormat(picture), GL_UNSIGNED_BYTE,
+                      picture.Pixels.data());
+}
+
+// The levels of the bound texture, read back tightly packed in the format of `texels`.
+std::vector<MipmapLevel> ReadMipmapLevels(TexelFormat texels) {
     ScopedPackState pack(1);
     std::vector<MipmapLevel> levels;
     for (GLint level = 0;; ++level) {
@@ -44,19 +54,19 @@ std::vector<MipmapLevel> ReadMipmapLevels() {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &read.width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &read.height);
         if (read.width <= 0 || read.height <= 0) break;
-        read.pixels.resize(static_cast<std::size_t>(read.width) * read.height * 3);
-        glGetTexImage(GL_TEXTURE_2D, level, GL_RGB, GL_UNSIGNED_BYTE, read.pixels.data());
+        read.pixels.resize(static_cast<std::size_t>(read.width) * read.height * texels.components);
+        glGetTexImage(GL_TEXTURE_2D, level, texels.format, GL_UNSIGNED_BYTE, read.pixels.data());
         levels.push_back(std::move(read));
     }
     return levels;
 }
 
-void UploadMipmapLevels(const std::vector<MipmapLevel>& levels) {
+void UploadMipmapLevels(const std::vector<MipmapLevel>& levels, TexelFormat texels) {
     ScopedUnpackState unpack(1);
     for (std::size_t level = 0; level < levels.size(); ++level) {
         const MipmapLevel& source = levels[level];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 3, source.width, source.height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, source.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), texels.components, source.width, source.height, 0,
+                     texels.format, GL_UNSIGNED_BYTE, source.pixels.data());
     }
 }
 
@@ -120,17 +130,17 @@ WallTextureNames SharedChainTextures(const TGLBMP& picture, std::array<GLsizei, 
 }
 
 // gluBuild2DMipmaps once, then its levels read back and uploaded to the other slots: exact for
-// any picture and any OpenGL version, for implementations without texture views or pictures
-// too large for one texture.
-WallTextureNames CopiedChainTextures(const TGLBMP& picture) {
+// any picture and any OpenGL version, for implementations without texture views, pictures too
+// large for one texture, and textures that keep alpha (the chain computed here has colour only).
+WallTextureNames CopiedChainTextures(const TGLBMP& picture, TexelFormat texels) {
     WallTextureNames names{};
     glGenTextures(kWallTextureSlotCount, names.data());
     glBindTexture(GL_TEXTURE_2D, names[0]);
-    BuildMipmaps(picture);
-    const std::vector<MipmapLevel> levels = ReadMipmapLevels();
+    BuildMipmaps(picture, texels);
+    const std::vector<MipmapLevel> levels = ReadMipmapLevels(texels);
     for (int slot = 1; slot < kWallTextureSlotCount; ++slot) {
         glBindTexture(GL_TEXTURE_2D, names[slot]);
-        UploadMipmapLevels(levels);
+        UploadMipmapLevels(levels, texels);
     }
     return names;
 }
@@ -143,9 +153,13 @@ TextureSlots::~TextureSlots() {
     }
 }
 
-void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture) {
-    const std::optional<std::array<GLsizei, 2>> top = HasTextureViews() ? TopLevelSize(picture) : std::nullopt;
-    const WallTextureNames fresh = top ? SharedChainTextures(picture, *top) : CopiedChainTextures(picture);
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture, WallAlpha alpha) {
+    // A picture without alpha has none to keep.
+    const WallAlpha texels = picture.Layout == PixelLayout::Rgba ? alpha : WallAlpha::Dropped;
+    const std::optional<std::array<GLsizei, 2>> top =
+        HasTextureViews() && texels == WallAlpha::Dropped ? TopLevelSize(picture) : std::nullopt;
+    const WallTextureNames fresh =
+        top ? SharedChainTextures(picture, *top) : CopiedChainTextures(picture, TexelFormatOf(texels));
     for (int slot = 0; slot < kWallTextureSlotCount; ++slot) {
         glBindTexture(GL_TEXTURE_2D, fresh[slot]);
         ApplyFilter(FilterIndex(slot));

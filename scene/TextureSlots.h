@@ -26,14 +26,20 @@ struct TextureSlots {
     GLuint operator[](int slot) const { return names.at(slot); }
 };
 
+// Whether the wall texture takes the picture's alpha. Wall pictures are opaque: their alpha is
+// dropped. A picture of decals alone keeps it, so what no decal covers stays clear on the sheet.
+enum class WallAlpha { Dropped, Kept };
+
 // Makes `picture` the wall texture of slots 0 to 3: four new texture objects, each holding the
 // whole picture with exactly the mipmap chain that gluBuild2DMipmaps makes of it, under the filter
 // pair of its slot. The chain is computed here once per picture (scaled to powers of two first when
 // a side is not one) and the four objects share one storage (texture views); without texture
 // views, or for a picture larger than one texture takes, gluBuild2DMipmaps builds slot 0 and its
 // levels are copied to the others. The picture is RGB or RGBA (as decoders give them); an RGBA
-// picture gives its colour bytes, its alpha is dropped. The texture objects replaced are deleted.
-void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture);
+// picture gives its colour bytes and its alpha is dropped, unless `alpha` keeps it: the texture is
+// then RGBA, with gluBuild2DMipmaps's chain copied to every slot. The texture objects replaced are
+// deleted.
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture, WallAlpha alpha = WallAlpha::Dropped);
 
 // Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with
 // mipmaps. The texture object replaced is deleted.

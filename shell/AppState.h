@@ -63,6 +63,9 @@ struct AppState {
     // The layers laid over it, in order, with the pictures last read well from their files.
     std::vector<Layer> layers;
     std::vector<TGLBMP> layerPictures;
+    // While Layers Only is on, the layers alone (what no layer covers clear): the texture the sheets
+    // are drawn with then, while the hallway keeps the wall with its layers. None while it is off.
+    std::unique_ptr<TextureSlots> layerTextures;
     // The picture the wall textures were last made from (TakeWallPicture), layers included, and how
     // many times they have been made: a view that keeps what it drew from them sees when they change.
     std::shared_ptr<const TGLBMP> wallPicture;

@@ -74,6 +74,7 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::ShowHelp: ShowHelp(state, platform); break;
         case Action::UsePalette: UsePalette(state, platform); break;
         case Action::NoPalette: NoPalette(state, platform); break;
+        case Action::ToggleLayersOnly: ToggleLayersOnly(state, platform); break;
     }
 }
 

@@ -25,14 +25,17 @@ enum class Action {
     OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
     ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
     SelectTransparentBackground, SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp,
-    UsePalette, NoPalette
+    UsePalette, NoPalette, ToggleLayersOnly
 };
 
 // The Background group's choice after the colours.
 inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
-enum class MarkGroup { None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle, PaletteToggle };
+enum class MarkGroup {
+    None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle, PaletteToggle,
+    LayersOnlyToggle
+};
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
 enum class StartMark { No, Yes, SetByInitGL };
@@ -155,6 +158,8 @@ inline constexpr MenuCommand kAfterResolutions[] = {
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
     Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
+    // Marked while sheets have the layers alone.
+    Toggle(1078, ViewOptions, "&Layers Only", Action::ToggleLayersOnly, MarkGroup::LayersOnlyToggle, StartMark::No),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };

@@ -155,10 +155,13 @@ bool SheetsCurrent(const InspectDrawing& drawing, const AppState& state) {
            drawing.dither == SavedSheetColours(state).dither;
 }
 
-// What the screen shows of a saved sheet: an indexed one in its palette's colours.
+// What the screen shows of a saved sheet, as RGB: an indexed one in its palette's colours, and
+// what a sheet leaves transparent over the checkerboard, as in the wall view.
 Result<TGLBMP> ShownPixels(const TGLBMP& saved) {
-    if (saved.Layout == PixelLayout::Indexed) return ExpandIndexed(saved);
-    return saved;
+    if (saved.Layout != PixelLayout::Indexed) return OverCheckerboard(saved);
+    Result<TGLBMP> expanded = ExpandIndexed(saved);
+    if (!expanded) return expanded;
+    return OverCheckerboard(std::move(*expanded));
 }
 
 // Draws the three sheets off-screen with the code the saves use, and keeps them as textures.
@@ -194,9 +197,8 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
         InspectDrawing::ForgetSheet(sheet);
         sheet.image = std::move(images[wallResolution - 1]);
         const TGLBMP& pixels = shown[wallResolution - 1];
-        sheet.texture = MakeTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height),
-                                    pixels.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, pixels.Pixels.data(), 4,
-                                    GL_CLAMP_TO_EDGE);
+        sheet.texture = MakeTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height), GL_RGB,
+                                    pixels.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
     }
 }
 
@@ -345,28 +347,20 @@ void FrameAround(const ScreenRect& rect, const Rgba& colour) {
 void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& frame) {
     const InspectModel& model = state.inspect.model;
     const int zoom = model.Zoom();
-    const auto placeOnScreen = [&](const InspectSheetPlace& place) {
-        return OnScreen(model.sheetsOrigin, frame, zoom, place.left, -place.height, place.width, place.height);
-    };
     for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
-        const DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
-        FrameAround(placeOnScreen(place), place.wallResolution == state.WallResolution ? kChosenFrame : kSheetFrame);
+        DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
+        const ScreenRect onScreen =
+            OnScreen(model.sheetsOrigin, frame, zoom, place.left, -place.height, place.width, place.height);
+        const bool chosen = place.wallResolution == state.WallResolution;
+        FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
         if (sheet.texture != 0) {
-            // Texel for pixel, alpha too: the sheet's own bytes at 1x, whole squares of them above.
+            // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above.
             glEnable(GL_TEXTURE_2D);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
             glBindTexture(GL_TEXTURE_2D, sheet.texture);
-            TexturedRect(placeOnScreen(place), 0, 0, 1, 1);
+            TexturedRect(onScreen, 0, 0, 1, 1);
             glDisable(GL_TEXTURE_2D);
         }
-    }
-    // Where a sheet is clear, as the frame's alpha says, before anything is drawn over the sheets:
-    // the grid and the guides' plates are blended, and would let the squares through.
-    if (state.render.TransparentBackground) DrawTransparencyCheckerboard();
-    for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
-        DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
-        const ScreenRect onScreen = placeOnScreen(place);
-        const bool chosen = place.wallResolution == state.WallResolution;
         if (zoom >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
         DrawText(drawing, SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,

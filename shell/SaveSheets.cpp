@@ -11,6 +11,7 @@
 #include "imageio/PictureFormats.h"
 #include "hallway/HallwayScene.h"
 #include "shell/SheetNames.h"
+#include "shell/WallLayers.h"
 #include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
@@ -48,11 +49,16 @@ EncodeOptions SaveEncoding(const AppState& state) {
 // viewport and projection, and the resolution the user chose, stay as they were.
 Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
-    if (state.render.TransparentBackground && FormatOfName(file) == PictureFormat::Jpeg)
-        return Fail("JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
-                    "Background menu instead of Transparent.");
+    if (FormatOfName(file) == PictureFormat::Jpeg) {
+        if (state.render.LayersOnly)
+            return Fail("JPEG cannot hold transparency, and sheets of the layers alone need it. Save the sheet as "
+                        "PNG or BMP, or switch Layers Only off in the View Options menu.");
+        if (state.render.TransparentBackground)
+            return Fail("JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
+                        "Background menu instead of Transparent.");
+    }
     ScopedViewportAndProjection keep;
-    return RenderSheetToFile(state.config, wallResolution, *state.textures, state.render.FilterIndex,
+    return RenderSheetToFile(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
                              SheetLayout(state.render), SavedSheetColours(state), SaveEncoding(state), file);
 }
 
@@ -125,7 +131,7 @@ SheetColours SavedSheetColours(const AppState& state) {
 Result<TGLBMP> DrawSavedSheet(const AppState& state, int wallResolution) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     ScopedViewportAndProjection keep;
-    return RenderSheet(state.config, wallResolution, *state.textures, state.render.FilterIndex,
+    return RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
                        SheetLayout(state.render), SavedSheetColours(state));
 }
 

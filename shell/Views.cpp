@@ -4,6 +4,7 @@
 #include "hallway/HallwayScene.h"
 #include "shell/SaveSheets.h"
 #include "shell/InspectView.h"
+#include "shell/WallLayers.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
 
@@ -37,15 +38,15 @@ void DrawView(AppState& state, Platform& platform) {
     switch (state.viewMode) {
         case ViewMode::WallView:
             if (!(state.palette && ShowSavedSheet(state)) &&
-                !DrawWallSheet(state.config, state.WallResolution, *state.textures, state.render.FilterIndex)) {
+                !DrawWallSheet(state.config, state.WallResolution, *SheetTextures(state), state.render.FilterIndex)) {
                 platform.ShowMessage("ERROR In creating GL Screen");
-            } else if (state.render.TransparentBackground) {
+            } else if (ClearsToTransparent(state.render)) {
                 DrawTransparencyCheckerboard();
             }
             break;
         case ViewMode::HallwayView:
             DrawHallway(state.maze, state.viewer, *state.textures, state.render.FilterIndex);
-            if (state.render.TransparentBackground) MakeFrameOpaque();
+            if (ClearsToTransparent(state.render)) MakeFrameOpaque();
             break;
         case ViewMode::InspectView:
             DrawInspectView(state, platform);

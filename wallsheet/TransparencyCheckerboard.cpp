@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <utility>
+
 namespace quillane {
 
 namespace {
@@ -9,6 +12,8 @@ namespace {
 constexpr int kSquare = 8;  // pixels
 constexpr GLfloat kLightSquare = 0.8f;
 constexpr GLfloat kDarkSquare = 0.6f;
+
+GLfloat SquareGrey(int x, int y) { return (x / kSquare + y / kSquare) % 2 == 0 ? kLightSquare : kDarkSquare; }
 
 }  // namespace
 
@@ -36,7 +41,7 @@ void DrawTransparencyCheckerboard() {
     glBegin(GL_QUADS);
     for (int y = 0; y < height; y += kSquare) {
         for (int x = 0; x < width; x += kSquare) {
-            const GLfloat grey = (x / kSquare + y / kSquare) % 2 == 0 ? kLightSquare : kDarkSquare;
+            const GLfloat grey = SquareGrey(x, y);
             glColor4f(grey, grey, grey, 1);
             glVertex2i(x, y);
             glVertex2i(x + kSquare, y);
@@ -51,6 +56,24 @@ void DrawTransparencyCheckerboard() {
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
     MakeFrameOpaque();
+}
+
+TGLBMP OverCheckerboard(TGLBMP sheet) {
+    if (sheet.Layout != PixelLayout::Rgba || !sheet.HasPicture()) return sheet;
+    Result<TGLBMP> shown = BlankPicture(sheet.Width, sheet.Height, PixelLayout::Rgb);
+    if (!shown) return sheet;
+    for (std::uint32_t row = 0; row < sheet.Height; ++row) {
+        for (std::uint32_t column = 0; column < sheet.Width; ++column) {
+            const std::uint8_t* from = sheet.At(column, row);
+            std::uint8_t* to = shown->At(column, row);
+            // The frame's blend in whole numbers: the sheet's colour by its alpha, the square's by the rest.
+            const int alpha = from[3];
+            const int grey = static_cast<int>(SquareGrey(static_cast<int>(column), static_cast<int>(row)) * 255.0f + 0.5f);
+            for (int channel = 0; channel < 3; ++channel)
+                to[channel] = static_cast<std::uint8_t>((from[channel] * alpha + grey * (255 - alpha) + 127) / 255);
+        }
+    }
+    return std::move(*shown);
 }
 
 void MakeFrameOpaque() {

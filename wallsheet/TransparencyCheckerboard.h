@@ -1,4 +1,5 @@
 #pragma once
+#include "imageio/GLBMP.h"
 
 namespace quillane {
 
@@ -8,6 +9,11 @@ namespace quillane {
 // alpha. The whole frame is opaque afterwards, so no window system shows the desktop through it.
 // Needs a frame with alpha bits; without them nothing shows through and only the sheet is seen.
 void DrawTransparencyCheckerboard();
+
+// The same checkerboard under an RGBA sheet read back, as an RGB picture of its size (squares of
+// 8 sheet pixels from its lower-left corner): for views that show sheets as pictures of their own.
+// Any other picture comes back as it is.
+TGLBMP OverCheckerboard(TGLBMP sheet);
 
 // Sets the frame's alpha to 1 everywhere, leaving its colours (for views that show no sheet).
 void MakeFrameOpaque();

@@ -88,6 +88,7 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"render -f jpg --palette " + Quoted(kPaletteFixture) + " wall.bmp", 2},
         {"render" + config + " --palette " + Quoted(dir / "missing.gpl") + " wall.bmp", 1},
         {"render --guides=on wall.bmp", 2},
+        {"render --layers-only wall.bmp", 2},
         {"render wall.bmp -o", 2},
         {"render --name '{size}' wall.bmp", 2},
         {"render --name 'sheets/{res}' wall.bmp", 2},
@@ -154,6 +155,33 @@ TEST(RenderArguments, FogIsAPresetOrARangeInTheScenesUnits) {
     }
     EXPECT_EQ(ParseRenderArguments({"x.png"})->settings.fog, Fog{});
     EXPECT_TRUE(Contains(RenderHelpText(), "light (4 to 40), dense (3.5 to 24) or START,END"));
+}
+
+TEST(RenderArguments, LayersOnlyNeedsALayerAndAFormatWithAlpha) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty: accepted
+        std::string_view nameTemplate;
+    };
+    const Case cases[] = {
+        {{"--layer", "door.png", "--layers-only", "x.png"}, "", kLayersOnlyNameTemplate},
+        {{"--layers-only", "--layer", "door.png", "-f", "bmp", "--name", "{stem}_{res}", "x.png"}, "", "{stem}_{res}"},
+        {{"--layers-only", "x.png"}, "--layers-only needs at least one --layer: without layers the sheets would be empty", ""},
+        {{"--layers-only", "--layer", "door.png", "-f", "jpg", "x.png"},
+         "--layers-only: JPEG cannot hold transparency; use -f png or -f bmp", ""},
+        {{"--layers-only=yes", "--layer", "door.png", "x.png"}, "--layers-only takes no value", ""},
+    };
+    for (const Case& c : cases) {
+        const Result<RenderOptions> parsed = ParseRenderArguments(c.arguments);
+        ASSERT_EQ(parsed.ok(), c.error.empty()) << c.arguments[0];
+        if (!parsed) {
+            EXPECT_EQ(parsed.error(), c.error);
+            continue;
+        }
+        EXPECT_TRUE(parsed->settings.LayersOnly);
+        EXPECT_EQ(parsed->nameTemplate, c.nameTemplate);
+        EXPECT_EQ(SheetLayout(parsed->settings), PixelLayout::Rgba);
+    }
 }
 
 // docs/wall2_640.png is the sheet this program has always written for the bundled picture.
@@ -340,6 +368,31 @@ TEST_F(RenderCommand, PaletteSheetsAreIndexedInThePalettesOrderWhateverTheJobs) 
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(Contains(bad.output, "bad.gpl: line 3: \"1 2\" is not a colour")) << bad.output;
     EXPECT_FALSE(fs::exists(dir_ / "bad"));
+}
+
+// In a palette's colours a decal sheet keeps its clear pixels clear: what is less than half opaque
+// takes the transparent entry, the rest a colour. The metadata says the sheet has the layers alone.
+TEST_F(RenderCommand, DecalSheetsInAPaletteAreClearWhereTheyAreMostlyClear) {
+    ASSERT_TRUE(SavePicture(test::NoisePicture(24, 20, 7, PixelLayout::Rgba), dir_ / "sign.png"));
+    ASSERT_EQ(Render("-q --layers-only --layer sign.png -r 640 --metadata -o decal brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q --layers-only --layer sign.png -r 640 --palette " + Quoted(kPaletteFixture) +
+                     " -o decalpal brick.bmp").status, 0);
+    const Result<TGLBMP> decal = LoadPicture(dir_ / "decal" / "brick+sign_decals_640.png");
+    const Result<TGLBMP> inPalette = LoadPicture(dir_ / "decalpal" / "brick+sign_decals_640.png");
+    ASSERT_TRUE(decal.ok() && inPalette.ok());
+    ASSERT_EQ(inPalette->Layout, PixelLayout::Rgba);
+    int halfClear = 0;
+    for (std::uint32_t row = 0; row < decal->Height; ++row) {
+        for (std::uint32_t column = 0; column < decal->Width; ++column) {
+            const int alpha = decal->At(column, row)[3];
+            ASSERT_EQ(alpha < 128, inPalette->At(column, row)[3] == 0) << column << "," << row;
+            halfClear += alpha > 0 && alpha < 128;
+        }
+    }
+    EXPECT_GT(halfClear, 0);
+    std::ifstream in(dir_ / "decal" / "brick+sign_decals_640.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(json, "\"layersOnly\": true,\n")) << json;
 }
 
 TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {

@@ -69,6 +69,17 @@ protected:
         }
         ASSERT_TRUE(SavePicture(picture, Picture()));
     }
+    // A 24 x 16 layer of one colour at `file`, opaque, written beside it and renamed into place.
+    static void WriteSquareLayer(const fs::path& file, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        TGLBMP layer = *BlankPicture(24, 16, PixelLayout::Rgba);
+        for (std::size_t i = 0; i + 3 < layer.Pixels.size(); i += 4) {
+            layer.Pixels[i] = red;
+            layer.Pixels[i + 1] = green;
+            layer.Pixels[i + 2] = blue;
+            layer.Pixels[i + 3] = 0xFF;
+        }
+        ASSERT_TRUE(SavePicture(layer, file));
+    }
     fs::path Picture() const { return fs::temp_directory_path() / ("quillane-gui-" + std::to_string(getpid()) + ".png"); }
 
     // Whether, within a generous limit, at least a hundredth of the window shows the colour that
@@ -96,6 +107,68 @@ TEST_F(DesktopWithPictureTest, ShowsTheSheetOfTheGivenPictureAndFollowsItsSaves)
     EXPECT_TRUE(WindowShows(window, Red)) << "the picture's sheet is not shown";
     WritePicture(0, 0, 0xFF);
     EXPECT_TRUE(WindowShows(window, Blue)) << "the sheet did not follow the saved picture";
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    fs::remove(Picture());
+}
+
+bool Green(std::uint32_t pixel) { return (pixel >> 8 & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel & 0xFF) < 40; }
+
+// How many pixels of the 640 sheet `quillane render` makes of `picture` with `layer` show the
+// colour `matches` picks; -1 when it made none.
+long RenderedCount(const fs::path& picture, const fs::path& layer, const fs::path& folder,
+                   bool (*matches)(std::uint32_t)) {
+    const fs::path out = folder / "rendered";
+    const std::string command = test::ExecutablePath().string() + " render -q -r 640 -c " +
+                                (test::ExecutablePath().parent_path() / "data" / "config.txt").string() +
+                                " --layer " + layer.string() + " -o " + out.string() + " " + picture.string();
+    if (std::system(command.c_str()) != 0) return -1;
+    const Result<TGLBMP> sheet =
+        LoadPicture(out / (picture.stem().string() + "+" + layer.stem().string() + "_640.png"));
+    if (!sheet) return -1;
+    long count = 0;
+    for (std::uint32_t row = 0; row < sheet->Height; ++row) {
+        for (std::uint32_t column = 0; column < sheet->Width; ++column) {
+            const std::uint8_t* pixel = sheet->At(column, row);
+            count += matches(std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2]);
+        }
+    }
+    return count;
+}
+
+// A layer added through File, Add Layer… is watched as the picture is: saved again by a paint
+// program, it changes the window's sheet to the one `render` makes with the new layer.
+TEST_F(DesktopWithPictureTest, AnAddedLayerIsFollowedWhenItIsSavedAgain) {
+    const X11Session::WindowId window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    ASSERT_TRUE(WindowShows(window, Red)) << "the picture's sheet is not shown";
+    const fs::path layer = folder / "sign.png";
+    WriteSquareLayer(layer, 0, 0xFF, 0);
+    // Alt+F opens the File menu by its mnemonic, L chooses "Add &Layer…"; the dialog takes the name.
+    const std::string choose = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f l";
+    ASSERT_EQ(std::system(choose.c_str()), 0);
+    const X11Session::WindowId dialog = WaitForWindow("Open");
+    ASSERT_NE(dialog, 0u) << "the Add Layer dialog did not appear";
+    const std::string type = "xdotool windowfocus --sync " + std::to_string(dialog) +
+                             " key ctrl+a type --delay 20 '" + layer.string() + "'";
+    ASSERT_EQ(std::system(type.c_str()), 0);
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
+
+    const auto showsAsRendered = [&](bool (*matches)(std::uint32_t)) {
+        const long rendered = RenderedCount(Picture(), layer, folder, matches);
+        long shown = -1;
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            shown = std::count_if(pixels.begin(), pixels.end(), matches);
+            if (rendered > 0 && shown == rendered) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "the window shows " << shown << " pixels of the layer's colour, the render " << rendered;
+        return false;
+    };
+    EXPECT_TRUE(showsAsRendered(Green)) << "the added layer is not shown as render draws it";
+    WriteSquareLayer(layer, 0, 0, 0xFF);
+    EXPECT_TRUE(showsAsRendered(Blue)) << "the sheet did not follow the saved layer";
     x11.SendCloseRequest(window);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
     fs::remove(Picture());

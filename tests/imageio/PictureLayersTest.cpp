@@ -1,5 +1,7 @@
 #include "imageio/PictureLayers.h"
 
+#include "imageio/ClearPixelColours.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,4 +134,32 @@ TEST(LayOver, MixesByTheLayersAlpha) {
 }
 
 }  // namespace
+// The clear pixels of a decal picture take the colour of the nearest visible one, across gaps and
+// diagonals; alphas stay, and a picture with nothing visible is left black.
+TEST(ClearPixelColours, ClearPixelsTakeTheNearestVisibleColour) {
+    // One row of seven: red visible at 1 (half clear), blue at 6; the rest clear.
+    TGLBMP row = *BlankPicture(7, 2, PixelLayout::Rgba);
+    const auto set = [&](std::uint32_t x, std::uint32_t y, std::array<std::uint8_t, 4> rgba) {
+        std::copy(rgba.begin(), rgba.end(), row.At(x, y));
+    };
+    set(1, 0, {200, 0, 0, 128});
+    set(6, 1, {0, 0, 250, 255});
+    TGLBMP empty = row;
+    std::fill(empty.Pixels.begin(), empty.Pixels.end(), 0);
+    const TGLBMP emptyBefore = empty;
+    FillClearPixelColours(row);
+    FillClearPixelColours(empty);
+    EXPECT_EQ(empty.Pixels, emptyBefore.Pixels);
+    const std::array<std::uint8_t, 3> red{200, 0, 0}, blue{0, 0, 250};
+    const std::array<std::array<std::uint8_t, 3>, 7> expected{red, red, red, red, blue, blue, blue};
+    for (std::uint32_t y = 0; y < 2; ++y) {
+        for (std::uint32_t x = 0; x < 7; ++x) {
+            const std::uint8_t* pixel = row.At(x, y);
+            EXPECT_TRUE(std::equal(expected[x].begin(), expected[x].end(), pixel)) << x << "," << y;
+            const int alpha = x == 1 && y == 0 ? 128 : x == 6 && y == 1 ? 255 : 0;
+            EXPECT_EQ(pixel[3], alpha) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace quillane

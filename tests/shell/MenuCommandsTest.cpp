@@ -64,7 +64,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 48 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 49 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -90,7 +90,7 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
-              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets"}));
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets", "&Layers Only"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/Views.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
+#include "shell/WallLayers.h"
 #include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 #include "imageio/PictureFormats.h"
@@ -519,6 +520,73 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     EXPECT_TRUE(Rendered(Res640) == bare);
     EXPECT_EQ(state_.wallPicture->Pixels, state_.pictureAsRead.Pixels);
     EXPECT_EQ(platform_.titleDetail, "");
+}
+
+// Layers Only: the saved sheet is `render --layers-only`'s, byte for byte; before any layer it is
+// all clear; the wall view shows it over the checkerboard while the hallway keeps the wall; off
+// again, the sheets have the wall under the layers.
+TEST_F(SheetCommands, LayersOnlySavesTheSheetRenderMakesOfTheLayersAlone) {
+    const fs::path picture = Dir() / "wall.png";
+    const fs::path door = Dir() / "door.png";
+    ASSERT_TRUE(SavePicture(NoisePicture(32, 32, 1), picture));
+    ASSERT_TRUE(SavePicture(NoisePicture(8, 8, 2, PixelLayout::Rgba), door));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    const int layersOnly = CommandIdOf(Action::ToggleLayersOnly);
+
+    DispatchCommand(state_, platform_, layersOnly);
+    EXPECT_TRUE(platform_.IsMarked(layersOnly));
+    platform_.saveAnswers = {(Dir() / "empty.png").string(), (Dir() / "decal.jpg").string(),
+                             (Dir() / "decal.png").string()};
+    SaveWallSheet(state_, platform_);
+    const Result<TGLBMP> empty = LoadPicture(Dir() / "empty.png");
+    ASSERT_TRUE(empty);
+    ASSERT_EQ(empty->Layout, PixelLayout::Rgba);
+    for (std::size_t alpha = 3; alpha < empty->Pixels.size(); alpha += 4) ASSERT_EQ(empty->Pixels[alpha], 0) << alpha;
+
+    platform_.openAnswers = {door.string()};
+    DispatchCommand(state_, platform_, CommandIdOf(Action::AddLayer));
+    SaveWallSheet(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text, (Dir() / "decal.jpg").string() +
+                                           " could not be saved: JPEG cannot hold transparency, and sheets of the "
+                                           "layers alone need it. Save the sheet as PNG or BMP, or switch Layers "
+                                           "Only off in the View Options menu.");
+    SaveWallSheet(state_, platform_);
+    const fs::path rendered = Dir() / "rendered";
+    const std::string command = test::ExecutablePath().string() + " render -q -r 640 --layers-only --layer " +
+                                door.string() + " -c " + (test::SourceDir() / "data" / "config.txt").string() +
+                                " -o " + rendered.string() + " " + picture.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::uint8_t> decal = test::FileBytes(Dir() / "decal.png");
+    EXPECT_FALSE(decal.empty());
+    EXPECT_EQ(decal, test::FileBytes(rendered / "wall+door_decals_640.png"));
+
+    // On screen: the clear pixels as the checkerboard's greys, the window opaque.
+    const Result<TGLBMP> sheet = LoadPicture(Dir() / "decal.png");
+    ASSERT_TRUE(sheet);
+    FrameBuffer window(static_cast<int>(sheet->Width), static_cast<int>(sheet->Height));
+    ASSERT_TRUE(window.Complete());
+    platform_.clientSize = {static_cast<int>(sheet->Width), static_cast<int>(sheet->Height)};
+    ShowWallView(state_, platform_);
+    DrawView(state_, platform_);
+    const Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgba);
+    ASSERT_TRUE(shown);
+    std::set<std::vector<int>> clearShownAs;
+    for (std::uint32_t row = 0; row < sheet->Height; ++row) {
+        for (std::uint32_t x = 0; x < sheet->Width; ++x) {
+            ASSERT_EQ(shown->At(x, row)[3], 255);
+            if (sheet->At(x, row)[3] == 0) clearShownAs.insert({shown->At(x, row)[0], shown->At(x, row)[1], shown->At(x, row)[2]});
+        }
+    }
+    EXPECT_EQ(clearShownAs, (std::set<std::vector<int>>{{153, 153, 153}, {204, 204, 204}}));
+    EXPECT_NE(SheetTextures(state_), state_.textures.get()) << "the hallway keeps the wall";
+
+    DispatchCommand(state_, platform_, layersOnly);
+    EXPECT_FALSE(platform_.IsMarked(layersOnly));
+    EXPECT_FALSE(state_.layerTextures);
+    const Result<TGLBMP> layered = RenderSheet(state_.config, Res640, *state_.textures, 0, SheetLayout(state_.render));
+    ASSERT_TRUE(layered);
+    EXPECT_EQ(layered->Layout, PixelLayout::Rgb);
 }
 
 }  // namespace quillane
