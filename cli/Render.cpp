@@ -141,10 +141,11 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
                              BatchReport& report) {
     PictureOutcome outcome;
-    const Result<std::vector<LaidLayer>> layers = renderer.LoadPicture(job.picture, batch.options.layers, batch.options.maxPixels);
-    if (!layers) {
-        report.Error(job.picture.string() + ": " + layers.error());
-        batch.summary.AddFailure({job.picture, {}, layers.error()});
+    const Result<SheetRenderer::LoadedPicture> loaded =
+        renderer.LoadPicture(job.picture, batch.options.layers, batch.options.maxPixels);
+    if (!loaded) {
+        report.Error(job.picture.string() + ": " + loaded.error());
+        batch.summary.AddFailure({job.picture, {}, loaded.error()});
         outcome.failed = true;
         return outcome;
     }
@@ -166,14 +167,14 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                 continue;
             }
             batch.summary.AddSheet({job.picture, WallResolutionOf(wallResolution).width, sheet, width, height,
-                                    bytes->size(), Sha256Hex(*bytes), *layers});
+                                    bytes->size(), Sha256Hex(*bytes), loaded->layers, loaded->orientation});
         }
         if (batch.options.metadata) {
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
             const std::string json = SheetMetadataJson(
                 batch.options.metadataFormat, wallResolution,
-                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings), *layers,
-                 batch.options.settings.LayersOnly});
+                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings),
+                 loaded->layers, batch.options.settings.LayersOnly});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());

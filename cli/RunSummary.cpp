@@ -97,6 +97,9 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
         json.Key("height").Number(std::int64_t{sheet.height});
         json.Key("bytes").Number(static_cast<std::int64_t>(sheet.bytes));
         json.Key("sha256").String(sheet.sha256);
+        // The same fields as check-picture's: the tag as stored, and whether the picture was turned.
+        json.Key("exifOrientation").Number(std::int64_t{static_cast<int>(sheet.orientation)});
+        json.Key("orientationApplied").Bool(sheet.orientation != Orientation::Upright);
         json.Key("layers").BeginArray();
         for (const LaidLayer& layer : sheet.layers) {
             json.BeginObject();

@@ -7,6 +7,7 @@
 
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
+#include "imageio/PictureOrientation.h"
 
 namespace quillane {
 
@@ -23,6 +24,7 @@ public:
         std::uint64_t bytes = 0;
         std::string sha256;
         std::vector<LaidLayer> layers;  // as laid on this sheet's picture
+        Orientation orientation = Orientation::Upright;  // the picture's EXIF orientation, applied
     };
     struct Failure {
         std::filesystem::path picture;  // empty for what fails the whole run

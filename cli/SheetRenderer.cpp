@@ -25,8 +25,9 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
-Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
-                                                          const std::vector<Layer>& layers, std::uint64_t pixelBudget) {
+Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
+                                                                const std::vector<Layer>& layers,
+                                                                std::uint64_t pixelBudget) {
     const Result<PictureFile> file = ReadPictureFile(picture);
     if (!file) return Fail(file.error());
     if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
@@ -36,18 +37,19 @@ Result<std::vector<LaidLayer>> SheetRenderer::LoadPicture(const std::filesystem:
     if (!image) return Fail(image.error());
     if (!settings_.LayersOnly) {
         Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
-        if (laid) BuildWallTextures(slots_, *image);
-        return laid;
+        if (!laid) return Fail(laid.error());
+        BuildWallTextures(slots_, *image);
+        return LoadedPicture{std::move(*laid), file->orientation};
     }
     // The layers alone, on a clear picture of the wall picture's size, so they land where they
     // would on the wall.
     Result<TGLBMP> clear = BlankPicture(image->Width, image->Height, PixelLayout::Rgba);
     if (!clear) return Fail(clear.error());
     Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
-    if (!laid) return laid;
+    if (!laid) return Fail(laid.error());
     FillClearPixelColours(*clear);
     BuildWallTextures(slots_, *clear, WallAlpha::Kept);
-    return laid;
+    return LoadedPicture{std::move(*laid), file->orientation};
 }
 
 Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {

@@ -10,6 +10,7 @@
 #include "gl/EglContext.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
+#include "imageio/PictureOrientation.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -28,11 +29,18 @@ public:
     static Result<std::unique_ptr<SheetRenderer>> Create(const RenderSettings& settings, const EncodeOptions& encoding,
                                                          const SheetColours& colours);
 
+    // What a picture became on the wall: where its layers went, and the EXIF orientation it was
+    // turned upright by (Upright for pictures stored as shown).
+    struct LoadedPicture {
+        std::vector<LaidLayer> layers;
+        Orientation orientation = Orientation::Upright;
+    };
+
     // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
     // went; fails with the reason when the picture or a layer cannot be loaded or placed, or the
     // picture has more pixels than `pixelBudget` (found before anything is decoded).
-    Result<std::vector<LaidLayer>> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
-                                               std::uint64_t pixelBudget);
+    Result<LoadedPicture> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
+                                      std::uint64_t pixelBudget);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure

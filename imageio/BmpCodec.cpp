@@ -149,12 +149,29 @@ struct PackedFormat {
     bool hasAlpha;
 };
 
-inline void StorePaletteEntry(const std::uint8_t* palette, unsigned index, std::uint8_t* out) {
-    const std::uint8_t* entry = palette + index * kPaletteEntryBytes;  // blue, green, red, reserved
-    out[0] = entry[2];
-    out[1] = entry[1];
-    out[2] = entry[0];
-}
+// The colour table as red, green, blue triples ready to copy (indices past the file's table stay
+// black), and which indices the pixels name: one look after the rows finds a pixel naming a colour
+// the table does not hold, without a comparison for every pixel.
+class IndexColours {
+public:
+    void Set(unsigned index, const std::uint8_t* blueGreenRed) {
+        rgb_[3 * index] = blueGreenRed[2];
+        rgb_[3 * index + 1] = blueGreenRed[1];
+        rgb_[3 * index + 2] = blueGreenRed[0];
+    }
+    const std::uint8_t* Rgb(unsigned index) const { return rgb_.data() + 3 * index; }
+    void Store(unsigned index, std::uint8_t* out) {
+        used_[index] = 1;
+        std::memcpy(out, Rgb(index), 3);
+    }
+    bool AnyUsedFrom(unsigned first) const {
+        return std::any_of(used_.begin() + first, used_.end(), [](std::uint8_t used) { return used != 0; });
+    }
+
+private:
+    std::array<std::uint8_t, kPaletteEntries * 3> rgb_{};
+    std::array<std::uint8_t, kPaletteEntries> used_{};
+};
 
 // Colour indices of 1, 4 or 8 bits, packed from the high bits of each byte down.
 class IndexRow {
@@ -170,15 +187,8 @@ private:
     std::uint32_t bitCount_;
 };
 
-// Returns the highest index it met.
-unsigned ConvertIndexRow(const IndexRow& indices, std::uint32_t width, const std::uint8_t* palette, std::uint8_t* out) {
-    unsigned highest = 0;
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
-        const unsigned index = indices[x];
-        highest = std::max(highest, index);
-        StorePaletteEntry(palette, index, out);
-    }
-    return highest;
+void ConvertIndexRow(const IndexRow& indices, std::uint32_t width, IndexColours& colours, std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) colours.Store(indices[x], out);
 }
 
 // Into RGBA when the format has alpha, RGB otherwise.
@@ -242,36 +252,49 @@ void OpaqueWhenAllClear(TGLBMP& picture) {
     }
 }
 
-// Run-length data keeps only the rows it writes to, so that what a file costs follows what it holds:
-// a few bytes can declare a picture of millions of pixels and then skip over all of them.
-constexpr std::uint64_t kSmallestDoubtedPicture = std::uint64_t{1} << 22;  // pixels
+// Run-length data keeps only what it writes, so that what a file costs follows what it holds: a few
+// bytes can declare a picture of millions of pixels and then skip over all of them. Pictures up to
+// 512 x 512 may be left mostly blank (a sprite on a skipped background, under a megabyte of pixels);
+// a larger one must have at least half its pixels set by its data.
+constexpr std::uint64_t kSmallestDoubtedPicture = std::uint64_t{1} << 18;  // pixels
 
 // Run-length coded 8- or 4-bit data expanded to one index byte a pixel: the rows the data writes
-// to, bottom row first, rows of `width` bytes. The rows between them, and the pixels of a row the
-// data skips (by a delta or an end of line), keep index 0.
+// to, bottom row first, each only as long as the data reaches into it. The rows between them, the
+// pixels a delta skips and the rest of a row after an end of line keep index 0. Holding no more than
+// the data has reached keeps what a file costs in line with what it holds: a few bytes written far
+// into a very wide row cost that row, not every row's full width.
 class ExpandedRuns {
 public:
-    explicit ExpandedRuns(std::uint32_t width) : width_(width) {}
+    struct Row {
+        const std::uint8_t* indices;
+        std::uint32_t length;  // pixels from the left edge; the rest of the row is index 0
+    };
 
     // The rows written to, in ascending order (a run-length file never moves down).
     const std::vector<std::uint32_t>& RowNumbers() const { return rowNumbers_; }
-    const std::uint8_t* Row(std::size_t index) const { return indices_.data() + index * width_; }
+    Row RowAt(std::size_t index) const {
+        const std::size_t end = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] : indices_.size();
+        return {indices_.data() + rowStarts_[index], static_cast<std::uint32_t>(end - rowStarts_[index])};
+    }
     std::uint64_t PixelsSet() const { return pixelsSet_; }
-    // Bytes held for the rows before the one written last, which may still be filling.
-    std::uint64_t BytesOfEarlierRows() const { return indices_.empty() ? 0 : indices_.size() - width_; }
+    std::uint64_t BytesHeld() const { return indices_.size(); }
 
-    void Put(std::uint32_t x, std::uint32_t y, std::uint8_t index) {
+    // The `count` index bytes from `x` of row `y`, for the caller to set. Skipped pixels before `x`
+    // come in as index 0.
+    std::uint8_t* Set(std::uint32_t x, std::uint32_t y, std::uint32_t count) {
         if (rowNumbers_.empty() || rowNumbers_.back() != y) {
             rowNumbers_.push_back(y);
-            indices_.resize(indices_.size() + width_);
+            rowStarts_.push_back(indices_.size());
         }
-        indices_[(rowNumbers_.size() - 1) * width_ + x] = index;
-        ++pixelsSet_;
+        const std::size_t at = rowStarts_.back() + x;
+        if (at + count > indices_.size()) indices_.resize(at + count);
+        pixelsSet_ += count;
+        return indices_.data() + at;
     }
 
 private:
-    std::uint32_t width_;
     std::vector<std::uint32_t> rowNumbers_;
+    std::vector<std::size_t> rowStarts_;  // where each row begins in `indices_`
     std::vector<std::uint8_t> indices_;
     std::uint64_t pixelsSet_ = 0;
 };
@@ -280,6 +303,15 @@ private:
 // of a large picture blank: a file made to cost memory, not a picture.
 bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels) {
     return pixels > kSmallestDoubtedPicture && pixelsSet < pixels / 2;
+}
+
+// Every two bytes of run-length data set at most 255 pixels (one run of the longest length).
+std::uint64_t MostPixelsSetBy(std::uint64_t dataBytes) { return dataBytes / 2 * 255; }
+
+Failure TooLittleRunLengthDataFailure(std::uint64_t dataBytes, std::uint32_t width, std::uint32_t height) {
+    return Fail("not loaded: its " + WithThousandsCommas(dataBytes) + " bytes of run-length data can set at most " +
+                WithThousandsCommas(MostPixelsSetBy(dataBytes)) + " of its " + std::to_string(width) + " \u00d7 " +
+                std::to_string(height) + " pixels");
 }
 
 Failure MostlyBlankFailure(std::uint64_t pixelsSet, std::uint32_t width, std::uint32_t height) {
@@ -297,9 +329,8 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
     const auto damaged = [&](const char* what) {
         return Damaged("BMP", std::string(what) + " at byte " + std::to_string(reader.Position()));
     };
-    const auto put = [&](std::uint8_t index) { runs.Put(x++, y, index); };
     for (;;) {
-        if (MostlyBlank(runs.PixelsSet(), runs.BytesOfEarlierRows()))
+        if (MostlyBlank(runs.PixelsSet(), runs.BytesHeld()))
             return MostlyBlankFailure(runs.PixelsSet(), width, height);
         std::span<const std::uint8_t> pair;
         if (!reader.Take(2, pair)) {
@@ -312,8 +343,13 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
         if (count > 0) {
             if (y >= height || count > width - x) return damaged("run past the end of a row");
             // A 4-bit run alternates the two indices of its byte, the high one first.
-            for (std::uint32_t i = 0; i < count; ++i)
-                put(bitCount == 8 ? value : i % 2 == 0 ? value >> 4 : value & 0x0F);
+            std::uint8_t* out = runs.Set(x, y, count);
+            x += count;
+            if (bitCount == 8 || value >> 4 == (value & 0x0F)) {
+                std::memset(out, bitCount == 8 ? value : value & 0x0F, count);
+                continue;
+            }
+            for (std::uint32_t i = 0; i < count; ++i) out[i] = i % 2 == 0 ? value >> 4 : value & 0x0F;
             continue;
         }
         switch (value) {
@@ -338,7 +374,9 @@ Status ExpandRunLength(std::span<const std::uint8_t> data, std::uint32_t width, 
                 if (!reader.Take(bytes, literal) || !reader.Skip(bytes % 2))
                     return damaged("run-length data ends early");
                 const IndexRow row(literal.data(), bitCount);
-                for (std::uint32_t i = 0; i < value; ++i) put(static_cast<std::uint8_t>(row[i]));
+                std::uint8_t* out = runs.Set(x, y, value);
+                x += value;
+                for (std::uint32_t i = 0; i < value; ++i) out[i] = static_cast<std::uint8_t>(row[i]);
                 break;
             }
         }
@@ -428,9 +466,14 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     return headers;
 }
 
-// The colour of index 0, where run-length data skips pixels.
-void StoreSkippedRow(const std::uint8_t* palette, std::uint32_t width, std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, out += 3) StorePaletteEntry(palette, 0, out);
+// The colour of index 0, where run-length data skips pixels. The row is filled by copying what is
+// already there, doubling each time: skipped rows can make up most of a picture.
+void StoreSkippedRow(const IndexColours& colours, std::uint32_t width, std::uint8_t* out) {
+    if (width == 0) return;
+    std::memcpy(out, colours.Rgb(0), 3);
+    const std::size_t bytes = std::size_t{width} * 3;
+    for (std::size_t filled = 3; filled < bytes; filled *= 2)
+        std::memcpy(out + filled, out, std::min(filled, bytes - filled));
 }
 
 }  // namespace
@@ -442,8 +485,7 @@ Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file) {
 }
 
 Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
-    // The colour table as the file keeps it: blue, green, red, reserved.
-    std::array<std::uint8_t, kPaletteEntries * kPaletteEntryBytes> palette{};
+    IndexColours colours;
     const auto damaged = [](const char* what) { return Damaged("BMP", what); };
     Result<BmpHeaders> read = ReadHeaders(file);
     if (!read) return Fail(read.error());
@@ -479,7 +521,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             !reader.Take(entries * entryBytes, table))
             return damaged("bad colour table");
         for (std::uint32_t i = 0; i < entries; ++i)
-            std::copy_n(table.begin() + i * entryBytes, 3, palette.begin() + i * kPaletteEntryBytes);
+            colours.Set(i, table.data() + i * entryBytes);
     }
 
     // How much pixel data there is, checked against the file before anything is allocated.
@@ -498,11 +540,13 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         if (amount < sourceBytes || !reader.Take(amount, block)) return damaged("pixel data past the end of the file");
     }
 
-
     // Run-length data becomes one index byte a pixel first, for the rows it writes to, then goes
     // the way of 8-bit rows; the picture is allocated only once the data has shown it sets most of it.
-    ExpandedRuns runs(width);
+    ExpandedRuns runs;
     if (runLength) {
+        // Data too short to set most of the picture is refused before any of it is expanded.
+        if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height))
+            return TooLittleRunLengthDataFailure(block.size(), width, height);
         if (Status status = ExpandRunLength(block, width, height, bitCount, runs); !status) return Fail(status.error());
         if (MostlyBlank(runs.PixelsSet(), std::uint64_t{width} * height))
             return MostlyBlankFailure(runs.PixelsSet(), width, height);
@@ -514,18 +558,18 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     if (!picture) return damaged("impossible size");
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue),
                               ChannelField(masks.alpha), hasAlpha};
-    unsigned highestIndex = 0;
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
         if (runLength) {
-            const bool written = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
-            if (!written) {
-                StoreSkippedRow(palette.data(), width, out);
+            const bool hasRow = nextRun < runs.RowNumbers().size() && runs.RowNumbers()[nextRun] == row;
+            if (!hasRow) {
+                StoreSkippedRow(colours, width, out);
                 continue;
             }
-            highestIndex = std::max(
-                highestIndex, ConvertIndexRow(IndexRow(runs.Row(nextRun++), 8), width, palette.data(), out));
+            const ExpandedRuns::Row written = runs.RowAt(nextRun++);
+            ConvertIndexRow(IndexRow(written.indices, 8), written.length, colours, out);
+            StoreSkippedRow(colours, width - written.length, out + std::size_t{written.length} * 3);
             continue;
         }
         const std::uint8_t* source = block.data() + row * sourceStride;
@@ -533,8 +577,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             case 1:
             case 4:
             case 8:
-                highestIndex = std::max(
-                    highestIndex, ConvertIndexRow(IndexRow(source, bitCount), width, palette.data(), out));
+                ConvertIndexRow(IndexRow(source, bitCount), width, colours, out);
                 break;
             case 16: ConvertRow16(source, width, format, out); break;
             case 24: ConvertRow24(source, width, out); break;
@@ -545,7 +588,8 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     }
 
     // A pixel that names a colour the table does not hold has no colour: the file is broken.
-    if (bitCount <= 8 && highestIndex >= entries) return damaged("a colour index past the colour table");
+    if (bitCount <= 8 && entries < kPaletteEntries && colours.AnyUsedFrom(entries))
+        return damaged("a colour index past the colour table");
 
     if (hasAlpha) OpaqueWhenAllClear(*picture);
     return picture;

@@ -1,11 +1,18 @@
 #include "imageio/JpegCodec.h"
 
-#include <turbojpeg.h>
-
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <turbojpeg.h>
 
 #include "imageio/ByteReader.h"
 #include "imageio/JpegStructure.h"
@@ -32,15 +39,6 @@ struct BufferFreer {
 // budget alone.
 constexpr std::uint64_t kMaxHuffmanPixelsPerByte = 8 * 32 * 32;
 
-// Of the warnings with which the library finishes a damaged stream, only these leave every pixel
-// decoded; any other (data ending early above all) fails the load.
-bool HarmlessWarning(tjhandle handle) {
-    if (tjGetErrorCode(handle) != TJERR_WARNING) return false;
-    const std::string_view message = tjGetErrorStr2(handle);
-    return message.find("extraneous bytes before marker") != std::string_view::npos ||
-           message.find("bad ICC marker") != std::string_view::npos;
-}
-
 // A file that stops right after its image data, without the end-of-image marker, is whole: the
 // marker is added to a copy. A file cut inside its image data then runs into that marker too early,
 // which the decoder reports, so it still fails.
@@ -54,32 +52,128 @@ std::span<const std::uint8_t> WithEndMarker(std::span<const std::uint8_t> file, 
     return copy;
 }
 
-// Decodes into `buffer`, rows bottom row first. The first pass stops at the first warning, so a cut
-// or corrupt file fails without decoding the rest; a file whose only fault is harmless is decoded
-// again, letting that warning pass.
-bool DecodeInto(tjhandle handle, std::span<const std::uint8_t> file, std::uint8_t* buffer, int width, int pitch,
-                int height, int pixelFormat) {
-    const auto decode = [&](int extraFlags) {
-        // The scan limit refuses progressive files with absurd numbers of scans.
-        return tjDecompress2(handle, file.data(), file.size(), buffer, width, pitch, height, pixelFormat,
-                             TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS | extraFlags);
-    };
-    if (decode(TJFLAG_STOPONWARNING) == 0) return true;
-    if (!HarmlessWarning(handle)) return false;
-    return decode(0) == 0 || HarmlessWarning(handle);
+// Warnings about metadata around the picture, not its image data: decoding goes on past them.
+// Every other warning (data ending early, a bad Huffman or arithmetic code, a marker in the middle
+// of a scan, a broken progression) means broken image data and ends the decoding as damaged.
+constexpr int kHarmlessWarnings[] = {JWRN_EXTRANEOUS_DATA, JWRN_BOGUS_ICC, JWRN_JFIF_MAJOR, JWRN_ADOBE_XFORM};
+
+// Progressive files may have any number of scans, each one a pass over the whole picture; more than
+// this many come from a broken or hostile writer (the usual encoders write about ten).
+constexpr int kMostScans = 500;
+
+// The library reports errors through a callback that must not return: it jumps back to the one
+// place where decoding began, with the message kept for the user.
+struct DecodeErrors {
+    jpeg_error_mgr library;
+    std::jmp_buf exit;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void StopDecoding(j_common_ptr info) {
+    auto* errors = reinterpret_cast<DecodeErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->exit, 1);
+}
+
+void OnMessage(j_common_ptr info, int level) {
+    const bool warning = level < 0;
+    if (warning && std::find(std::begin(kHarmlessWarnings), std::end(kHarmlessWarnings), info->err->msg_code) ==
+                       std::end(kHarmlessWarnings))
+        StopDecoding(info);
+}
+
+void LimitScans(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMostScans) return;
+    auto* errors = reinterpret_cast<DecodeErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMostScans);
+    std::longjmp(errors->exit, 1);
+}
+
+// One decompression, destroyed whichever way decoding ends.
+struct Decompression {
+    jpeg_decompress_struct info{};
+    DecodeErrors errors;
+    jpeg_progress_mgr progress{};
+    bool created = false;
+
+    Decompression() {
+        info.err = jpeg_std_error(&errors.library);
+        errors.library.error_exit = StopDecoding;
+        errors.library.emit_message = OnMessage;
+        progress.progress_monitor = LimitScans;
+    }
+    ~Decompression() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+    Decompression(const Decompression&) = delete;
+    Decompression& operator=(const Decompression&) = delete;
+};
+
+// The decoded rows, top row first, each `stride` bytes. Room for every row is reserved at once,
+// which costs address space only; memory is touched row by row as the data decodes, so a file that
+// declares a large picture and breaks off early costs only the rows it held.
+struct DecodedRows {
+    std::uint32_t width = 0, height = 0;
+    bool fourChannels = false;  // inverted CMYK rather than RGB
+    std::size_t stride = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Runs the library from the header to the last row. Returns false, with the library's message in
+// `decoder.errors`, at the first error or warning about the image data. Nothing here may own a
+// resource: the library leaves by a jump, past every frame after the one that set it.
+bool RunDecoder(Decompression& decoder, std::span<const std::uint8_t> file, DecodedRows& rows) {
+    jpeg_decompress_struct& info = decoder.info;
+    if (setjmp(decoder.errors.exit) != 0) return false;
+    jpeg_create_decompress(&info);
+    decoder.created = true;
+    info.progress = &decoder.progress;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    // Grey files come out as RGB; four-channel files as the CMYK they hold, converted by hand.
+    rows.fourChannels = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = rows.fourChannels ? JCS_CMYK : JCS_EXT_RGB;
+    if (info.image_width == 0 || info.image_height == 0) return true;  // refused by the caller
+    jpeg_start_decompress(&info);
+    rows.width = info.output_width;
+    rows.height = info.output_height;
+    rows.stride = rows.fourChannels ? Stride32(rows.width) : Stride24(rows.width);
+    rows.bytes.reserve(rows.stride * rows.height);
+    while (info.output_scanline < info.output_height) {
+        rows.bytes.resize(rows.bytes.size() + rows.stride);
+        JSAMPROW row = rows.bytes.data() + rows.bytes.size() - rows.stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
 }
 
 // Four-channel files hold inverted CMYK as the usual writers store it (or YCCK, which the library
 // turns into that): each colour is its ink's complement scaled by the black channel's complement.
-void CmykToRgb(const std::vector<std::uint8_t>& cmyk, std::uint32_t width, std::uint32_t height,
-               std::vector<std::uint8_t>& rgb) {
-    const std::size_t stride = Stride24(width);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        const std::uint8_t* in = cmyk.data() + std::size_t{row} * width * 4;
-        std::uint8_t* out = rgb.data() + row * stride;
-        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 3)
+// The rows come top row first and go bottom row first.
+void CmykToRgb(const DecodedRows& cmyk, TGLBMP& rgb) {
+    for (std::uint32_t row = 0; row < cmyk.height; ++row) {
+        const std::uint8_t* in = cmyk.bytes.data() + row * cmyk.stride;
+        std::uint8_t* out = rgb.At(0, cmyk.height - 1 - row);
+        for (std::uint32_t x = 0; x < cmyk.width; ++x, in += 4, out += 3)
             for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * in[3] + 127) / 255);
     }
+}
+
+// RGB rows top row first become a picture, bottom row first, in the same buffer.
+TGLBMP BottomRowFirst(DecodedRows&& rows) {
+    TGLBMP picture;
+    picture.Width = rows.width;
+    picture.Height = rows.height;
+    picture.Layout = PixelLayout::Rgb;
+    picture.Pixels = std::move(rows.bytes);
+    std::vector<std::uint8_t> spare(rows.stride);
+    for (std::uint32_t top = 0, bottom = rows.height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(spare.data(), picture.At(0, top), rows.stride);
+        std::memcpy(picture.At(0, top), picture.At(0, bottom), rows.stride);
+        std::memcpy(picture.At(0, bottom), spare.data(), rows.stride);
+    }
+    return picture;
 }
 
 }  // namespace
@@ -100,38 +194,37 @@ Orientation JpegOrientation(std::span<const std::uint8_t> file) {
 Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
     const Result<JpegStructure> structure = ReadJpegStructure(whole);
     if (!structure) return Fail(structure.error());
-    const Handle handle(tjInitDecompress());
-    if (!handle) return Fail("not enough memory");
-    const auto damaged = [&] { return Damaged("JPEG", tjGetErrorStr2(handle.get())); };
-    std::vector<std::uint8_t> completed;
-    const std::span<const std::uint8_t> file = WithEndMarker(whole, completed);
-    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
-    if (tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling, &colourSpace) != 0)
-        return damaged();
-    if (width <= 0 || height <= 0) return Damaged("JPEG", "a side of no pixels");
+    const std::uint64_t width = structure->width, height = structure->height;
+    if (width == 0 || height == 0) return Damaged("JPEG", "a side of no pixels");
     if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
-    const auto bytes = PictureBytes(width, height, Stride24(width));
     std::uint64_t mostPixels = 0;
-    if (!bytes || (!structure->arithmetic &&
-                   CheckedMultiply(structure->entropyBytes, kMaxHuffmanPixelsPerByte, mostPixels) &&
-                   std::uint64_t(width) * std::uint64_t(height) > mostPixels))
+    if (!PictureBytes(width, height, Stride24(width)) ||
+        (!structure->arithmetic && CheckedMultiply(structure->entropyBytes, kMaxHuffmanPixelsPerByte, mostPixels) &&
+         width * height > mostPixels))
         return Damaged("JPEG", "the image data is too short for its size");
 
-    Result<TGLBMP> picture = BlankPicture(width, height, PixelLayout::Rgb);
-    if (!picture) return picture;
-    std::vector<std::uint8_t>& pixels = picture->Pixels;
-    // Grey files come out as RGB; four-channel files need converting by hand.
-    if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK) {
-        std::vector<std::uint8_t> cmyk(std::size_t(width) * std::size_t(height) * 4);
-        if (!DecodeInto(handle.get(), file, cmyk.data(), width, width * 4, height, TJPF_CMYK)) return damaged();
-        CmykToRgb(cmyk, width, height, pixels);
-    } else if (!DecodeInto(handle.get(), file, pixels.data(), width, static_cast<int>(Stride24(width)), height,
-                           TJPF_RGB)) {
-        return damaged();
+    try {
+        std::vector<std::uint8_t> completed;
+        const std::span<const std::uint8_t> file = WithEndMarker(whole, completed);
+        Decompression decoder;
+        DecodedRows rows;
+        if (!RunDecoder(decoder, file, rows)) return Damaged("JPEG", decoder.errors.message);
+        if (rows.width != width || rows.height != height) return Damaged("JPEG", "a side of no pixels");
+        TGLBMP picture;
+        if (rows.fourChannels) {
+            Result<TGLBMP> rgb = BlankPicture(width, height, PixelLayout::Rgb);
+            if (!rgb) return rgb;
+            CmykToRgb(rows, *rgb);
+            picture = std::move(*rgb);
+        } else {
+            picture = BottomRowFirst(std::move(rows));
+        }
+        // Cameras store a picture as the sensor saw it and say in EXIF how to hold it; it becomes
+        // a wall texture the way every viewer shows it.
+        return ShowUpright(std::move(picture), static_cast<Orientation>(structure->orientation));
+    } catch (const std::bad_alloc&) {
+        return Fail("not enough memory");
     }
-    // Cameras store a picture as the sensor saw it and say in EXIF how to hold it; it becomes a
-    // wall texture the way every viewer shows it.
-    return ShowUpright(std::move(*picture), static_cast<Orientation>(structure->orientation));
 }
 
 Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options) {

@@ -1,5 +1,6 @@
 #include "imageio/JpegStructure.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ constexpr std::uint16_t kTiffShort = 3;
 bool IsRestart(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 // Markers without a length: restarts, start and end of image, and the temporary marker.
 bool IsStandalone(std::uint8_t marker) { return IsRestart(marker) || marker == 0xD8 || marker == 0x01; }
+// Markers with no meaning to the decoder, which fails on them wherever they stand, after all the
+// image data before them has been decoded: the file is refused before anything is decoded.
+bool IsUnknownMarker(std::uint8_t marker) {
+    return (marker >= 0x02 && marker <= 0xBF) || marker == 0xDE || marker == 0xDF || (marker >= 0xF0 && marker <= 0xFD);
+}
 bool IsStartOfFrame(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != kDefineHuffmanTable && marker != kJpegExtension &&
            marker != kDefineArithmeticConditioning;
@@ -132,6 +138,12 @@ Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
         if (position >= file.size()) break;
         const std::uint8_t marker = file[position++];
         if (marker == kEndOfImage) break;
+        if (marker == 0) continue;  // a stuffed 0xFF among stray bytes, passed over as the decoder does
+        if (IsUnknownMarker(marker)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02x", marker);
+            return Damaged("JPEG", std::string("unknown marker ") + hex);
+        }
         if (IsStandalone(marker)) continue;
         if (file.size() - position < 2) break;
         const std::size_t length = BigEndian16(file.data() + position);

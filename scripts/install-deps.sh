@@ -23,6 +23,7 @@ run_packages=(
   libgl1-mesa-dri
   libpng-dev
   libturbojpeg0-dev
+  libjpeg62-turbo-dev
   fontconfig
   fonts-dejavu-core
 )

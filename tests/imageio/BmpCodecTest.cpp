@@ -179,6 +179,10 @@ const DecodeCase kDecodeCases[] = {
      {.width = 3, .height = 2, .bitCount = 8, .compression = 1, .coloursUsed = 4, .palette = GreyRamp(4),
       .rows = {0, 2, 1, 1, 1, 2, 0, 1}},
      Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0, 0, 0}},
+    {"RLE8 row ended early takes colour 0 for the rest of it",
+     {.width = 4, .height = 1, .bitCount = 8, .compression = 1, .coloursUsed = 2, .palette = {0x405060, 0xFFFFFF},
+      .rows = {1, 1, 0, 0, 0, 1}},
+     Bytes{255, 255, 255, 0x40, 0x50, 0x60, 0x40, 0x50, 0x60, 0x40, 0x50, 0x60}},
     {"RLE4 runs alternate nibbles, literals pad to a word",
      {.width = 6, .height = 1, .bitCount = 4, .compression = 2, .coloursUsed = 4, .palette = GreyRamp(4),
       .rows = {1, 0x30, 0, 5, 0x12, 0x31, 0x20, 0, 0, 1}},
@@ -250,7 +254,11 @@ TEST(BmpRunLength, ALargePictureLoadsWhenItsRunsSetMostOfIt) {
             for (int run = 0; run < kWidth / 250; ++run) runs.insert(runs.end(), {250, std::uint8_t(1 + row % 2)});
             runs.insert(runs.end(), {0, 0});  // end of the row
         }
-        if (skipRest) runs.insert(runs.end(), {0, 2, 0, 255});  // a delta 255 rows up
+        if (skipRest) {
+            runs.insert(runs.end(), {0, 2, 0, 255});  // a delta 255 rows up
+            // Ends of rows up to the top: enough data to have set the whole picture, none set.
+            for (std::int32_t row = 0; row < kHeight * 3; ++row) runs.insert(runs.end(), {0, 0});
+        }
         runs.insert(runs.end(), {0, 1});                          // end of the picture
         return Build({.width = kWidth, .height = kHeight, .bitCount = 8, .compression = 1, .coloursUsed = 3,
                       .palette = {0x000000, 0x102030, 0x405060}, .rows = runs});

@@ -35,8 +35,8 @@ TEST(PictureBudget, ReadersMeasureTheImageDataNotTheFile) {
         const char* reason;
     };
     const Case cases[] = {
-        {"rle8.bmp", "not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 pixels"},
-        {"rle4.bmp", "not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 pixels"},
+        {"rle8.bmp", "not loaded: its 2 bytes of run-length data can set at most 255 of its 16384 \u00d7 16384 pixels"},
+        {"rle4.bmp", "not loaded: its 2 bytes of run-length data can set at most 255 of its 16384 \u00d7 16384 pixels"},
         {"comment-padded.jpg", "damaged JPEG data: the image data is too short for its size"},
         {"text-padded.png", "damaged PNG data: the image data is too short for its size"},
     };
@@ -115,6 +115,14 @@ TEST(PictureMessages, ArithmeticCodedJpegsLoad) {
     EXPECT_EQ(picture->Height, 2048u);
     EXPECT_NEAR(picture->Pixels[0], 90, 3);
     EXPECT_NEAR(picture->Pixels[2], 60, 3);
+
+    // Nothing bounds an arithmetic-coded picture by its data, so a marker the decoder cannot read
+    // is found before any of it is decoded, not after the whole picture.
+    std::vector<std::uint8_t> marked = test::FileBytes(test::TestDataDir() / "jpeg/arithmetic-flat-2048.jpg");
+    marked.insert(marked.end() - 2, {0xFF, 0xDF});
+    const Result<TGLBMP> refused = DecodePicture(marked);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "damaged JPEG data: unknown marker 0xdf");
 }
 
 }  // namespace

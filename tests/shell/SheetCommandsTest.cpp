@@ -373,8 +373,8 @@ TEST_F(SheetCommands, OpeningAPictureBeyondTheBudgetAsksFirst) {
     EXPECT_FALSE(OpenSourceImageFile(state_, platform_, bomb));
     ASSERT_EQ(platform_.boxes.size(), 1u);
     EXPECT_EQ(platform_.boxes[0].text,
-              "Image Did Not Load\nrle8.bmp: not loaded: its run-length data sets only 0 of its 16384 \u00d7 16384 "
-              "pixels");
+              "Image Did Not Load\nrle8.bmp: not loaded: its 2 bytes of run-length data can set at most 255 of its "
+              "16384 \u00d7 16384 pixels");
     EXPECT_TRUE(Rendered(Res640) == before);
 }
 
