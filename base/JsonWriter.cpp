@@ -103,4 +103,10 @@ JsonWriter& JsonWriter::Bool(bool value) {
     return *this;
 }
 
+JsonWriter& JsonWriter::Null() {
+    BeginValue();
+    text_ += "null";
+    return *this;
+}
+
 }  // namespace quillane

@@ -31,6 +31,7 @@ public:
     // Finite values only; written with up to 6 significant digits, with a point whatever the locale.
     JsonWriter& Number(double value);
     JsonWriter& Bool(bool value);
+    JsonWriter& Null();
 
     // The document, with a line end after it; only once every object and array is ended.
     std::string Text() const { return text_ + "\n"; }

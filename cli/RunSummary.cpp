@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/JsonWriter.h"
+#include "imageio/Quantise.h"
 #include "scene/Colours.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -78,6 +79,12 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     json.Key("name").String(options.nameTemplate);
     json.Key("out").String(options.outDir.string());
     json.Key("metadata").Bool(options.metadata);
+    if (options.paletteFile) {
+        json.Key("palette").String(options.paletteFile->string());
+    } else {
+        json.Key("palette").Null();
+    }
+    json.Key("dither").String(DitherName(options.dither.value_or(Dither::None)));
     json.EndObject();
 
     json.Key("sheets").BeginArray();

@@ -58,7 +58,9 @@ Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, co
 }
 
 Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
-    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, slots_, settings_.FilterIndex);
+    // The ink is chosen against the sheet as it is saved, in the palette's colours when there is one.
+    const Result<TGLBMP> sheet =
+        RenderSheet(config, wallResolution, slots_, settings_.FilterIndex, SheetLayout(settings_), colours_);
     if (!sheet) return Fail(sheet.error());
     try {
         // The name ends in .png: the one sheet format that holds transparency.

@@ -47,8 +47,9 @@ public:
     // says why in the system's words.
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
-    // Draws the sheet as WriteSheet does and writes its piece guides (SheetGuides.h) to `file` as
-    // an RGBA PNG of the sheet's size. The sheet itself is drawn without them.
+    // Draws the sheet as WriteSheet does and writes its piece guides (SheetGuides.h), their ink
+    // against the sheet as saved, to `file` as an RGBA PNG of the sheet's size. The sheet itself
+    // is drawn without them.
     Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
 private:

@@ -137,8 +137,9 @@ A save that fails says why.
 [How To Save Sheets In A Palette's Colours]
 1. Choose File, Use Palette... and pick a palette file: a GIMP palette (.gpl),
    a JASC-PAL file (.pal), a list of RRGGBB colours (.hex) or an indexed PNG.
-2. The wall shows the sheet in the palette's nearest colours, and every save
-   writes it as an 8-bit indexed PNG or BMP, the colours in the file's order.
+2. The wall view and Inspect Sheets show the sheets in the palette's nearest
+   colours, and every save writes them as 8-bit indexed PNG or BMP files, the
+   colours in the file's order.
    JPEG cannot hold a palette.
 3. File, No Palette goes back to full colour.
 

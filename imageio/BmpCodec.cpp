@@ -28,6 +28,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRunLength8 = 1;
 constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kAlphaBitFields = 6;  // four masks after the 40-byte header
+constexpr std::uint32_t kV3HeaderBytes = 56;   // the first with an alpha mask
 constexpr std::uint32_t kSrgbColourSpace = 0x73524742;  // "sRGB"
 constexpr std::uint32_t kPerceptualIntent = 4;
 constexpr std::uint32_t kEmbeddedJpeg = 4;  // also run-length 24-bit in OS/2 files
@@ -43,7 +45,6 @@ struct UnsupportedCompression {
 constexpr UnsupportedCompression kUnsupportedCompressions[] = {
     {kEmbeddedJpeg, "BMP with embedded JPEG data"},
     {kEmbeddedPng, "BMP with embedded PNG data"},
-    {6, "BMP with alpha bit fields"},
     {11, "CMYK BMP"},
     {12, "run-length CMYK BMP"},
     {13, "run-length CMYK BMP"},
@@ -120,6 +121,7 @@ std::uint64_t BmpStride(std::uint64_t width, std::uint64_t bitCount) { return (w
 
 struct ChannelMasks {
     std::uint32_t red, green, blue;
+    std::uint32_t alpha = 0;  // none: the pixels are opaque
 };
 constexpr ChannelMasks kDefault16BitMasks{0x7C00, 0x03E0, 0x001F};  // 5-5-5
 
@@ -143,7 +145,8 @@ private:
 };
 
 struct PackedFormat {
-    ChannelField red, green, blue;
+    ChannelField red, green, blue, alpha;
+    bool hasAlpha;
 };
 
 // The colour table as red, green, blue triples ready to copy (indices past the file's table stay
@@ -214,12 +217,15 @@ void MarkIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32
     EachIndex(bytes, bitCount, width, [&](unsigned index) { named.Mark(index); });
 }
 
+// Into RGBA when the format has alpha, RGB otherwise.
 void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, source += 2, out += 3) {
+    const int outBytes = format.hasAlpha ? 4 : 3;
+    for (std::uint32_t x = 0; x < width; ++x, source += 2, out += outBytes) {
         const std::uint32_t pixel = source[0] | source[1] << 8;
         out[0] = format.red.Extract(pixel);
         out[1] = format.green.Extract(pixel);
         out[2] = format.blue.Extract(pixel);
+        if (format.hasAlpha) out[3] = format.alpha.Extract(pixel);
     }
 }
 
@@ -233,7 +239,8 @@ void ConvertRow24(const std::uint8_t* source, std::uint32_t width, std::uint8_t*
     SwapRedAndBlue(out, width);
 }
 
-// The fourth byte of a 32-bit file is not taken: pictures from BMP files are opaque.
+// A 32-bit file without an alpha mask (plain, or with colour masks only) leaves its fourth byte
+// undefined, and writers fill it with anything: its pixels are opaque.
 constexpr std::uint8_t kOpaque = 255;
 
 void ConvertRow32(const std::uint8_t* source, std::uint32_t width, std::uint8_t* out) {
@@ -253,7 +260,21 @@ void ConvertRow32BitFields(const std::uint8_t* source, std::uint32_t width, cons
         out[0] = format.red.Extract(pixel);
         out[1] = format.green.Extract(pixel);
         out[2] = format.blue.Extract(pixel);
-        out[3] = kOpaque;
+        out[3] = format.hasAlpha ? format.alpha.Extract(pixel) : kOpaque;
+    }
+}
+
+// Writers that declare an alpha mask and then leave every alpha 0 meant no transparency: such a
+// picture would be invisible. It is taken as opaque, as viewers take it.
+void OpaqueWhenAllClear(TGLBMP& picture) {
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        const std::uint8_t* pixel = picture.At(0, row);
+        for (std::uint32_t x = 0; x < picture.Width; ++x, pixel += 4)
+            if (pixel[3] != 0) return;
+    }
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+        std::uint8_t* pixel = picture.At(0, row);
+        for (std::uint32_t x = 0; x < picture.Width; ++x, pixel += 4) pixel[3] = kOpaque;
     }
 }
 
@@ -464,7 +485,8 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     headers.runLength = (header.compression == kRunLength8 && header.bitCount == 8) ||
                         (header.compression == kRunLength4 && header.bitCount == 4);
     if (headers.runLength && headers.topDown) return damaged("run-length data stored top row first");
-    if (header.compression != kUncompressed && header.compression != kBitFields && !headers.runLength)
+    if (header.compression != kUncompressed && header.compression != kBitFields &&
+        header.compression != kAlphaBitFields && !headers.runLength)
         return damaged("unknown compression");
     return headers;
 }
@@ -506,11 +528,18 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     reader.Seek(headers.headerEnd);
 
     // Bit fields matter to 16- and 32-bit files; the masks follow the first 40 header bytes (inside
-    // the longer headers, which carry them at the same place).
-    const bool bitFields = header.compression == kBitFields && (bitCount == 16 || bitCount == 32);
+    // the longer headers, which carry them at the same place). An alpha mask comes after the
+    // colours' where the compression says so or the header has room for one (the OS/2 header of
+    // the same size as some has other fields there); only then does a pixel have alpha.
+    const bool bitFields = (header.compression == kBitFields || header.compression == kAlphaBitFields) &&
+                           (bitCount == 16 || bitCount == 32);
+    const bool alphaMask = bitFields && (header.compression == kAlphaBitFields ||
+                                         (header.size >= kV3HeaderBytes && header.size != kOs2HeaderBytes));
     ChannelMasks masks = kDefault16BitMasks;
-    if (bitFields && (!reader.ReadU32(masks.red) || !reader.ReadU32(masks.green) || !reader.ReadU32(masks.blue)))
+    if (bitFields && (!reader.ReadU32(masks.red) || !reader.ReadU32(masks.green) || !reader.ReadU32(masks.blue) ||
+                      (alphaMask && !reader.ReadU32(masks.alpha))))
         return damaged("the file ends inside its header");
+    const bool hasAlpha = masks.alpha != 0;
 
     // The colour table follows the whole information header; the old header's has three-byte
     // entries, kept here in the four-byte layout.
@@ -562,7 +591,8 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         if (named.AnyFrom(entries)) return damaged("a colour index past the colour table");
     }
 
-    Result<TGLBMP> picture = BlankPicture(width, height, bitCount == 32 ? PixelLayout::Rgba : PixelLayout::Rgb);
+    Result<TGLBMP> picture =
+        BlankPicture(width, height, bitCount == 32 || hasAlpha ? PixelLayout::Rgba : PixelLayout::Rgb);
     if (!picture) return damaged("impossible size");
     if (runLength) {
         // Pixels the runs skip take index 0; a new picture is already black.
@@ -572,7 +602,8 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             return Fail(status.error());
         return picture;
     }
-    const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue)};
+    const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue),
+                              ChannelField(masks.alpha), hasAlpha};
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
@@ -589,6 +620,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         }
     }
 
+    if (hasAlpha) OpaqueWhenAllClear(*picture);
     return picture;
 }
 

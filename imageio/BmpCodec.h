@@ -9,7 +9,9 @@
 namespace quillane {
 
 // BMP files in memory: uncompressed 1- to 32-bit files, run-length coded 4- and 8-bit files,
-// bit-field files, and those with the old 12-byte header.
+// bit-field files, and those with the old 12-byte header. A 16- or 32-bit file whose header gives
+// an alpha mask decodes to RGBA with that alpha (opaque when every pixel's is 0); other 32-bit
+// files decode to opaque RGBA, their fourth byte unused as the plain format defines it.
 // The sides the headers declare, or why the headers are not those of a picture this reader decodes.
 Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file);
 Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);

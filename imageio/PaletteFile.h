@@ -23,6 +23,7 @@ struct ColourPalette {
     // The entry an indexed PNG palette marks fully transparent (the first such), which transparent
     // sheets then use for the pixels no piece covers.
     std::optional<std::size_t> transparentIndex;
+    bool operator==(const ColourPalette&) const = default;
 };
 
 // Reads a palette in whichever of these its content is: a GIMP palette (.gpl, "GIMP Palette" on

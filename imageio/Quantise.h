@@ -21,6 +21,12 @@ struct DitherInfo {
 inline constexpr auto kDithers = std::to_array<DitherInfo>(
     {{Dither::None, "none"}, {Dither::Ordered, "ordered"}, {Dither::FloydSteinberg, "floyd-steinberg"}});
 static_assert(kDithers.size() == static_cast<std::size_t>(Dither::FloydSteinberg) + 1);
+// The command line's name of a dithering.
+constexpr std::string_view DitherName(Dither dither) {
+    for (const DitherInfo& info : kDithers)
+        if (info.dither == dither) return info.name;
+    return {};
+}
 
 // Pixels to quantise: `channels` bytes a pixel (red, green, blue, then alpha when 4), rows of
 // `stride` bytes, the first row the bottom one.

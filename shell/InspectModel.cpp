@@ -277,7 +277,15 @@ std::string SheetReadoutText(const SheetReadout& readout) {
     } else {
         text += "BACKGROUND";
     }
-    return text + "  " + Hex(readout.colour);
+    text += "  ";
+    if (readout.alpha == 0) {
+        text += "TRANSPARENT";
+    } else {
+        text += Hex(readout.colour);
+        if (readout.alpha != 255) text += " ALPHA " + std::to_string(readout.alpha);
+    }
+    if (readout.paletteIndex) text += " INDEX " + std::to_string(*readout.paletteIndex);
+    return text;
 }
 
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,

@@ -172,14 +172,20 @@ struct SheetReadout {
     SheetHit hit;
     std::vector<EnginePiece> pieces;
     std::optional<std::array<int, 2>> picturePixel;  // u, v; none where the background shows
+    // The pixel as the sheet is saved: its colour, its alpha, and its palette entry when the sheet
+    // is indexed.
     std::array<std::uint8_t, 3> colour{};
+    std::uint8_t alpha = 255;
+    std::optional<int> paletteIndex;
 };
 struct TileReadout {
     TileHit hit;
     std::array<std::uint8_t, 3> colour{};
 };
 // "1024  X 120 Y 500  E3 104,430,328,698  C3 104,430,168,698  PICTURE 12,40  #A0B0C0", or with
-// "OUTSIDE EVERY PIECE" in place of the pieces, "BACKGROUND" in place of the picture pixel.
+// "OUTSIDE EVERY PIECE" in place of the pieces, "BACKGROUND" in place of the picture pixel. The
+// colour ends with "INDEX 5" on an indexed sheet and "ALPHA 128" where it is partly clear; a clear
+// pixel says "TRANSPARENT" instead of a colour, which it does not have.
 std::string SheetReadoutText(const SheetReadout& readout);
 // "TILES 3X3 OF 256X256  SEAMS LEFT-RIGHT 1.04  TOP-BOTTOM 3.20 VISIBLE", then the pixel.
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,

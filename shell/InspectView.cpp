@@ -9,7 +9,7 @@
 #include "hallway/EventZones.h"
 #include "imageio/SeamScores.h"
 #include "shell/AppState.h"
-#include "shell/WallLayers.h"
+#include "shell/SaveSheets.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/SheetPixel.h"
@@ -89,7 +89,8 @@ void TexturedRect(const ScreenRect& rect, double s0, double t0, double s1, doubl
 
 // A sheet as the save commands draw it, and what is drawn over it.
 struct DrawnSheet {
-    TGLBMP image;  // read back as a save reads it: 24 bits, the bottom row first
+    // As a save writes it: RGB, RGBA on a transparent background, indexed with a palette.
+    TGLBMP image;
     GLuint texture = 0;
     // The guides, laid out once for this drawing of the sheet when they are first shown.
     std::optional<SheetGuides> guides;
@@ -119,11 +120,14 @@ public:
     }
 
     std::array<DrawnSheet, kWallResolutionCount> sheets;
-    // What the sheets were drawn from: the picture, the settings and the configuration.
+    // What the sheets were drawn from: the picture, the settings, the configuration and the
+    // colours they are saved in.
     bool drawn = false;
     unsigned pictureGeneration = 0;
     RenderSettings render;
     AppConfig config;
+    std::optional<ColourPalette> palette;
+    Dither dither = Dither::None;
 
     GLuint font = 0;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
@@ -147,31 +151,41 @@ InspectDrawing& DrawingOf(AppState& state) {
 
 bool SheetsCurrent(const InspectDrawing& drawing, const AppState& state) {
     return drawing.drawn && drawing.pictureGeneration == state.wallPictureGeneration && drawing.render == state.render &&
-           drawing.config == state.config;
+           drawing.config == state.config && drawing.palette == state.palette &&
+           drawing.dither == SavedSheetColours(state).dither;
+}
+
+// What the screen shows of a saved sheet, as RGB: an indexed one in its palette's colours, and
+// what a sheet leaves transparent over the checkerboard, as in the wall view.
+Result<TGLBMP> ShownPixels(const TGLBMP& saved) {
+    if (saved.Layout != PixelLayout::Indexed) return OverCheckerboard(saved);
+    Result<TGLBMP> expanded = ExpandIndexed(saved);
+    if (!expanded) return expanded;
+    return OverCheckerboard(std::move(*expanded));
 }
 
 // Draws the three sheets off-screen with the code the saves use, and keeps them as textures.
 void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) {
     if (SheetsCurrent(drawing, state) || !state.textures) return;
     std::array<TGLBMP, kWallResolutionCount> images;
+    std::array<TGLBMP, kWallResolutionCount> shown;
     bool allDrawn = true;
     ++state.inspect.sheetDrawings;
-    {
-        ScopedViewportAndProjection keep;
-        for (int wallResolution : kWallResolutionValues) {
-            Result<TGLBMP> sheet = RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
-                                                 SheetLayout(state.render));
-            if (sheet) {
-                // What a sheet leaves transparent is seen over the checkerboard, as in the wall view.
-                images[wallResolution - 1] = OverCheckerboard(std::move(*sheet));
-            } else {
-                allDrawn = false;
-            }
+    for (int wallResolution : kWallResolutionValues) {
+        Result<TGLBMP> sheet = DrawSavedSheet(state, wallResolution);
+        Result<TGLBMP> pixels = sheet ? ShownPixels(*sheet) : sheet;
+        if (pixels) {
+            images[wallResolution - 1] = std::move(*sheet);
+            shown[wallResolution - 1] = std::move(*pixels);
+        } else {
+            allDrawn = false;
         }
     }
     drawing.pictureGeneration = state.wallPictureGeneration;
     drawing.render = state.render;
     drawing.config = state.config;
+    drawing.palette = state.palette;
+    drawing.dither = SavedSheetColours(state).dither;
     drawing.drawn = true;
     if (!allDrawn) {
         // The sheets drawn last stay on show; said once for what they were to be drawn from.
@@ -182,8 +196,9 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
         DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
         InspectDrawing::ForgetSheet(sheet);
         sheet.image = std::move(images[wallResolution - 1]);
-        sheet.texture = MakeTexture(static_cast<int>(sheet.image.Width), static_cast<int>(sheet.image.Height), GL_RGB,
-                                    sheet.image.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
+        const TGLBMP& pixels = shown[wallResolution - 1];
+        sheet.texture = MakeTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height), GL_RGB,
+                                    pixels.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
     }
 }
 
@@ -389,7 +404,8 @@ void DrawTiles(const AppState& state, const InspectDrawing& drawing, const Inspe
     glDisable(GL_TEXTURE_2D);
 }
 
-// The colour of a pixel counted from the top-left corner, as the readout gives it.
+// The colour of a pixel of an RGB or RGBA picture counted from the top-left corner, as the
+// readout gives it.
 std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
     if (!picture.HasPicture() || picture.Layout == PixelLayout::Indexed || x < 0 || y < 0 ||
         static_cast<std::uint32_t>(x) >= picture.Width || static_cast<std::uint32_t>(y) >= picture.Height) {
@@ -397,6 +413,26 @@ std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
     }
     const std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {pixel[0], pixel[1], pixel[2]};
+}
+
+// A saved sheet's pixel counted from the top-left corner: its colour and alpha, and on an indexed
+// sheet the palette entry they come from.
+void ReadSavedPixel(const TGLBMP& sheet, int x, int y, SheetReadout& readout) {
+    if (!sheet.HasPicture() || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= sheet.Width ||
+        static_cast<std::uint32_t>(y) >= sheet.Height) {
+        return;
+    }
+    const std::uint8_t* pixel = sheet.At(static_cast<std::uint32_t>(x), sheet.Height - 1 - static_cast<std::uint32_t>(y));
+    if (sheet.Layout == PixelLayout::Indexed) {
+        readout.paletteIndex = pixel[0];
+        if (pixel[0] >= sheet.Palette.size()) return;
+        const PaletteEntry& entry = sheet.Palette[pixel[0]];
+        readout.colour = {entry.red, entry.green, entry.blue};
+        readout.alpha = entry.alpha;
+        return;
+    }
+    readout.colour = {pixel[0], pixel[1], pixel[2]};
+    if (sheet.Layout == PixelLayout::Rgba) readout.alpha = pixel[3];
 }
 
 std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
@@ -423,7 +459,7 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
                 const PicturePixel pixel = PicturePixelOf(*texel, picture.width, picture.height);
                 readout.picturePixel = {{pixel.u, pixel.v}};
             }
-            readout.colour = ColourAt(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y);
+            ReadSavedPixel(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y, readout);
             return SheetReadoutText(readout);
         }
     }
@@ -488,6 +524,9 @@ void DrawInspectView(AppState& state, Platform& platform) {
         DrawSheets(state, drawing, frame);
     }
     DrawReadout(state, drawing, frame);
+    // The window shows no transparency of its own: what the grid and the plates blended is made
+    // opaque again.
+    MakeFrameOpaque();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

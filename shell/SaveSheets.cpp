@@ -128,6 +128,13 @@ SheetColours SavedSheetColours(const AppState& state) {
     return {state.palette ? &*state.palette : nullptr, Dither::None};
 }
 
+Result<TGLBMP> DrawSavedSheet(const AppState& state, int wallResolution) {
+    if (!state.textures) return Fail("there is no picture to draw the sheet with");
+    ScopedViewportAndProjection keep;
+    return RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
+                       SheetLayout(state.render), SavedSheetColours(state));
+}
+
 void SaveWallSheet(AppState& state, Platform& platform) {
     const bool hallway = state.viewMode == ViewMode::HallwayView;
     const SaveDialogRequest request =

@@ -16,7 +16,7 @@ void SelectFilter(RenderSettings& render, Platform& platform, int index);
 void SelectLightColour(RenderSettings& render, Platform& platform, Colour colour);
 void SelectBackgroundColour(RenderSettings& render, Platform& platform, Colour colour);
 void SelectFog(RenderSettings& render, Platform& platform, FogPreset preset);
-// Sheets leave what no piece covers transparent; the wall view shows it as a checkerboard.
+// Sheets leave what no piece covers transparent; the wall and inspect views show it as a checkerboard.
 void SelectTransparentBackground(RenderSettings& render, Platform& platform);
 // Sets the sheet resolution and its projection whatever the view shows.
 void SelectWallResolution(AppState& state, Platform& platform, int resolution);

@@ -2,7 +2,6 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
-#include "gl/StateGuards.h"
 #include "shell/SaveSheets.h"
 #include "shell/InspectView.h"
 #include "shell/WallLayers.h"
@@ -25,11 +24,7 @@ namespace {
 // A palette changes a sheet's pixels after it is drawn, so the view shows the sheet as a save
 // writes it: drawn off-screen, read back, quantised, shown. False when that sheet cannot be had.
 bool ShowSavedSheet(const AppState& state) {
-    Result<TGLBMP> sheet = [&] {
-        ScopedViewportAndProjection keep;
-        return RenderSheet(state.config, state.WallResolution, *SheetTextures(state), state.render.FilterIndex,
-                           SheetLayout(state.render), SavedSheetColours(state));
-    }();
+    Result<TGLBMP> sheet = DrawSavedSheet(state, state.WallResolution);
     if (!sheet) return false;
     const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? ExpandIndexed(*sheet) : std::move(sheet);
     if (!shown) return false;
@@ -55,7 +50,6 @@ void DrawView(AppState& state, Platform& platform) {
             break;
         case ViewMode::InspectView:
             DrawInspectView(state, platform);
-            if (ClearsToTransparent(state.render)) MakeFrameOpaque();
             break;
     }
 }

@@ -168,19 +168,34 @@ void SetPixel(TGLBMP& picture, int x, int y, GuideColour colour, std::uint8_t al
 }  // namespace
 
 GuideColour MeanColour(const TGLBMP& picture) {
-    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0 || picture.Layout == PixelLayout::Indexed) {
-        return {};
-    }
-    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
+    if (!picture.HasPicture() || picture.Width == 0 || picture.Height == 0) return {};
+    // Each pixel counts by its alpha: what a clear pixel holds is never seen.
     std::array<std::uint64_t, 3> sums{};
+    std::uint64_t weight = 0;
+    const auto add = [&](std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
+        sums[0] += std::uint64_t{red} * alpha;
+        sums[1] += std::uint64_t{green} * alpha;
+        sums[2] += std::uint64_t{blue} * alpha;
+        weight += alpha;
+    };
+    const std::size_t pixelBytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
     for (std::uint32_t row = 0; row < picture.Height; ++row) {
         const std::uint8_t* pixel = picture.At(0, row);
         for (std::uint32_t column = 0; column < picture.Width; ++column, pixel += pixelBytes) {
-            for (int channel = 0; channel < 3; ++channel) sums[channel] += pixel[channel];
+            switch (picture.Layout) {
+                case PixelLayout::Rgb: add(pixel[0], pixel[1], pixel[2], 255); break;
+                case PixelLayout::Rgba: add(pixel[0], pixel[1], pixel[2], pixel[3]); break;
+                case PixelLayout::Indexed:
+                    if (pixel[0] < picture.Palette.size()) {
+                        const PaletteEntry& entry = picture.Palette[pixel[0]];
+                        add(entry.red, entry.green, entry.blue, entry.alpha);
+                    }
+                    break;
+            }
         }
     }
-    const std::uint64_t count = std::uint64_t{picture.Width} * picture.Height;
-    auto mean = [&](int channel) { return static_cast<std::uint8_t>((sums[channel] + count / 2) / count); };
+    if (weight == 0) return {};
+    auto mean = [&](int channel) { return static_cast<std::uint8_t>((sums[channel] + weight / 2) / weight); };
     return {mean(0), mean(1), mean(2)};
 }
 

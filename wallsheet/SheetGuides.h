@@ -74,7 +74,8 @@ struct SheetGuides {
     GuideColour plate;  // behind the letters: black or white, whichever sets the ink off more
 };
 
-// The mean colour of a held RGB or RGBA picture (black when it holds none, or is indexed).
+// The mean colour a picture shows (RGB, RGBA or indexed), each pixel weighted by its alpha; black
+// when it holds no pixel that is not clear.
 GuideColour MeanColour(const TGLBMP& picture);
 
 // The ink of kGuideInks farthest from `sheetMean`.

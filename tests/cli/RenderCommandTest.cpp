@@ -427,6 +427,35 @@ TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
         for (std::size_t alpha = 3; alpha < guides.Pixels.size(); alpha += 4) transparent += guides.Pixels[alpha] == 0;
         EXPECT_GT(transparent, guides.Pixels.size() / 4 * 3 / 4);  // most of the sheet is clear of guides
     }
+    // The ink stands out against the sheet as saved: in a palette of green alone the sheet is all
+    // green, whatever the full-colour sheet's mean would ask for.
+    std::ofstream(dir_ / "green.hex") << "00ff00\n";
+    ASSERT_EQ(Render("-q -o green -r 640 --palette green.hex --guides brick.bmp").status, 0);
+    TGLBMP guides;
+    ASSERT_TRUE(test::LoadInto(guides, dir_ / "green" / "brick_640_guides.png"));
+    EXPECT_EQ(guides.Pixels,
+              RasteriseGuides(LayOutGuides(Res640, static_cast<int>(guides.Width), static_cast<int>(guides.Height),
+                                           {0, 255, 0}))
+                  .Pixels);
+}
+
+// Our own transparent BMP sheets read back with their alpha: the PNG sheets' pixels exactly.
+TEST_F(RenderCommand, TransparentBmpSheetsReadBackAsThePngSheets) {
+    ASSERT_EQ(Render("-q --background transparent -o png brick.bmp").status, 0);
+    ASSERT_EQ(Render("-q --background transparent -f bmp -o bmp brick.bmp").status, 0);
+    for (int wallResolution : kWallResolutionValues) {
+        const std::string name = "brick_" + std::to_string(WallResolutionOf(wallResolution).width);
+        SCOPED_TRACE(name);
+        const Result<TGLBMP> png = LoadPicture(dir_ / "png" / (name + ".png"));
+        const Result<TGLBMP> bmp = LoadPicture(dir_ / "bmp" / (name + ".bmp"));
+        ASSERT_TRUE(png && bmp);
+        ASSERT_EQ(png->Layout, PixelLayout::Rgba);
+        EXPECT_EQ(bmp->Layout, PixelLayout::Rgba);
+        EXPECT_EQ(bmp->Pixels, png->Pixels);
+        std::size_t clear = 0;
+        for (std::size_t alpha = 3; alpha < png->Pixels.size(); alpha += 4) clear += png->Pixels[alpha] == 0;
+        EXPECT_GT(clear, 0u);
+    }
 }
 
 TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPictures) {

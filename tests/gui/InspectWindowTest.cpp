@@ -26,21 +26,23 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
 
-// Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top).
+// Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top):
+// its colours where it is opaque, a grey of the checkerboard where it is clear.
 bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
     const int height = static_cast<int>(window.size()) / width;
     const int sheetWidth = static_cast<int>(sheet.Width);
     const int sheetHeight = static_cast<int>(sheet.Height);
-    auto sheetPixel = [&](int x, int y) {  // y from the top
+    auto shows = [&](std::uint32_t shown, int x, int y) {  // y from the top
         const std::uint8_t* p = sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sheetHeight - 1 - y));
-        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        if (sheet.Layout == PixelLayout::Rgba && p[3] == 0) return shown == 0x999999 || shown == 0xCCCCCC;
+        return shown == (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
     };
     for (int top = 0; top + sheetHeight <= height; ++top) {
         for (int left = 0; left + sheetWidth <= width; ++left) {
             bool same = true;
             for (int y = 0; same && y < sheetHeight; ++y) {
                 for (int x = 0; same && x < sheetWidth; ++x) {
-                    same = window[static_cast<std::size_t>((top + y) * width + left + x)] == sheetPixel(x, y);
+                    same = shows(window[static_cast<std::size_t>((top + y) * width + left + x)], x, y);
                 }
             }
             if (same) return true;
@@ -49,7 +51,22 @@ bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP&
     return false;
 }
 
-TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
+// What the user chooses before View Options, Inspect Sheets.
+struct InspectCase {
+    const char* name;
+    std::string keys;        // typed into the main window first, if any
+    std::string dialog;      // a file dialog those keys open, answered with `answer`
+    std::string answer;
+    int bitsPerPixel;        // of the quick-saved files
+    bool clearPixels;        // the saved sheets have transparent pixels
+};
+
+void PrintTo(const InspectCase& c, std::ostream* out) { *out << c.name; }
+
+class InspectWindow : public ::testing::TestWithParam<InspectCase> {};
+
+TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
+    const InspectCase& c = GetParam();
     X11Session x11;
     if (!x11.Connected()) GTEST_SKIP() << "no X display";
     const fs::path folder = test::MakeTempDir();
@@ -70,12 +87,26 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
 
     const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    if (!c.keys.empty()) {
+        ASSERT_EQ(std::system((focus + " key --delay 300 " + c.keys).c_str()), 0);
+    }
+    if (!c.dialog.empty()) {
+        const X11Session::WindowId dialog = test::WaitForWindow(x11, running, c.dialog);
+        ASSERT_NE(dialog, 0u) << "the " << c.dialog << " dialog did not appear";
+        const std::string answer = "xdotool windowfocus --sync " + std::to_string(dialog) +
+                                   " key ctrl+a type --delay 20 '" + c.answer + "'";
+        ASSERT_EQ(std::system(answer.c_str()), 0);
+        ASSERT_EQ(std::system("xdotool key Return"), 0);
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             x11.FindMappedWindow(c.dialog, running.Pid()) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+        }
+    }
     // View Options, Inspect Sheets; then Q quick-saves the three sheets.
-    const std::string keys = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+v i";
-    ASSERT_EQ(std::system(keys.c_str()), 0);
+    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i").c_str()), 0);
     std::this_thread::sleep_for(1s);
-    const std::string save = "xdotool windowfocus --sync " + std::to_string(window) + " keydown q sleep 0.2 keyup q";
-    ASSERT_EQ(std::system(save.c_str()), 0);
+    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
 
     std::vector<TGLBMP> sheets;
     for (int resolution : kWallResolutionValues) {
@@ -88,6 +119,11 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         std::this_thread::sleep_for(200ms);
         Result<TGLBMP> sheet = LoadPicture(saved);
         ASSERT_TRUE(sheet) << saved << ": " << sheet.error();
+        bool clear = false;
+        for (std::uint32_t row = 0; sheet->Layout == PixelLayout::Rgba && row < sheet->Height; ++row)
+            for (std::uint32_t x = 0; x < sheet->Width; ++x) clear = clear || sheet->At(x, row)[3] == 0;
+        EXPECT_EQ(clear, c.clearPixels) << saved;
+        EXPECT_EQ(test::FileBytes(saved).at(28), c.bitsPerPixel) << saved;
         sheets.push_back(std::move(*sheet));
     }
     const X11Session::Geometry geometry = x11.GeometryOf(window);
@@ -100,6 +136,16 @@ TEST(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     x11.SendCloseRequest(window);
     EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, InspectWindow,
+    ::testing::Values(InspectCase{"FullColour", "", "", "", 24, false},
+                      // File, Use Palette: the sheets in sixteen colours, saved as 8-bit files.
+                      InspectCase{"Palette", "alt+f p", "Use Palette",
+                                  (test::SourceDir() / "tests/fixtures/palettes/sixteen.hex").string(), 8, false},
+                      // Background, Transparent: 32-bit files with alpha, clear pixels on the checkerboard.
+                      InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillane

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/Pictures.h"
@@ -182,6 +183,37 @@ TEST(BmpSuite, GoodFilesGiveExactlyTheReferencePixels) {
         EXPECT_EQ(picture.Width, std::stoul(line.at(1))) << name;
         EXPECT_EQ(picture.Height, std::stoul(line.at(2))) << name;
         EXPECT_EQ(PixelHash(picture, 3), std::stoull(line.at(3), nullptr, 16)) << name;
+    }
+}
+
+// Files whose header gives an alpha mask load with their alpha, as their renderings show it; a
+// plain 32-bit file with something in its unused byte stays opaque.
+TEST(BmpSuite, AlphaMasksGiveTheRenderingsTransparency) {
+    const fs::path suite = test::TestDataDir() / "bmpsuite";
+    const std::pair<const char*, const char*> files[] = {
+        {"q/rgba32.bmp", "rgba32.png"}, {"q/rgba32h56.bmp", "rgba32.png"}, {"q/rgba32abf.bmp", "rgba32.png"},
+        {"q/rgba16-4444.bmp", "rgba16-4444.png"}, {"q/rgb32fakealpha.bmp", "rgb24.png"}};
+    for (const auto& [name, reference] : files) {
+        TGLBMP picture, rendering;
+        ASSERT_TRUE(test::LoadInto(picture, suite / name)) << name;
+        ASSERT_TRUE(test::LoadInto(rendering, suite / "html" / reference)) << name;
+        ASSERT_EQ(picture.Layout, PixelLayout::Rgba) << name;
+        ASSERT_EQ(picture.Width, rendering.Width) << name;
+        ASSERT_EQ(picture.Height, rendering.Height) << name;
+        const bool clearPixels = std::string_view(reference) != "rgb24.png";
+        int clear = 0, mismatched = 0;
+        for (std::uint32_t row = 0; row < picture.Height; ++row) {
+            for (std::uint32_t x = 0; x < picture.Width; ++x) {
+                const std::uint8_t* p = picture.At(x, row);
+                const std::uint8_t* r = rendering.At(x, row);
+                const int alpha = rendering.Layout == PixelLayout::Rgba ? r[3] : 255;
+                clear += p[3] == 0;
+                // A clear pixel has no colour to compare.
+                mismatched += p[3] != alpha || (alpha != 0 && !std::equal(p, p + 3, r));
+            }
+        }
+        EXPECT_EQ(mismatched, 0) << name;
+        EXPECT_EQ(clear > 0, clearPixels) << name;
     }
 }
 

@@ -51,6 +51,7 @@ def main():
     settings = summary["settings"]
     assert settings["background"] == "transparent" and settings["filter"] == 2, settings
     assert settings["resolutions"] == [640, 800] and settings["format"] == "png", settings
+    assert settings["palette"] is None and settings["dither"] == "none", settings
 
     sheets = summary["sheets"]
     assert [(os.path.basename(s["picture"]), s["resolution"]) for s in sheets] == [
@@ -67,6 +68,16 @@ def main():
     assert len(failures) == 1 and failures[0]["picture"] == broken, failures
     assert failures[0]["reason"] == "not a BMP, JPEG or PNG picture", failures
     assert summary["totals"]["sheets"] == 6 and summary["totals"]["failedPictures"] == 1, summary["totals"]
+
+    # With a palette the settings name its file and the dithering.
+    palette = os.path.join(work, "grey.hex")
+    with open(palette, "w") as f:
+        f.write("000000\n808080\nffffff\n")
+    run = subprocess.run([quillane, "render", "--json", "-q", "-r", "640", "--palette", palette, "--dither",
+                          "ordered", "-o", out, picture], capture_output=True, timeout=300)
+    assert run.returncode == 0, run
+    settings = json.loads(run.stdout.decode("utf-8"))["settings"]
+    assert settings["palette"] == palette and settings["dither"] == "ordered", settings
     print(f"{len(sheets)} sheets and {len(failures)} failure summed up")
 
 

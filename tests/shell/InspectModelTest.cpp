@@ -237,11 +237,24 @@ TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
 
 TEST(InspectReadout, SaysWhatIsUnderThePointer) {
     const EngineRect e3 = RectOf(Res1024, EnginePiece::E3);
-    SheetReadout readout{{Res1024, e3.left, e3.top}, PiecesHolding(Res1024, e3.left, e3.top), {{0, 0}}, {0xA0, 0xB1, 0x0C}};
+    SheetReadout readout{{Res1024, e3.left, e3.top}, PiecesHolding(Res1024, e3.left, e3.top), {{0, 0}}, {0xA0, 0xB1, 0x0C}, 255,
+                         std::nullopt};
     EXPECT_EQ(SheetReadoutText(readout),
               "1024  X 104 Y 430  C3 104,430,168,698  E3 104,430,328,698  PICTURE 0,0  #A0B10C");
-    readout = {{Res640, 0, 0}, {}, std::nullopt, {0, 0, 0}};
+    readout = {{Res640, 0, 0}, {}, std::nullopt, {0, 0, 0}, 255, std::nullopt};
     EXPECT_EQ(SheetReadoutText(readout), "640  X 0 Y 0  OUTSIDE EVERY PIECE  BACKGROUND  #000000");
+    // The pixel as saved: its palette entry on an indexed sheet, no colour where it is clear.
+    struct Saved {
+        std::uint8_t alpha;
+        std::optional<int> paletteIndex;
+        const char* colour;
+    };
+    for (const Saved& saved : {Saved{255, 7, "#102030 INDEX 7"}, Saved{0, std::nullopt, "TRANSPARENT"},
+                               Saved{0, 16, "TRANSPARENT INDEX 16"}, Saved{128, std::nullopt, "#102030 ALPHA 128"}}) {
+        readout = {{Res640, 0, 0}, {}, std::nullopt, {0x10, 0x20, 0x30}, saved.alpha, saved.paletteIndex};
+        EXPECT_EQ(SheetReadoutText(readout),
+                  std::string("640  X 0 Y 0  OUTSIDE EVERY PIECE  BACKGROUND  ") + saved.colour);
+    }
     EXPECT_EQ(TilesReadoutText({256, 128}, 1.0, 3.456, false, true, TileReadout{{5, 6}, {1, 2, 3}}),
               "TILES 3X3 OF 256X128  SEAMS LEFT-RIGHT 1.00  TOP-BOTTOM 3.46 VISIBLE  PICTURE 5,6  #010203");
 }

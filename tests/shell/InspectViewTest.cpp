@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "fixtures/GLFixture.h"
@@ -15,6 +16,7 @@
 #include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
+#include "shell/Commands.h"
 #include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
@@ -64,7 +66,9 @@ protected:
         return frame ? std::move(*frame) : TGLBMP{};
     }
 
-    // Whether `sheet` (a saved file) is in `frame` at the place the view gives its resolution.
+    // Whether `sheet` (a saved file) is in `frame` at the place the view gives its resolution: its
+    // pixels where they are opaque, a grey of the checkerboard where they are clear (the greys
+    // seen are gathered in clearGreys_).
     bool ShownAt1x(const TGLBMP& frame, int resolution, const fs::path& sheetFile) {
         Result<TGLBMP> loaded = LoadPicture(sheetFile);
         if (!loaded) return false;
@@ -74,10 +78,18 @@ protected:
                                          -place.height, place.width, place.height);
         if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
         for (int row = 0; row < rect.height; ++row) {  // both bottom row first
-            const std::uint8_t* shown = frame.Pixels.data() + (kClient.height - rect.y - rect.height + row) * frame.Stride() +
-                                        rect.x * 3;
-            const std::uint8_t* saved = sheet.Pixels.data() + row * sheet.Stride();
-            if (!std::equal(saved, saved + sheet.Width * 3, shown)) return false;
+            for (int x = 0; x < rect.width; ++x) {
+                const std::uint8_t* shown =
+                    frame.At(static_cast<std::uint32_t>(rect.x + x),
+                             static_cast<std::uint32_t>(kClient.height - rect.y - rect.height + row));
+                const std::uint8_t* saved = sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(row));
+                if (sheet.Layout == PixelLayout::Rgba && saved[3] == 0) {
+                    if (shown[0] != shown[1] || shown[1] != shown[2]) return false;
+                    clearGreys_.insert(shown[0]);
+                } else if (!std::equal(saved, saved + 3, shown)) {
+                    return false;
+                }
+            }
         }
         return true;
     }
@@ -91,6 +103,7 @@ protected:
     AppState state_;
     ScriptedPlatform platform_;
     fs::path picture_;
+    std::set<int> clearGreys_;
 };
 
 TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved) {
@@ -101,6 +114,62 @@ TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved)
         SCOPED_TRACE(resolution);
         EXPECT_TRUE(ShownAt1x(frame, resolution, QuickSaved(resolution)));
     }
+    EXPECT_TRUE(clearGreys_.empty());
+}
+
+// With a palette the view shows the sheets in its colours, as the saves write them; another
+// palette, or none, draws them again once, and the same colours from another file not at all.
+TEST_F(InspectViewDrawing, WithAPaletteTheSheetsShownAreTheIndexedSheetsSaved) {
+    const fs::path palettes = test::SourceDir() / "tests/fixtures/palettes";
+    platform_.openAnswers = {(palettes / "sixteen.hex").string(), (palettes / "sixteen.gpl").string(),
+                             (palettes / "sixteen-clear-3.png").string()};
+    DispatchCommand(state_, platform_, CommandIdOf(Action::UsePalette));
+    ASSERT_TRUE(state_.palette);
+    const TGLBMP frame = Frame();
+    QuickSaveForAll(state_, platform_);
+    ASSERT_TRUE(platform_.boxes.empty());
+    for (int resolution : kWallResolutionValues) {
+        SCOPED_TRACE(resolution);
+        EXPECT_EQ(test::FileBytes(QuickSaved(resolution)).at(28), 8);  // an indexed file
+        EXPECT_TRUE(ShownAt1x(frame, resolution, QuickSaved(resolution)));
+    }
+    DispatchCommand(state_, platform_, CommandIdOf(Action::UsePalette));
+    EXPECT_FALSE(InspectFrameWanted(state_));
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 1);
+
+    DispatchCommand(state_, platform_, CommandIdOf(Action::UsePalette));  // entry 3 is now clear
+    EXPECT_TRUE(InspectFrameWanted(state_));
+    EXPECT_NE(Frame().Pixels, frame.Pixels);
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 2);
+
+    DispatchCommand(state_, platform_, CommandIdOf(Action::NoPalette));
+    EXPECT_TRUE(InspectFrameWanted(state_));
+    const TGLBMP fullColour = Frame();
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 3);
+    EXPECT_NE(fullColour.Pixels, frame.Pixels);
+}
+
+// On a transparent background the clear pixels show the checkerboard, the others the saved
+// sheet's colours, and the window stays opaque.
+TEST_F(InspectViewDrawing, OnATransparentBackgroundClearPixelsShowAsACheckerboard) {
+    DispatchCommand(state_, platform_,
+                    CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
+    const TGLBMP frame = Frame();
+    const Result<TGLBMP> withAlpha = CaptureViewport(PixelLayout::Rgba);
+    ASSERT_TRUE(withAlpha);
+    for (std::size_t alpha = 3; alpha < withAlpha->Pixels.size(); alpha += 4) {
+        ASSERT_EQ(withAlpha->Pixels[alpha], 255) << alpha / 4;
+    }
+    QuickSaveForAll(state_, platform_);
+    ASSERT_TRUE(platform_.boxes.empty());
+    for (int resolution : kWallResolutionValues) {
+        SCOPED_TRACE(resolution);
+        EXPECT_TRUE(ShownAt1x(frame, resolution, QuickSaved(resolution)));
+    }
+    EXPECT_EQ(clearGreys_, (std::set<int>{153, 204}));
 }
 
 // Guides, grid and zoom on screen, other settings than the defaults: every save command still

@@ -113,12 +113,30 @@ TEST(SheetGuides, TheInkStandsOutAgainstTheSheetsMeanColour) {
         EXPECT_EQ(guides.plate, (GuideColour{0, 0, 0}));  // every ink is light enough for a black plate
     }
 
-    TGLBMP picture;  // one black and one white pixel: alpha is not colour
-    picture.Width = 2;
-    picture.Height = 1;
-    picture.Layout = PixelLayout::Rgba;
-    picture.Pixels = {0, 0, 0, 255, 255, 255, 255, 0};
-    EXPECT_EQ(MeanColour(picture), (GuideColour{128, 128, 128}));
+    // The mean of what the sheet shows as saved: a clear pixel's colour is never seen, an indexed
+    // pixel shows its palette entry.
+    struct Picture {
+        PixelLayout layout;
+        std::vector<std::uint8_t> pixels;  // two pixels side by side, rows padded to 4 bytes
+        std::vector<PaletteEntry> palette;
+        GuideColour mean;
+    };
+    for (const Picture& p : {
+             Picture{PixelLayout::Rgb, {0, 0, 0, 255, 255, 255, 0, 0}, {}, {128, 128, 128}},
+             Picture{PixelLayout::Rgba, {0, 0, 0, 255, 255, 255, 255, 255}, {}, {128, 128, 128}},
+             Picture{PixelLayout::Rgba, {10, 20, 30, 255, 255, 255, 255, 0}, {}, {10, 20, 30}},
+             Picture{PixelLayout::Rgba, {10, 20, 30, 0, 255, 255, 255, 0}, {}, {0, 0, 0}},
+             Picture{PixelLayout::Indexed, {1, 0, 0, 0}, {{255, 255, 255, 0}, {200, 100, 0, 255}}, {200, 100, 0}},
+             Picture{PixelLayout::Indexed, {0, 1, 0, 0}, {{0, 0, 0, 255}, {255, 255, 255, 255}}, {128, 128, 128}},
+         }) {
+        TGLBMP picture;
+        picture.Width = 2;
+        picture.Height = 1;
+        picture.Layout = p.layout;
+        picture.Pixels = p.pixels;
+        picture.Palette = p.palette;
+        EXPECT_EQ(MeanColour(picture), p.mean) << static_cast<int>(p.layout);
+    }
 }
 
 TEST(SheetGuides, TheRasterIsTransparentExceptTheOutlinesAndLabels) {
