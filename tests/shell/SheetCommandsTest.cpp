@@ -68,6 +68,18 @@ protected:
         return image ? Picture{image->Width, image->Height, image->Pixels} : Picture{};
     }
 
+    // The wall view drawn into a window of the sheet's size and read back: what the artist sees.
+    TGLBMP ShownWallView(const TGLBMP& sheet) {
+        FrameBuffer window(static_cast<int>(sheet.Width), static_cast<int>(sheet.Height));
+        EXPECT_TRUE(window.Complete());
+        platform_.clientSize = {static_cast<int>(sheet.Width), static_cast<int>(sheet.Height)};
+        ShowWallView(state_, platform_);
+        DrawView(state_, platform_);
+        Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgba);
+        EXPECT_TRUE(shown);
+        return shown ? std::move(*shown) : TGLBMP{};
+    }
+
     fs::path Dir() const { return state_.ProgramDir; }
     fs::path QuickFolder(const char* width) const { return Dir() / "Data" / width; }
 
@@ -121,19 +133,13 @@ TEST_F(SheetCommands, TransparentSheetsSaveWithAlphaAndShowAsACheckerboard) {
     EXPECT_EQ(saved->Layout, PixelLayout::Rgba);
     EXPECT_EQ(saved->Pixels, sheet->Pixels);
 
-    FrameBuffer window(static_cast<int>(sheet->Width), static_cast<int>(sheet->Height));
-    ASSERT_TRUE(window.Complete());
-    platform_.clientSize = {static_cast<int>(sheet->Width), static_cast<int>(sheet->Height)};
-    ShowWallView(state_, platform_);
-    DrawView(state_, platform_);
-    const Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgba);
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(shown->Pixels.size(), sheet->Pixels.size());
+    const TGLBMP shown = ShownWallView(*sheet);
+    ASSERT_EQ(shown.Pixels.size(), sheet->Pixels.size());
     std::set<std::vector<int>> squares;
     for (std::uint32_t row = 0; row < sheet->Height; ++row) {
         for (std::uint32_t x = 0; x < sheet->Width; ++x) {
             const std::uint8_t* drawn = sheet->At(x, row);
-            const std::uint8_t* seen = shown->At(x, row);
+            const std::uint8_t* seen = shown.At(x, row);
             ASSERT_EQ(seen[3], 255) << x << "," << row;  // the window is opaque throughout
             if (drawn[3] == 255) {
                 ASSERT_TRUE(std::equal(drawn, drawn + 3, seen)) << x << "," << row;
@@ -564,18 +570,13 @@ TEST_F(SheetCommands, LayersOnlySavesTheSheetRenderMakesOfTheLayersAlone) {
     // On screen: the clear pixels as the checkerboard's greys, the window opaque.
     const Result<TGLBMP> sheet = LoadPicture(Dir() / "decal.png");
     ASSERT_TRUE(sheet);
-    FrameBuffer window(static_cast<int>(sheet->Width), static_cast<int>(sheet->Height));
-    ASSERT_TRUE(window.Complete());
-    platform_.clientSize = {static_cast<int>(sheet->Width), static_cast<int>(sheet->Height)};
-    ShowWallView(state_, platform_);
-    DrawView(state_, platform_);
-    const Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgba);
-    ASSERT_TRUE(shown);
+    const TGLBMP shown = ShownWallView(*sheet);
     std::set<std::vector<int>> clearShownAs;
     for (std::uint32_t row = 0; row < sheet->Height; ++row) {
         for (std::uint32_t x = 0; x < sheet->Width; ++x) {
-            ASSERT_EQ(shown->At(x, row)[3], 255);
-            if (sheet->At(x, row)[3] == 0) clearShownAs.insert({shown->At(x, row)[0], shown->At(x, row)[1], shown->At(x, row)[2]});
+            const std::uint8_t* seen = shown.At(x, row);
+            ASSERT_EQ(seen[3], 255);
+            if (sheet->At(x, row)[3] == 0) clearShownAs.insert({seen[0], seen[1], seen[2]});
         }
     }
     EXPECT_EQ(clearShownAs, (std::set<std::vector<int>>{{153, 153, 153}, {204, 204, 204}}));
