@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "imageio/ClearPixelColours.h"
 #include "imageio/PictureBudget.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
@@ -47,7 +46,6 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::files
     if (!clear) return Fail(clear.error());
     Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
     if (!laid) return Fail(laid.error());
-    FillClearPixelColours(*clear);
     BuildWallTextures(slots_, *clear, WallAlpha::Kept);
     return LoadedPicture{std::move(*laid), file->orientation};
 }

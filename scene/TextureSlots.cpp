@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gl/StateGuards.h"
+#include "imageio/ClearPixelColours.h"
 #include "imageio/GLBMP.h"
 #include "scene/MipmapChain.h"
 
@@ -153,9 +154,17 @@ TextureSlots::~TextureSlots() {
     }
 }
 
-void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture, WallAlpha alpha) {
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& given, WallAlpha alpha) {
     // A picture without alpha has none to keep.
-    const WallAlpha texels = picture.Layout == PixelLayout::Rgba ? alpha : WallAlpha::Dropped;
+    const WallAlpha texels = given.Layout == PixelLayout::Rgba ? alpha : WallAlpha::Dropped;
+    // Filtering and every mipmap level mix clear texels into their visible neighbours; clear texels
+    // that carry the nearest visible colour keep the edges from darkening.
+    TGLBMP bled;
+    if (texels == WallAlpha::Kept) {
+        bled = given;
+        FillClearPixelColours(bled);
+    }
+    const TGLBMP& picture = texels == WallAlpha::Kept ? bled : given;
     const std::optional<std::array<GLsizei, 2>> top =
         HasTextureViews() && texels == WallAlpha::Dropped ? TopLevelSize(picture) : std::nullopt;
     const WallTextureNames fresh =

@@ -37,8 +37,8 @@ enum class WallAlpha { Dropped, Kept };
 // views, or for a picture larger than one texture takes, gluBuild2DMipmaps builds slot 0 and its
 // levels are copied to the others. The picture is RGB or RGBA (as decoders give them); an RGBA
 // picture gives its colour bytes and its alpha is dropped, unless `alpha` keeps it: the texture is
-// then RGBA, with gluBuild2DMipmaps's chain copied to every slot. The texture objects replaced are
-// deleted.
+// then RGBA, with gluBuild2DMipmaps's chain copied to every slot, made after every clear texel takes
+// the colour of the nearest visible one. The texture objects replaced are deleted.
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture, WallAlpha alpha = WallAlpha::Dropped);
 
 // Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with

@@ -1,6 +1,5 @@
 #include "shell/WallLayers.h"
 
-#include "imageio/ClearPixelColours.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
 #include "shell/Commands.h"
@@ -37,7 +36,6 @@ Status MakeLayerTextures(AppState& state) {
     Result<TGLBMP> clear = BlankPicture(state.pictureAsRead.Width, state.pictureAsRead.Height, PixelLayout::Rgba);
     if (!clear) return Fail(clear.error());
     if (Status laid = LayAllOver(state, *clear); !laid) return laid;
-    FillClearPixelColours(*clear);
     if (!state.layerTextures) state.layerTextures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.layerTextures, *clear, WallAlpha::Kept);
     return {};
