@@ -15,18 +15,37 @@ case "$manager_name" in
 esac
 [ $# -gt 0 ] || { echo "with-window-manager.sh: no command" >&2; exit 2; }
 
-"${start[@]}" >/dev/null 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null || true' EXIT
+log=$(mktemp)
+manager=
+trap 'if [ -n "$manager" ]; then kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null || true; fi; rm -f "$log"' EXIT
 
-# Up once it has named its check window on the root window (up to 10 s).
+# Up once it has named its check window on the root window.
 up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 100); do
-  up && break
-  kill -0 "$manager" 2>/dev/null || { echo "with-window-manager.sh: $manager_name did not start" >&2; exit 1; }
-  sleep 0.1
+# Starts the manager and waits (up to 10 s) until it is up; fails, with no manager left running, if
+# it ends first or is not up by then.
+start_manager() {
+  "${start[@]}" >"$log" 2>&1 &
+  manager=$!
+  for _ in $(seq 100); do
+    up && return 0
+    kill -0 "$manager" 2>/dev/null || { wait "$manager" 2>/dev/null || true; manager=; return 1; }
+    sleep 0.1
+  done
+  up && return 0
+  kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null || true; manager=
+  return 1
+}
+# A manager has been seen to end at once on a display that had only just opened (icewm, once, on a
+# loaded machine), which failed a test that had nothing to do with it; so it gets three starts, and
+# what it printed is shown each time it fails.
+started=false
+for attempt in 1 2 3; do
+  start_manager && { started=true; break; }
+  echo "with-window-manager.sh: $manager_name did not start (start $attempt of 3)" >&2
+  [ -s "$log" ] && tail -n 5 "$log" >&2
+  sleep 0.5
 done
-up || { echo "with-window-manager.sh: $manager_name is not up" >&2; exit 1; }
+$started || { echo "with-window-manager.sh: $manager_name is not up" >&2; exit 1; }
 # A panel shrinks the work area once it is placed; give it that moment.
 sleep 0.5
 
