@@ -125,74 +125,107 @@ struct ChannelMasks {
 };
 constexpr ChannelMasks kDefault16BitMasks{0x7C00, 0x03E0, 0x001F};  // 5-5-5
 
-// How one channel is taken out of a packed pixel.
+// How a field of 0 to 8 bits widens to 8 by repeating its bits: times the multiplier, then
+// shifted right. Five bits abcde become abcdeabc, which is (abcde * 100001b) >> 2.
+struct Widening {
+    std::uint32_t multiplier;
+    std::uint32_t shift;
+};
+constexpr Widening kWidenings[] = {{0, 0},  {255, 0}, {85, 0},  {73, 1}, {17, 0},
+                                   {33, 2}, {65, 4},  {129, 6}, {1, 0}};  // by bit count
+static_assert(std::size(kWidenings) == 9);
+
+// The helpers below run for every pixel, so they are forced inline: in sanitizer builds their
+// checks make the compiler leave them as calls, and a call per channel of every pixel was most of a
+// decode's time there. For the same reason shifts are kept under 32 where the compiler can see it,
+// and tables are plain arrays indexed by a byte, which needs no range check (std::array's
+// operator[] stays a call with one).
+[[gnu::always_inline]] inline std::uint8_t Widen(std::uint32_t field, const Widening& widening) {
+    return static_cast<std::uint8_t>(field * widening.multiplier >> (widening.shift & 31));
+}
+
+// How one channel is taken out of a packed pixel: masked, shifted down to at most 8 bits (fields
+// wider than a byte keep their top 8), then widened to 8 bits. Arithmetic alone, no table and no
+// branch, since it runs for every channel of every pixel. A channel the file leaves out (mask 0)
+// reads as `absent`. The mask must be contiguous.
 class ChannelField {
 public:
-    explicit ChannelField(std::uint32_t mask)
-        : mask_(mask), shift_(mask == 0 ? 0 : LowestSetBit(mask)), bits_(CountSetBits(mask)) {}
-
-    std::uint8_t Extract(std::uint32_t pixel) const {
-        const std::uint32_t value = (pixel & mask_) >> shift_;
-        // Fields wider than a byte keep their top 8 bits; narrower ones are widened.
-        if (bits_ > 8) return static_cast<std::uint8_t>(value >> (bits_ - 8));
-        return static_cast<std::uint8_t>(ExpandBits(value, bits_));
+    explicit ChannelField(std::uint32_t mask, std::uint8_t absent = 0)
+        : mask_(mask), absent_(mask == 0 ? absent : 0) {
+        const int bits = CountSetBits(mask);
+        shift_ = mask == 0 ? 0 : static_cast<std::uint32_t>(LowestSetBit(mask) + std::max(0, bits - 8));
+        widening_ = kWidenings[std::min(bits, 8)];
+    }
+    [[gnu::always_inline]] std::uint8_t Extract(std::uint32_t pixel) const {
+        return static_cast<std::uint8_t>(Widen((pixel & mask_) >> (shift_ & 31), widening_) | absent_);
     }
 
 private:
     std::uint32_t mask_;
-    int shift_;
-    int bits_;
+    std::uint8_t absent_;
+    std::uint32_t shift_;
+    Widening widening_;
 };
+
+// The format's documentation asks for each mask's bits to be side by side; one with gaps would
+// also leave more than 8 bits after its field's shift.
+bool Contiguous(std::uint32_t mask) {
+    const std::uint32_t field = mask == 0 ? 0 : mask >> LowestSetBit(mask);
+    return (field & (field + 1)) == 0;
+}
 
 struct PackedFormat {
     ChannelField red, green, blue, alpha;
-    bool hasAlpha;
 };
 
 // The colour table as red, green, blue triples ready to copy (indices past the file's table stay
 // black).
 class IndexColours {
 public:
-    void Set(unsigned index, const std::uint8_t* blueGreenRed) {
-        rgb_[3 * index] = blueGreenRed[2];
-        rgb_[3 * index + 1] = blueGreenRed[1];
-        rgb_[3 * index + 2] = blueGreenRed[0];
+    void Set(std::uint8_t index, const std::uint8_t* blueGreenRed) {
+        rgb_[index][0] = blueGreenRed[2];
+        rgb_[index][1] = blueGreenRed[1];
+        rgb_[index][2] = blueGreenRed[0];
     }
-    const std::uint8_t* Rgb(unsigned index) const { return rgb_.data() + 3 * index; }
     // Three plain stores: a call to memcpy for every pixel costs more than the copy.
-    void Store(unsigned index, std::uint8_t* out) const {
-        const std::uint8_t* rgb = Rgb(index);
+    [[gnu::always_inline]] void Store(std::uint8_t index, std::uint8_t* out) const {
+        const std::uint8_t* rgb = rgb_[index];
         out[0] = rgb[0];
         out[1] = rgb[1];
         out[2] = rgb[2];
     }
-    bool IndexZeroIsBlack() const { return rgb_[0] == 0 && rgb_[1] == 0 && rgb_[2] == 0; }
+    bool IndexZeroIsBlack() const { return rgb_[0][0] == 0 && rgb_[0][1] == 0 && rgb_[0][2] == 0; }
 
 private:
-    std::array<std::uint8_t, kPaletteEntries * 3> rgb_{};
+    std::uint8_t rgb_[kPaletteEntries][3] = {};
 };
 
-// Which colour indices the pixels name, marked without a comparison for every pixel, so that one
-// look finds a pixel naming a colour the table does not hold before the picture is allocated.
-class IndicesNamed {
+// The largest colour index the pixels name, so that one look finds a pixel naming a colour the
+// table does not hold before the picture is allocated.
+class LargestIndex {
 public:
-    void Mark(unsigned index) { named_[index] = 1; }
-    bool AnyFrom(unsigned first) const {
-        return std::any_of(named_.begin() + first, named_.end(), [](std::uint8_t named) { return named != 0; });
-    }
+    [[gnu::always_inline]] void See(std::uint8_t index) { largest_ = std::max(largest_, index); }
+    bool AtLeast(std::uint32_t first) const { return largest_ >= first; }
 
 private:
-    std::array<std::uint8_t, kPaletteEntries> named_{};
+    std::uint8_t largest_ = 0;
 };
 
 // Calls `use` with each of `count` colour indices of 1, 4 or 8 bits, packed from the high bits of
-// each byte down. There is one loop for each bit count, so that every pixel's shift and mask are
-// constants.
+// each byte down. There is one loop for each bit count, taking a byte at a time, so that every
+// pixel's shift and mask are constants and the loop's test runs once a byte.
 template <std::uint32_t BitCount, typename Use>
 void EachIndexOf(const std::uint8_t* bytes, std::uint32_t count, Use& use) {
-    for (std::uint32_t x = 0; x < count; ++x) {
+    constexpr std::uint32_t perByte = 8 / BitCount;
+    constexpr unsigned mask = (1u << BitCount) - 1;
+    const std::uint32_t wholeBytes = count / perByte;
+    for (std::uint32_t i = 0; i < wholeBytes; ++i) {
+        const unsigned byte = bytes[i];
+        for (std::uint32_t k = 1; k <= perByte; ++k) use(static_cast<std::uint8_t>(byte >> (8 - BitCount * k) & mask));
+    }
+    for (std::uint32_t x = wholeBytes * perByte; x < count; ++x) {
         const std::uint32_t bit = x * BitCount;
-        use(bytes[bit / 8] >> (8 - BitCount - bit % 8) & ((1u << BitCount) - 1));
+        use(static_cast<std::uint8_t>(bytes[bit / 8] >> (8 - BitCount - bit % 8) & mask));
     }
 }
 
@@ -207,25 +240,28 @@ void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t 
 
 void ConvertIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width,
                      const IndexColours& colours, std::uint8_t* out) {
-    EachIndex(bytes, bitCount, width, [&](unsigned index) {
+    EachIndex(bytes, bitCount, width, [&](std::uint8_t index) {
         colours.Store(index, out);
         out += 3;
     });
 }
 
-void MarkIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width, IndicesNamed& named) {
-    EachIndex(bytes, bitCount, width, [&](unsigned index) { named.Mark(index); });
+void SeeIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width, LargestIndex& largest) {
+    EachIndex(bytes, bitCount, width, [&](std::uint8_t index) { largest.See(index); });
 }
 
-// Into RGBA when the format has alpha, RGB otherwise.
-void ConvertRow16(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format, std::uint8_t* out) {
-    const int outBytes = format.hasAlpha ? 4 : 3;
-    for (std::uint32_t x = 0; x < width; ++x, source += 2, out += outBytes) {
-        const std::uint32_t pixel = source[0] | source[1] << 8;
+// Pixels of `SourceBytes` little-endian bytes, taken apart by their masks, into RGB (`OutBytes`
+// 3) or RGBA (4).
+template <int SourceBytes, int OutBytes>
+void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format,
+                      std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x, source += SourceBytes, out += OutBytes) {
+        std::uint32_t pixel = 0;
+        for (int byte = 0; byte < SourceBytes; ++byte) pixel |= std::uint32_t{source[byte]} << 8 * byte;
         out[0] = format.red.Extract(pixel);
         out[1] = format.green.Extract(pixel);
         out[2] = format.blue.Extract(pixel);
-        if (format.hasAlpha) out[3] = format.alpha.Extract(pixel);
+        if constexpr (OutBytes == 4) out[3] = format.alpha.Extract(pixel);
     }
 }
 
@@ -249,18 +285,6 @@ void ConvertRow32(const std::uint8_t* source, std::uint32_t width, std::uint8_t*
         out[1] = source[1];
         out[2] = source[0];
         out[3] = kOpaque;
-    }
-}
-
-void ConvertRow32BitFields(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format,
-                           std::uint8_t* out) {
-    for (std::uint32_t x = 0; x < width; ++x, source += 4, out += 4) {
-        const std::uint32_t pixel = std::uint32_t{source[0]} | std::uint32_t{source[1]} << 8 |
-                                    std::uint32_t{source[2]} << 16 | std::uint32_t{source[3]} << 24;
-        out[0] = format.red.Extract(pixel);
-        out[1] = format.green.Extract(pixel);
-        out[2] = format.blue.Extract(pixel);
-        out[3] = format.hasAlpha ? format.alpha.Extract(pixel) : kOpaque;
     }
 }
 
@@ -306,9 +330,9 @@ Failure MostlyBlankFailure(std::uint64_t pixelsSet, std::uint32_t width, std::ui
 }
 
 // The high index of a 4-bit run's byte comes first, then the two alternate.
-unsigned RunIndex(std::uint8_t value, std::uint32_t bitCount, std::uint32_t i) {
+std::uint8_t RunIndex(std::uint8_t value, std::uint32_t bitCount, std::uint32_t i) {
     if (bitCount == 8) return value;
-    return i % 2 == 0 ? value >> 4 : value & 0x0F;
+    return static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F);
 }
 
 // Reads the runs, telling `visit` each run (`Run(x, y, count, value)`) and each literal block
@@ -367,27 +391,36 @@ Status ReadRunLength(std::span<const std::uint8_t> data, std::uint32_t width, st
     }
 }
 
-// The first reading: how many pixels the data sets and which indices it names.
+// The first reading: how many pixels the data sets and, where the colour table is shorter than the
+// indices' range, the largest index it names.
 class RunLengthCensus {
 public:
-    explicit RunLengthCensus(std::uint32_t bitCount) : bitCount_(bitCount) {}
+    RunLengthCensus(std::uint32_t bitCount, bool tableIsShort) : bitCount_(bitCount), tableIsShort_(tableIsShort) {}
     void Run(std::uint32_t, std::uint32_t, std::uint32_t count, std::uint8_t value) {
         pixelsSet_ += count;
-        named_.Mark(RunIndex(value, bitCount_, 0));
-        if (count > 1) named_.Mark(RunIndex(value, bitCount_, 1));
+        largest_.See(RunIndex(value, bitCount_, 0));
+        if (count > 1) largest_.See(RunIndex(value, bitCount_, 1));
     }
     void Literal(std::uint32_t, std::uint32_t, const std::uint8_t* indices, std::uint32_t count) {
         pixelsSet_ += count;
-        MarkIndexRow(indices, bitCount_, count, named_);
+        if (tableIsShort_) SeeIndexRow(indices, bitCount_, count, largest_);
     }
     std::uint64_t PixelsSet() const { return pixelsSet_; }
-    const IndicesNamed& Named() const { return named_; }
+    const LargestIndex& Largest() const { return largest_; }
 
 private:
     std::uint32_t bitCount_;
+    bool tableIsShort_;
     std::uint64_t pixelsSet_ = 0;
-    IndicesNamed named_;
+    LargestIndex largest_;
 };
+
+// Repeats the first `patternBytes` of `out` until `totalBytes` are filled, doubling what each copy
+// takes: a handful of copies however large the area.
+void RepeatPattern(std::uint8_t* out, std::size_t patternBytes, std::size_t totalBytes) {
+    for (std::size_t filled = patternBytes; filled < totalBytes; filled *= 2)
+        std::memcpy(out + filled, out, std::min(filled, totalBytes - filled));
+}
 
 // The second reading: the colours of the runs and literal blocks, painted into the picture.
 class RunLengthPainter {
@@ -395,8 +428,11 @@ public:
     RunLengthPainter(TGLBMP& picture, const IndexColours& colours, std::uint32_t bitCount)
         : picture_(picture), colours_(colours), bitCount_(bitCount) {}
     void Run(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t value) {
+        // The run's first two pixels (a 4-bit run alternates two indices), then copies of them.
         std::uint8_t* out = picture_.At(x, y);
-        for (std::uint32_t i = 0; i < count; ++i, out += 3) colours_.Store(RunIndex(value, bitCount_, i), out);
+        colours_.Store(RunIndex(value, bitCount_, 0), out);
+        if (count > 1) colours_.Store(RunIndex(value, bitCount_, 1), out + 3);
+        RepeatPattern(out, std::size_t{std::min(count, 2u)} * 3, std::size_t{count} * 3);
     }
     void Literal(std::uint32_t x, std::uint32_t y, const std::uint8_t* indices, std::uint32_t count) {
         ConvertIndexRow(indices, bitCount_, count, colours_, picture_.At(x, y));
@@ -423,18 +459,7 @@ int LowestSetBit(std::uint32_t mask) { return mask == 0 ? -1 : std::countr_zero(
 
 int CountSetBits(std::uint32_t mask) { return std::popcount(mask); }
 
-std::uint32_t ExpandBits(std::uint32_t value, int bitCount) {
-    switch (bitCount) {
-        case 1: return (value & 0xFF) != 0 ? 255 : 0;
-        case 2: return value << 6 | value << 4 | value << 2 | value;
-        case 3: return value << 5 | value << 2 | value >> 1;
-        case 4: return value << 4 | value;
-        case 5: return value << 3 | value >> 2;
-        case 6: return value << 2 | value >> 4;
-        case 7: return value << 1 | value >> 6;
-        default: return value;  // 0, or already 8 bits and more
-    }
-}
+std::uint8_t WidenToByte(std::uint32_t value, int bitCount) { return Widen(value, kWidenings[bitCount]); }
 
 namespace {
 
@@ -491,13 +516,6 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     return headers;
 }
 
-// Repeats the first `patternBytes` of `out` until `totalBytes` are filled, doubling what each copy
-// takes: a handful of copies however large the area.
-void RepeatPattern(std::uint8_t* out, std::size_t patternBytes, std::size_t totalBytes) {
-    for (std::size_t filled = patternBytes; filled < totalBytes; filled *= 2)
-        std::memcpy(out + filled, out, std::min(filled, totalBytes - filled));
-}
-
 // Every pixel of a new picture given the colour of index 0, which is where run-length data skips
 // pixels: the bottom row first, then the rows above as copies of it (pad bytes stay 0).
 void FillWithIndexZero(const IndexColours& colours, TGLBMP& picture) {
@@ -539,6 +557,8 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     if (bitFields && (!reader.ReadU32(masks.red) || !reader.ReadU32(masks.green) || !reader.ReadU32(masks.blue) ||
                       (alphaMask && !reader.ReadU32(masks.alpha))))
         return damaged("the file ends inside its header");
+    if (!Contiguous(masks.red) || !Contiguous(masks.green) || !Contiguous(masks.blue) || !Contiguous(masks.alpha))
+        return damaged("a channel mask with gaps");
     const bool hasAlpha = masks.alpha != 0;
 
     // The colour table follows the whole information header; the old header's has three-byte
@@ -552,7 +572,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             !reader.Take(entries * entryBytes, table))
             return damaged("bad colour table");
         for (std::uint32_t i = 0; i < entries; ++i)
-            colours.Set(i, table.data() + i * entryBytes);
+            colours.Set(static_cast<std::uint8_t>(i), table.data() + i * entryBytes);
     }
 
     // How much pixel data there is, checked against the file before anything is allocated.
@@ -573,22 +593,23 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
 
     // Everything that can refuse the file is looked at before the picture is allocated: how much of
     // it run-length data sets, and whether a pixel names a colour the table does not hold (such a
-    // pixel has no colour: the file is broken).
+    // pixel has no colour: the file is broken). Only a table shorter than the indices' range needs
+    // that look.
+    const bool tableIsShort = bitCount <= 8 && entries < (1u << bitCount);
     if (runLength) {
         if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height))
             return TooLittleRunLengthDataFailure(block.size(), width, height);
-        RunLengthCensus census(bitCount);
+        RunLengthCensus census(bitCount, tableIsShort);
         if (Status status = ReadRunLength(block, width, height, bitCount, census); !status)
             return Fail(status.error());
         if (MostlyBlank(census.PixelsSet(), std::uint64_t{width} * height))
             return MostlyBlankFailure(census.PixelsSet(), width, height);
-        if (census.Named().AnyFrom(entries)) return damaged("a colour index past the colour table");
-    } else if (bitCount <= 8 && entries < (1u << bitCount)) {
-        // Only a table shorter than the indices' range needs the look.
-        IndicesNamed named;
+        if (census.Largest().AtLeast(entries)) return damaged("a colour index past the colour table");
+    } else if (tableIsShort) {
+        LargestIndex largest;
         for (std::uint32_t row = 0; row < height; ++row)
-            MarkIndexRow(block.data() + row * sourceStride, bitCount, width, named);
-        if (named.AnyFrom(entries)) return damaged("a colour index past the colour table");
+            SeeIndexRow(block.data() + row * sourceStride, bitCount, width, largest);
+        if (largest.AtLeast(entries)) return damaged("a colour index past the colour table");
     }
 
     Result<TGLBMP> picture =
@@ -603,7 +624,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         return picture;
     }
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue),
-                              ChannelField(masks.alpha), hasAlpha};
+                              ChannelField(masks.alpha, kOpaque)};
     for (std::uint32_t row = 0; row < height; ++row) {
         // Rows end up bottom row first whatever order the file keeps them in.
         std::uint8_t* out = picture->At(0, topDown ? height - 1 - row : row);
@@ -612,10 +633,13 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
             case 1:
             case 4:
             case 8: ConvertIndexRow(source, bitCount, width, colours, out); break;
-            case 16: ConvertRow16(source, width, format, out); break;
+            case 16:
+                hasAlpha ? ConvertPackedRow<2, 4>(source, width, format, out)
+                         : ConvertPackedRow<2, 3>(source, width, format, out);
+                break;
             case 24: ConvertRow24(source, width, out); break;
             case 32:
-                bitFields ? ConvertRow32BitFields(source, width, format, out) : ConvertRow32(source, width, out);
+                bitFields ? ConvertPackedRow<4, 4>(source, width, format, out) : ConvertRow32(source, width, out);
                 break;
         }
     }

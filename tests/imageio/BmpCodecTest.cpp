@@ -126,6 +126,9 @@ const DecodeCase kDecodeCases[] = {
      {.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0x000F, 0x00F0, 0x0F00},
       .rows = {0x00, 0x0F, 0, 0}},
      Bytes{0, 0, 255, 0}},
+    {"rgb16 a mask with gaps fails",
+     {.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF00F, 0x00F0, 0x0F00}, .rows = {0, 0, 0, 0}},
+     std::nullopt},
     {"rgb16 bit fields cut off fails",
      With(BmpFile{.width = 1, .height = 1, .bitCount = 16, .compression = 3}, [](BmpFile& f) { f.masks = {0xF800}; }),
      std::nullopt},
@@ -294,15 +297,15 @@ TEST(BitRoutines, FollowTheirTables) {
     EXPECT_EQ(LowestSetBit(0x80000000u), 31);
     EXPECT_EQ(CountSetBits(0x07E0), 6);
     EXPECT_EQ(CountSetBits(0xFFFFFFFFu), 32);
-    struct Expansion {
-        std::uint32_t value;
-        int bits;
-        std::uint32_t result;
-    };
-    const Expansion table[] = {{5, 0, 5},     {300, 8, 300}, {1, 1, 255},   {0x100, 1, 0},  {2, 2, 170},
-                               {5, 3, 182},   {9, 4, 153},   {31, 5, 255},  {16, 5, 132},   {63, 6, 255},
-                               {33, 6, 134},  {64, 7, 129},  {0, 5, 0}};
-    for (const Expansion& e : table) EXPECT_EQ(ExpandBits(e.value, e.bits), e.result) << e.value << "/" << e.bits;
+    // Widening repeats a field's bits, highest first, until a byte is full: 101 becomes 10110110.
+    for (int bits = 1; bits <= 8; ++bits) {
+        for (std::uint32_t value = 0; value < (1u << bits); ++value) {
+            std::uint32_t repeated = 0;
+            for (int bit = 0; bit < 8; ++bit) repeated |= (value >> (bits - 1 - bit % bits) & 1) << (7 - bit);
+            EXPECT_EQ(WidenToByte(value, bits), repeated) << value << "/" << bits;
+        }
+    }
+    EXPECT_EQ(WidenToByte(0, 0), 0);
 }
 
 TEST(PictureSize, RefusesDishonestSizesBeforeAllocation) {
