@@ -204,7 +204,7 @@ private:
 // table does not hold before the picture is allocated.
 class LargestIndex {
 public:
-    [[gnu::always_inline]] void See(std::uint8_t index) { largest_ = std::max(largest_, index); }
+    [[gnu::always_inline]] void operator()(std::uint8_t index) { largest_ = std::max(largest_, index); }
     bool AtLeast(std::uint32_t first) const { return largest_ >= first; }
 
 private:
@@ -230,7 +230,7 @@ void EachIndexOf(const std::uint8_t* bytes, std::uint32_t count, Use& use) {
 }
 
 template <typename Use>
-void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t count, Use use) {
+void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t count, Use& use) {
     switch (bitCount) {
         case 1: EachIndexOf<1>(bytes, count, use); break;
         case 4: EachIndexOf<4>(bytes, count, use); break;
@@ -238,16 +238,29 @@ void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t 
     }
 }
 
+// Writes the colour of each index it is given, pixel after pixel. A class rather than a lambda, so
+// that it can be kept inline as the pixel helpers are.
+class IndexWriter {
+public:
+    IndexWriter(const IndexColours& colours, std::uint8_t* out) : colours_(colours), out_(out) {}
+    [[gnu::always_inline]] void operator()(std::uint8_t index) {
+        colours_.Store(index, out_);
+        out_ += 3;
+    }
+
+private:
+    const IndexColours& colours_;
+    std::uint8_t* out_;
+};
+
 void ConvertIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width,
                      const IndexColours& colours, std::uint8_t* out) {
-    EachIndex(bytes, bitCount, width, [&](std::uint8_t index) {
-        colours.Store(index, out);
-        out += 3;
-    });
+    IndexWriter writer(colours, out);
+    EachIndex(bytes, bitCount, width, writer);
 }
 
 void SeeIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t width, LargestIndex& largest) {
-    EachIndex(bytes, bitCount, width, [&](std::uint8_t index) { largest.See(index); });
+    EachIndex(bytes, bitCount, width, largest);
 }
 
 // Pixels of `SourceBytes` little-endian bytes, taken apart by their masks, into RGB (`OutBytes`
@@ -398,8 +411,8 @@ public:
     RunLengthCensus(std::uint32_t bitCount, bool tableIsShort) : bitCount_(bitCount), tableIsShort_(tableIsShort) {}
     void Run(std::uint32_t, std::uint32_t, std::uint32_t count, std::uint8_t value) {
         pixelsSet_ += count;
-        largest_.See(RunIndex(value, bitCount_, 0));
-        if (count > 1) largest_.See(RunIndex(value, bitCount_, 1));
+        largest_(RunIndex(value, bitCount_, 0));
+        if (count > 1) largest_(RunIndex(value, bitCount_, 1));
     }
     void Literal(std::uint32_t, std::uint32_t, const std::uint8_t* indices, std::uint32_t count) {
         pixelsSet_ += count;
