@@ -24,8 +24,9 @@ public:
     }
     bool Skip(std::size_t count) { return count <= Remaining() && Seek(position_ + count); }
 
-    // The next `count` bytes as one block.
-    bool Take(std::size_t count, std::span<const std::uint8_t>& block) {
+    // The next `count` bytes as one block. Kept inline even in sanitizer builds, whose checks
+    // otherwise make it a call: run-length data takes two bytes at a time.
+    [[gnu::always_inline]] bool Take(std::size_t count, std::span<const std::uint8_t>& block) {
         if (count > Remaining()) return false;
         block = bytes_.subspan(position_, count);
         position_ += count;
@@ -53,7 +54,7 @@ public:
     }
 
 private:
-    std::size_t Remaining() const { return bytes_.size() - position_; }
+    [[gnu::always_inline]] std::size_t Remaining() const { return bytes_.size() - position_; }
 
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
