@@ -83,6 +83,13 @@ BmpFile With(BmpFile file, auto change) {
     return file;
 }
 
+// Two pixels with alpha 0 and 128 (blue, green, red, alpha as stored) under the usual masks.
+const BmpFile kArgb32{.width = 2, .height = 1, .bitCount = 32, .compression = 3, .headerSize = 124,
+                      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+                      .rows = {30, 20, 10, 0, 60, 50, 40, 128}};
+const Bytes kArgb32Pixels{10, 20, 30, 0, 40, 50, 60, 128};
+const Bytes kArgb32Opaque{10, 20, 30, 255, 40, 50, 60, 255};
+
 const DecodeCase kDecodeCases[] = {
     {"rgb24", kRgb24, kRgb24Pixels},
     {"rgb24 top-down", With(kRgb24, [](BmpFile& f) {
@@ -140,30 +147,18 @@ const DecodeCase kDecodeCases[] = {
       .rows = {0, 1, 2, 3}},
      Bytes{1, 2, 3, 255}, 32},
     // Alpha only where the header gives it a mask; a plain 32-bit file's fourth byte is unused.
-    {"rgba32 alpha mask in a 124-byte header",
-     {.width = 2, .height = 1, .bitCount = 32, .compression = 3, .headerSize = 124,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 128}},
-     Bytes{10, 20, 30, 0, 40, 50, 60, 128}, 32},
-    {"rgba32 alpha mask in a 56-byte header",
-     {.width = 2, .height = 1, .bitCount = 32, .compression = 3, .headerSize = 56,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 128}},
-     Bytes{10, 20, 30, 0, 40, 50, 60, 128}, 32},
+    {"rgba32 alpha mask in a 124-byte header", kArgb32, kArgb32Pixels, 32},
+    {"rgba32 alpha mask in a 56-byte header", With(kArgb32, [](BmpFile& f) { f.headerSize = 56; }), kArgb32Pixels, 32},
     {"rgba32 alpha bit fields after a 40-byte header",
-     {.width = 2, .height = 1, .bitCount = 32, .compression = 6,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 128}},
-     Bytes{10, 20, 30, 0, 40, 50, 60, 128}, 32},
-    {"rgb32 bit fields of a 40-byte header have no alpha mask",
-     {.width = 2, .height = 1, .bitCount = 32, .compression = 3,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 128}},
-     Bytes{10, 20, 30, 255, 40, 50, 60, 255}, 32},
+     With(kArgb32, [](BmpFile& f) {
+         f.headerSize = 40;
+         f.compression = 6;
+     }), kArgb32Pixels, 32},
+    {"rgb32 bit fields of a 40-byte header have no alpha mask", With(kArgb32, [](BmpFile& f) { f.headerSize = 40; }),
+     kArgb32Opaque, 32},
     {"rgb32 plain ignores the fourth byte and a mask it does not use",
-     {.width = 2, .height = 1, .bitCount = 32, .headerSize = 124,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 128}},
-     Bytes{10, 20, 30, 255, 40, 50, 60, 255}, 32},
-    {"rgba32 with every alpha 0 is opaque",
-     {.width = 2, .height = 1, .bitCount = 32, .compression = 3, .headerSize = 124,
-      .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {30, 20, 10, 0, 60, 50, 40, 0}},
-     Bytes{10, 20, 30, 255, 40, 50, 60, 255}, 32},
+     With(kArgb32, [](BmpFile& f) { f.compression = 0; }), kArgb32Opaque, 32},
+    {"rgba32 with every alpha 0 is opaque", With(kArgb32, [](BmpFile& f) { f.rows.back() = 0; }), kArgb32Opaque, 32},
     {"rgba16 4-4-4-4",
      {.width = 2, .height = 1, .bitCount = 16, .compression = 3, .headerSize = 124,
       .masks = {0x0F00, 0x00F0, 0x000F, 0xF000}, .rows = {0x00, 0x7F, 0xF0, 0x00}},
