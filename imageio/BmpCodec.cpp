@@ -440,24 +440,21 @@ void RepeatPattern(std::uint8_t* out, std::size_t patternBytes, std::size_t tota
 class RunLengthPainter {
 public:
     RunLengthPainter(TGLBMP& picture, const IndexColours& colours, std::uint32_t bitCount)
-        : pixels_(picture.Pixels.data()), stride_(picture.Stride()), colours_(colours), bitCount_(bitCount) {}
+        : picture_(picture), colours_(colours), bitCount_(bitCount) {}
     [[gnu::always_inline]] void Run(std::uint32_t x, std::uint32_t y, std::uint32_t count, std::uint8_t value) {
         // The run's first two pixels (a 4-bit run alternates two indices), then copies of them.
-        std::uint8_t* out = At(x, y);
+        std::uint8_t* out = picture_.At(x, y);
         colours_.Store(RunIndex(value, bitCount_, 0), out);
         if (count > 1) colours_.Store(RunIndex(value, bitCount_, 1), out + 3);
         RepeatPattern(out, std::size_t{std::min(count, 2u)} * 3, std::size_t{count} * 3);
     }
     [[gnu::always_inline]] void Literal(std::uint32_t x, std::uint32_t y, const std::uint8_t* indices,
                                         std::uint32_t count) {
-        ConvertIndexRow(indices, bitCount_, count, colours_, At(x, y));
+        ConvertIndexRow(indices, bitCount_, count, colours_, picture_.At(x, y));
     }
 
 private:
-    std::uint8_t* At(std::uint32_t x, std::uint32_t y) const { return pixels_ + y * stride_ + std::size_t{x} * 3; }
-
-    std::uint8_t* pixels_;  // RGB, as index colours are
-    std::size_t stride_;
+    TGLBMP& picture_;
     const IndexColours& colours_;
     std::uint32_t bitCount_;
 };
