@@ -16,7 +16,7 @@ Result<TGLBMP> BlankPicture(std::uint64_t width, std::uint64_t height, PixelLayo
     picture.Width = static_cast<std::uint32_t>(width);
     picture.Height = static_cast<std::uint32_t>(height);
     picture.Layout = layout;
-    picture.Pixels.assign(*bytes, 0);
+    picture.Pixels = PixelBuffer(*bytes);
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "imageio/PixelBuffer.h"
 
 namespace quillane {
 
@@ -44,7 +45,7 @@ struct TGLBMP {
     std::uint32_t Height = 0;
     PixelLayout Layout = PixelLayout::Rgb;
     // Stride() x Height bytes, bottom row first.
-    std::vector<std::uint8_t> Pixels;
+    PixelBuffer Pixels;
     // The colours of an indexed picture, in their order (at most kMaxPaletteEntries); empty for
     // the other layouts.
     std::vector<PaletteEntry> Palette;

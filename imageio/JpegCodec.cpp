@@ -109,14 +109,14 @@ struct Decompression {
     Decompression& operator=(const Decompression&) = delete;
 };
 
-// The decoded rows, top row first, each `stride` bytes. Room for every row is reserved at once,
-// which costs address space only; memory is touched row by row as the data decodes, so a file that
-// declares a large picture and breaks off early costs only the rows it held.
+// The decoded rows, top row first, each `stride` bytes. Room for every row is had at once, which
+// costs address space only (PixelBuffer); memory is touched row by row as the data decodes, so a file
+// that declares a large picture and breaks off early costs only the rows it held.
 struct DecodedRows {
     std::uint32_t width = 0, height = 0;
     bool fourChannels = false;  // inverted CMYK rather than RGB
     std::size_t stride = 0;
-    std::vector<std::uint8_t> bytes;
+    PixelBuffer bytes;
 };
 
 // Runs the library from the header to the last row. Returns false, with the library's message in
@@ -138,10 +138,9 @@ bool RunDecoder(Decompression& decoder, std::span<const std::uint8_t> file, Deco
     rows.width = info.output_width;
     rows.height = info.output_height;
     rows.stride = rows.fourChannels ? Stride32(rows.width) : Stride24(rows.width);
-    rows.bytes.reserve(rows.stride * rows.height);
+    rows.bytes = PixelBuffer(rows.stride * rows.height);
     while (info.output_scanline < info.output_height) {
-        rows.bytes.resize(rows.bytes.size() + rows.stride);
-        JSAMPROW row = rows.bytes.data() + rows.bytes.size() - rows.stride;
+        JSAMPROW row = rows.bytes.data() + info.output_scanline * rows.stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

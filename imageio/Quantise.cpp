@@ -234,7 +234,7 @@ Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palet
     if (!indexed) return indexed;
     const PixelRowsView pixels{picture.Pixels.data(), static_cast<int>(picture.Width), static_cast<int>(picture.Height),
                                picture.Stride(), BytesPerPixel(picture.Layout)};
-    indexed->Pixels = QuantisePixels(pixels, indexed->Stride(), palette, dither, transparent);
+    indexed->Pixels = PixelBuffer(QuantisePixels(pixels, indexed->Stride(), palette, dither, transparent));
     indexed->Palette = std::move(entries);
     return indexed;
 }

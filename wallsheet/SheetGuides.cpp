@@ -270,7 +270,7 @@ TGLBMP RasteriseGuides(const SheetGuides& guides) {
     picture.Width = static_cast<std::uint32_t>(std::max(guides.width, 0));
     picture.Height = static_cast<std::uint32_t>(std::max(guides.height, 0));
     picture.Layout = PixelLayout::Rgba;
-    picture.Pixels.assign(picture.Stride() * picture.Height, 0);
+    picture.Pixels = PixelBuffer(picture.Stride() * picture.Height);
     for (const EngineRect& outline : guides.outlines) {
         if (IsEmpty(outline)) continue;
         for (int x = outline.left; x < outline.right; ++x) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,7 +224,7 @@ TEST(Writers, SayWhyTheyRefuseAPicture) {
         EXPECT_EQ(saved.error(), "there is no picture to save") << name;
     }
     TGLBMP cut = Gradient(4, 4);
-    cut.Pixels.resize(cut.Pixels.size() - 1);
+    cut.Pixels = PixelBuffer(std::span(cut.Pixels.data(), cut.Pixels.size() - 1));
     EXPECT_EQ(SavePicture(cut, dir / "cut.png").error(), "the picture's pixels do not fill its size");
 
     TGLBMP transparent = *BlankPicture(2, 2, PixelLayout::Rgba);
@@ -247,6 +248,30 @@ TEST(Pictures, RowsArePaddedToFourBytesInEveryLayout) {
     EXPECT_EQ(BlankPicture(641, 2, PixelLayout::Indexed)->Pixels.size(), 1288u);
     EXPECT_FALSE(BlankPicture(0, 2, PixelLayout::Rgb));
     EXPECT_FALSE(BlankPicture(16385, 16384, PixelLayout::Rgb));
+}
+
+// A picture is a value: a copy has bytes of its own, a moved-from picture none, and a blank one
+// is zero to its last byte, large or small.
+TEST(Pictures, AreValuesWithBytesOfTheirOwn) {
+    for (const std::uint32_t side : {1u, 3000u}) {
+        const TGLBMP blank = *BlankPicture(side, side, PixelLayout::Rgba);
+        EXPECT_TRUE(std::all_of(blank.Pixels.begin(), blank.Pixels.end(), [](std::uint8_t b) { return b == 0; }));
+    }
+    TGLBMP original = Gradient(5, 3);
+    TGLBMP copy = original;
+    EXPECT_NE(copy.Pixels.data(), original.Pixels.data());
+    EXPECT_EQ(copy.Pixels, original.Pixels);
+    copy.At(4, 2)[0] ^= 1;
+    EXPECT_NE(copy.Pixels, original.Pixels);
+    const TGLBMP& itself = copy;
+    copy = itself;
+    EXPECT_NE(copy.Pixels, original.Pixels);
+    const Bytes before(original.Pixels.begin(), original.Pixels.end());
+    const TGLBMP moved = std::move(original);
+    EXPECT_EQ(moved.Pixels, before);
+    EXPECT_FALSE(original.HasPicture());  // NOLINT(bugprone-use-after-move): what a move leaves is the point
+    original = moved;
+    EXPECT_EQ(original.Pixels, before);
 }
 
 }  // namespace

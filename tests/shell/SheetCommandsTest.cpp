@@ -35,7 +35,7 @@ using test::NoisePicture;
 struct Picture {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBuffer pixels;
     bool operator==(const Picture&) const = default;
 };
 

@@ -133,7 +133,7 @@ TEST(SheetGuides, TheInkStandsOutAgainstTheSheetsMeanColour) {
         picture.Width = 2;
         picture.Height = 1;
         picture.Layout = p.layout;
-        picture.Pixels = p.pixels;
+        picture.Pixels = PixelBuffer(p.pixels);
         picture.Palette = p.palette;
         EXPECT_EQ(MeanColour(picture), p.mean) << static_cast<int>(p.layout);
     }

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <new>
+#include <span>
+#include <utility>
+
+namespace quillane {
+
+// A picture's bytes, every one 0 when made. They come from calloc rather than a value-initialised
+// std::vector, which writes every byte: the C library hands a large block out as fresh pages that
+// the system zeroes when first touched, so the pages a picture never writes (run-length data that
+// skips most of a picture, rows a broken file never reaches) cost no time and no memory.
+class PixelBuffer {
+public:
+    using value_type = std::uint8_t;
+    using iterator = std::uint8_t*;
+    using const_iterator = const std::uint8_t*;
+
+    PixelBuffer() = default;
+    explicit PixelBuffer(std::size_t size) : bytes_(Allocate(size)), size_(size) {}
+    explicit PixelBuffer(std::span<const std::uint8_t> bytes) : PixelBuffer(bytes.size()) {
+        if (!bytes.empty()) std::memcpy(bytes_.get(), bytes.data(), bytes.size());
+    }
+    PixelBuffer(std::initializer_list<std::uint8_t> bytes) : PixelBuffer(std::span(bytes.begin(), bytes.size())) {}
+    PixelBuffer(const PixelBuffer& other) : PixelBuffer(std::span(other.data(), other.size())) {}
+    PixelBuffer(PixelBuffer&& other) noexcept
+        : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
+    PixelBuffer& operator=(PixelBuffer other) noexcept {
+        std::swap(bytes_, other.bytes_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+
+    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t& operator[](std::size_t i) { return bytes_[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+
+    // The same bytes as another buffer, or as any run of bytes (a std::vector of expected bytes).
+    friend bool operator==(const PixelBuffer& a, std::span<const std::uint8_t> b) {
+        return a.size_ == b.size() && (a.size_ == 0 || std::memcmp(a.data(), b.data(), a.size_) == 0);
+    }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    // Fails as a std::vector does when memory runs out.
+    static std::unique_ptr<std::uint8_t[], Free> Allocate(std::size_t size) {
+        if (size == 0) return nullptr;
+        auto* bytes = static_cast<std::uint8_t*>(std::calloc(size, 1));
+        if (bytes == nullptr) throw std::bad_alloc();
+        return std::unique_ptr<std::uint8_t[], Free>(bytes);
+    }
+
+    std::unique_ptr<std::uint8_t[], Free> bytes_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace quillane
