@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "imageio/ByteReader.h"
@@ -263,18 +264,46 @@ void SeeIndexRow(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_
     EachIndex(bytes, bitCount, width, largest);
 }
 
+// A pixel of 2 or 4 little-endian bytes read, and one of 4 bytes (first byte lowest) written, as a
+// single word: one memory access, and in sanitizer builds one check, rather than one per byte.
+template <int Bytes>
+[[gnu::always_inline]] inline std::uint32_t LoadPixel(const std::uint8_t* at) {
+    static_assert(Bytes == 2 || Bytes == 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::conditional_t<Bytes == 2, std::uint16_t, std::uint32_t> word;
+        std::memcpy(&word, at, Bytes);
+        return word;
+    } else {
+        std::uint32_t word = 0;
+        for (int byte = 0; byte < Bytes; ++byte) word |= std::uint32_t{at[byte]} << 8 * byte;
+        return word;
+    }
+}
+[[gnu::always_inline]] inline void StorePixel(std::uint32_t word, std::uint8_t* at) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &word, 4);
+    } else {
+        for (int byte = 0; byte < 4; ++byte) at[byte] = static_cast<std::uint8_t>(word >> 8 * byte);
+    }
+}
+
 // Pixels of `SourceBytes` little-endian bytes, taken apart by their masks, into RGB (`OutBytes`
 // 3) or RGBA (4).
 template <int SourceBytes, int OutBytes>
 void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format,
                       std::uint8_t* out) {
     for (std::uint32_t x = 0; x < width; ++x, source += SourceBytes, out += OutBytes) {
-        std::uint32_t pixel = 0;
-        for (int byte = 0; byte < SourceBytes; ++byte) pixel |= std::uint32_t{source[byte]} << 8 * byte;
-        out[0] = format.red.Extract(pixel);
-        out[1] = format.green.Extract(pixel);
-        out[2] = format.blue.Extract(pixel);
-        if constexpr (OutBytes == 4) out[3] = format.alpha.Extract(pixel);
+        const std::uint32_t pixel = LoadPixel<SourceBytes>(source);
+        if constexpr (OutBytes == 4) {
+            StorePixel(std::uint32_t{format.red.Extract(pixel)} | std::uint32_t{format.green.Extract(pixel)} << 8 |
+                           std::uint32_t{format.blue.Extract(pixel)} << 16 |
+                           std::uint32_t{format.alpha.Extract(pixel)} << 24,
+                       out);
+        } else {
+            out[0] = format.red.Extract(pixel);
+            out[1] = format.green.Extract(pixel);
+            out[2] = format.blue.Extract(pixel);
+        }
     }
 }
 
@@ -294,10 +323,10 @@ constexpr std::uint8_t kOpaque = 255;
 
 void ConvertRow32(const std::uint8_t* source, std::uint32_t width, std::uint8_t* out) {
     for (std::uint32_t x = 0; x < width; ++x, source += 4, out += 4) {
-        out[0] = source[2];
-        out[1] = source[1];
-        out[2] = source[0];
-        out[3] = kOpaque;
+        const std::uint32_t blueGreenRed = LoadPixel<4>(source);
+        StorePixel((blueGreenRed >> 16 & 0xFF) | (blueGreenRed & 0xFF00) | (blueGreenRed & 0xFF) << 16 |
+                       std::uint32_t{kOpaque} << 24,
+                   out);
     }
 }
 
