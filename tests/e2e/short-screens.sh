@@ -20,10 +20,15 @@ if [ -n "${SHORT_SCREEN:-}" ]; then
   pid=$!
   trap 'kill -9 "$pid" 2>/dev/null || true' EXIT
   main=
-  deadline=$((SECONDS + 20))
+  # Generous: the program starts with several other tests running beside it.
+  deadline=$((SECONDS + 45))
   until main=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quillane Created By' 2>/dev/null | head -n 1) &&
     [ -n "$main" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "FAIL $SHORT_SCREEN: the main window did not appear"; exit 1; }
+    if [ $SECONDS -ge $deadline ]; then
+      echo "FAIL $SHORT_SCREEN: the main window did not appear; the program $(kill -0 "$pid" 2>/dev/null && echo 'still runs' || echo 'has ended'), and said:"
+      cat "$work/program-$SHORT_SCREEN.log"
+      exit 1
+    fi
     sleep 0.1
   done
   sleep 1
