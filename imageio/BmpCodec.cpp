@@ -290,8 +290,12 @@ template <int Bytes>
 // Pixels of `SourceBytes` little-endian bytes, taken apart by their masks, into RGB (`OutBytes`
 // 3) or RGBA (4).
 template <int SourceBytes, int OutBytes>
-void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& format,
+void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& packed,
                       std::uint8_t* out) {
+    // A copy the compiler keeps in registers: as far as it knows, a pixel's store through a byte
+    // pointer could change `packed`, which would then be read again (and in sanitizer builds
+    // checked) for every channel of every pixel.
+    const PackedFormat format = packed;
     for (std::uint32_t x = 0; x < width; ++x, source += SourceBytes, out += OutBytes) {
         const std::uint32_t pixel = LoadPixel<SourceBytes>(source);
         if constexpr (OutBytes == 4) {
