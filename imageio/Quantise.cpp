@@ -159,11 +159,10 @@ bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel, std:
 
 }  // namespace
 
-std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size_t indexStride,
-                                         const ColourPalette& palette, Dither dither,
-                                         std::optional<std::size_t> transparentIndex) {
+PixelBuffer QuantisePixels(const PixelRowsView& picture, std::size_t indexStride, const ColourPalette& palette,
+                           Dither dither, std::optional<std::size_t> transparentIndex) {
     const std::size_t width = static_cast<std::size_t>(picture.width);
-    std::vector<std::uint8_t> indices(indexStride * static_cast<std::size_t>(picture.height));
+    PixelBuffer indices(indexStride * static_cast<std::size_t>(picture.height));
     // Too large for a thread's stack.
     const auto nearest = std::make_unique<NearestColour>(palette, transparentIndex);
     const std::vector<int> spreads = dither == Dither::Ordered ? DitherSpreads(palette) : std::vector<int>{};
@@ -234,7 +233,7 @@ Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palet
     if (!indexed) return indexed;
     const PixelRowsView pixels{picture.Pixels.data(), static_cast<int>(picture.Width), static_cast<int>(picture.Height),
                                picture.Stride(), BytesPerPixel(picture.Layout)};
-    indexed->Pixels = PixelBuffer(QuantisePixels(pixels, indexed->Stride(), palette, dither, transparent));
+    indexed->Pixels = QuantisePixels(pixels, indexed->Stride(), palette, dither, transparent);
     indexed->Palette = std::move(entries);
     return indexed;
 }

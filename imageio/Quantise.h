@@ -58,9 +58,8 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 // neighbours to the right and below, top row first. Both count rows from the top of the picture,
 // so the pattern does not depend on how the rows are stored, and both work in whole numbers: the
 // same pixels always give the same bytes.
-std::vector<std::uint8_t> QuantisePixels(const PixelRowsView& picture, std::size_t indexStride,
-                                         const ColourPalette& palette, Dither dither,
-                                         std::optional<std::size_t> transparentIndex = std::nullopt);
+PixelBuffer QuantisePixels(const PixelRowsView& picture, std::size_t indexStride, const ColourPalette& palette,
+                           Dither dither, std::optional<std::size_t> transparentIndex = std::nullopt);
 
 // An RGB or RGBA picture in a palette's colours, as an indexed picture whose palette is the palette
 // file's, in its order (its transparent entry, if it has one, fully transparent and matched by no

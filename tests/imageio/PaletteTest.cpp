@@ -135,7 +135,7 @@ TEST(Quantise, TheSearchFindsWhatTryingEveryColourFinds) {
                                    static_cast<std::uint8_t>(random())});
     }
     palette.colours.push_back(palette.colours[20]);
-    const std::vector<std::uint8_t> indices = QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None);
+    const PixelBuffer indices = QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const std::uint8_t* pixel = &p.bytes[3 * i];
         std::size_t best = 0;
@@ -155,19 +155,19 @@ TEST(Quantise, DitheringMixesColoursTowardsTheAverage) {
     const Pixels grey{32, 32, 3, std::vector<std::uint8_t>(32 * 32 * 3, 128)};
     const ColourPalette blackWhite{{{0, 0, 0}, {255, 255, 255}}, std::nullopt};
     for (Dither dither : {Dither::Ordered, Dither::FloydSteinberg}) {
-        const std::vector<std::uint8_t> indices = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, dither);
+        const PixelBuffer indices = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, dither);
         const long whites = std::count(indices.begin(), indices.end(), 1);
         EXPECT_NEAR(whites, 512, 40) << static_cast<int>(dither);
         EXPECT_EQ(indices, QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, dither));
     }
-    const std::vector<std::uint8_t> undithered = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, Dither::None);
+    const PixelBuffer undithered = QuantisePixels(grey.View(), grey.IndexStride(), blackWhite, Dither::None);
     EXPECT_EQ(std::count(undithered.begin(), undithered.end(), 1), 32 * 32);
     // An area already in one of the palette's colours keeps it: the pattern is no larger than the
     // colours are apart.
     for (const PaletteColour& colour : kSixteen) {
         Pixels flat{16, 16, 3, {}};
         for (int i = 0; i < 16 * 16; ++i) flat.bytes.insert(flat.bytes.end(), {colour.red, colour.green, colour.blue});
-        const std::vector<std::uint8_t> indices = QuantisePixels(flat.View(), flat.IndexStride(), Sixteen(), Dither::Ordered);
+        const PixelBuffer indices = QuantisePixels(flat.View(), flat.IndexStride(), Sixteen(), Dither::Ordered);
         const auto index = static_cast<std::uint8_t>(&colour - kSixteen.data());
         EXPECT_EQ(std::count(indices.begin(), indices.end(), index), 16 * 16) << static_cast<int>(index);
     }
