@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -11,10 +10,21 @@
 
 namespace quillane {
 
+// Gives a picture's block back to the shelf, or to the C library. The capacity travels with the
+// block: a block from the shelf may be larger than the picture using it.
+struct PixelBlockRelease {
+    std::size_t capacity = 0;
+    void operator()(std::uint8_t* bytes) const;
+};
+
 // A picture's bytes, every one 0 when made. They come from calloc rather than a value-initialised
 // std::vector, which writes every byte: the C library hands a large block out as fresh pages that
 // the system zeroes when first touched, so the pages a picture never writes (run-length data that
 // skips most of a picture, rows a broken file never reaches) cost no time and no memory.
+//
+// Large blocks a picture gives back are kept on a small shelf for the next picture that fits
+// (see PixelBuffer.cpp): pictures come and go in runs of similar size (a batch of renders, each
+// save of a watched picture), and a fresh block costs a fault for every page it is written to.
 class PixelBuffer {
 public:
     using value_type = std::uint8_t;
@@ -53,18 +63,11 @@ public:
     }
 
 private:
-    struct Free {
-        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-    };
+    using Block = std::unique_ptr<std::uint8_t[], PixelBlockRelease>;
     // Fails as a std::vector does when memory runs out.
-    static std::unique_ptr<std::uint8_t[], Free> Allocate(std::size_t size) {
-        if (size == 0) return nullptr;
-        auto* bytes = static_cast<std::uint8_t*>(std::calloc(size, 1));
-        if (bytes == nullptr) throw std::bad_alloc();
-        return std::unique_ptr<std::uint8_t[], Free>(bytes);
-    }
+    static Block Allocate(std::size_t size);
 
-    std::unique_ptr<std::uint8_t[], Free> bytes_;
+    Block bytes_;
     std::size_t size_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PixelBuffer.h"
 
 namespace quillane {
 namespace {
@@ -273,6 +275,49 @@ TEST(Pictures, AreValuesWithBytesOfTheirOwn) {
     original = moved;
     EXPECT_EQ(original.Pixels, before);
 }
+
+// Large blocks go from one picture to the next; each picture still starts at zero, whatever the
+// last one left in its block. The sizes are odd so that no other test's block is taken instead.
+TEST(Pictures, StartBlankInAReusedBlock) {
+    constexpr std::size_t kFirst = 1'000'003;
+    for (const std::size_t second : {kFirst, kFirst / 2 + 1, kFirst * 2 + 1}) {
+        std::uintptr_t firstBlock = 0;
+        {
+            PixelBuffer used(kFirst);
+            std::fill(used.begin(), used.end(), std::uint8_t{0xA5});
+            firstBlock = reinterpret_cast<std::uintptr_t>(used.data());
+        }
+        const PixelBuffer next(second);
+        ASSERT_EQ(next.size(), second);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next.data()) == firstBlock, second <= kFirst) << second;
+        EXPECT_TRUE(std::all_of(next.begin(), next.end(), [](std::uint8_t b) { return b == 0; })) << second;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLANE_TESTED_WITH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLANE_TESTED_WITH_ASAN 1
+#endif
+#endif
+#ifdef QUILLANE_TESTED_WITH_ASAN
+// Reusing blocks must not hide the faults the address checker finds: reading a picture that is gone,
+// or past a picture's end within a larger block it was given.
+TEST(PicturesDeathTest, ReusedBlocksStillReportBadReads) {
+    constexpr std::size_t kBlock = 700'001;
+    const auto readByte = [](const std::uint8_t* at) { return *static_cast<const volatile std::uint8_t*>(at); };
+    const std::uint8_t* gone = nullptr;
+    {
+        const PixelBuffer picture(kBlock);
+        gone = picture.data();
+    }
+    EXPECT_DEATH(readByte(gone), "use-after-poison");
+    const PixelBuffer smaller(kBlock - 1000);
+    ASSERT_EQ(smaller.data(), gone);
+    EXPECT_DEATH(readByte(smaller.data() + smaller.size()), "use-after-poison");
+}
+#endif
 
 }  // namespace
 }  // namespace quillane
