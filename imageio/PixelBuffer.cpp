@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 // With AddressSanitizer the header marks memory as off limits; without it its macros do nothing.
 #if __has_include(<sanitizer/asan_interface.h>)

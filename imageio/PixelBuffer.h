@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <span>
 #include <utility>
 
@@ -23,8 +22,9 @@ struct PixelBlockRelease {
 // skips most of a picture, rows a broken file never reaches) cost no time and no memory.
 //
 // Large blocks a picture gives back are kept on a small shelf for the next picture that fits
-// (see PixelBuffer.cpp): pictures come and go in runs of similar size (a batch of renders, each
-// save of a watched picture), and a fresh block costs a fault for every page it is written to.
+// (see PixelBuffer.cpp), which zeroes what it uses: pictures come and go in runs of similar size
+// (a batch of renders, each save of a watched picture), and a fresh block costs a fault for every
+// page it is written to, far more than zeroing a page already mapped.
 class PixelBuffer {
 public:
     using value_type = std::uint8_t;
