@@ -139,9 +139,12 @@ bool RunDecoder(Decompression& decoder, std::span<const std::uint8_t> file, Deco
     rows.width = info.output_width;
     rows.height = info.output_height;
     rows.stride = rows.fourChannels ? Stride32(rows.width) : Stride24(rows.width);
-    rows.bytes = PixelBuffer(rows.stride * rows.height);
+    // Every row is written here, its padding too; at the first fault the rows are thrown away.
+    rows.bytes = PixelBuffer::ForOverwrite(rows.stride * rows.height);
+    const std::size_t rowBytes = std::size_t{rows.width} * info.output_components;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = rows.bytes.data() + info.output_scanline * rows.stride;
+        std::memset(row + rowBytes, 0, rows.stride - rowBytes);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

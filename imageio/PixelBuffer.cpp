@@ -31,7 +31,7 @@ constexpr std::size_t kShelfBytes = 64 * 1024 * 1024;
 // reused block beyond the new picture's size stays off limits too.
 class Shelf {
 public:
-    std::uint8_t* Take(std::size_t size, std::size_t& capacity) {
+    std::uint8_t* Take(std::size_t size, bool zero, std::size_t& capacity) {
         std::uint8_t* bytes = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -50,7 +50,7 @@ public:
             --count_;
         }
         ASAN_UNPOISON_MEMORY_REGION(bytes, size);
-        std::memset(bytes, 0, size);
+        if (zero) std::memset(bytes, 0, size);
         return bytes;
     }
 
@@ -99,12 +99,13 @@ void PixelBlockRelease::operator()(std::uint8_t* bytes) const {
         std::free(bytes);
 }
 
-PixelBuffer::Block PixelBuffer::Allocate(std::size_t size) {
+PixelBuffer::Block PixelBuffer::Allocate(std::size_t size, Zeroed zeroed) {
     if (size == 0) return Block();
+    const bool zero = zeroed == Zeroed::Yes;
     std::size_t capacity = size;
-    std::uint8_t* bytes = size >= kShelvedFrom ? TheShelf().Take(size, capacity) : nullptr;
+    std::uint8_t* bytes = size >= kShelvedFrom ? TheShelf().Take(size, zero, capacity) : nullptr;
     if (bytes == nullptr) {
-        bytes = static_cast<std::uint8_t*>(std::calloc(size, 1));
+        bytes = static_cast<std::uint8_t*>(zero ? std::calloc(size, 1) : std::malloc(size));
         if (bytes == nullptr) throw std::bad_alloc();
         capacity = size;
     }

@@ -32,7 +32,11 @@ public:
     using const_iterator = const std::uint8_t*;
 
     PixelBuffer() = default;
-    explicit PixelBuffer(std::size_t size) : bytes_(Allocate(size)), size_(size) {}
+    explicit PixelBuffer(std::size_t size) : bytes_(Allocate(size, Zeroed::Yes)), size_(size) {}
+    // Bytes with any values, for a caller that writes every one before any is read (a decoder
+    // filling every row, whose buffer is thrown away when the data breaks off): a reused block is
+    // not zeroed first, which for a large picture that breaks off early costs more than the rows.
+    static PixelBuffer ForOverwrite(std::size_t size) { return PixelBuffer(Allocate(size, Zeroed::No), size); }
     explicit PixelBuffer(std::span<const std::uint8_t> bytes) : PixelBuffer(bytes.size()) {
         if (!bytes.empty()) std::memcpy(bytes_.get(), bytes.data(), bytes.size());
     }
@@ -64,8 +68,10 @@ public:
 
 private:
     using Block = std::unique_ptr<std::uint8_t[], PixelBlockRelease>;
+    enum class Zeroed : bool { No, Yes };
+    PixelBuffer(Block bytes, std::size_t size) : bytes_(std::move(bytes)), size_(size) {}
     // Fails as a std::vector does when memory runs out.
-    static Block Allocate(std::size_t size);
+    static Block Allocate(std::size_t size, Zeroed zeroed);
 
     Block bytes_;
     std::size_t size_ = 0;

@@ -294,6 +294,22 @@ TEST(Pictures, StartBlankInAReusedBlock) {
     }
 }
 
+// A JPEG decoder fills a reused block without zeroing it first, so it must write every byte itself,
+// the padding at the end of each row too. 301 pixels of 3 bytes leave a byte of padding a row.
+TEST(Pictures, DecodeAlikeIntoAFreshOrAReusedBlock) {
+    const TGLBMP original = Gradient(301, 200);
+    const Bytes jpeg = *EncodePicture(original, PictureFormat::Jpeg, {});
+    const TGLBMP first = *DecodePicture(jpeg);
+    {
+        PixelBuffer dirty(first.Pixels.size());
+        std::fill(dirty.begin(), dirty.end(), std::uint8_t{0xA5});
+    }
+    const TGLBMP second = *DecodePicture(jpeg);
+    EXPECT_EQ(second.Pixels, std::span<const std::uint8_t>(first.Pixels.begin(), first.Pixels.end()));
+    for (std::uint32_t row = 0; row < second.Height; ++row)
+        EXPECT_EQ(second.At(0, row)[second.Stride() - 1], 0) << "row " << row;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define QUILLANE_TESTED_WITH_ASAN 1
 #elif defined(__has_feature)
