@@ -17,9 +17,9 @@
 namespace quillane {
 namespace {
 
-// From this size up, the C library maps every block afresh and returns it to the system when it is
-// freed, so each page of the next picture costs a fault (and with AddressSanitizer every large
-// block is a new mapping). Smaller blocks the C library reuses well by itself.
+// From this size up, the C library maps a block afresh and returns it to the system when it is
+// freed (until it has seen blocks of that size come and go; AddressSanitizer's allocator always
+// does), so each page of the next picture costs a fault. Smaller blocks it reuses by itself.
 constexpr std::size_t kShelvedFrom = 128 * 1024;
 // What the shelf may hold while no picture uses it: enough for a few sheet-sized pictures, little
 // beside what a desktop showing one already holds.

@@ -34,10 +34,10 @@ public:
     PixelBuffer() = default;
     explicit PixelBuffer(std::size_t size) : bytes_(Allocate(size, Zeroed::Yes)), size_(size) {}
     // Bytes with any values, for a caller that writes every one before any is read (a decoder
-    // filling every row, whose buffer is thrown away when the data breaks off): a reused block is
-    // not zeroed first, which for a large picture that breaks off early costs more than the rows.
+    // filling every row, whose buffer is thrown away when the data breaks off): zeroing a reused
+    // block first would cost a large picture that breaks off early more than the rows it decodes.
     static PixelBuffer ForOverwrite(std::size_t size) { return PixelBuffer(Allocate(size, Zeroed::No), size); }
-    explicit PixelBuffer(std::span<const std::uint8_t> bytes) : PixelBuffer(bytes.size()) {
+    explicit PixelBuffer(std::span<const std::uint8_t> bytes) : PixelBuffer(ForOverwrite(bytes.size())) {
         if (!bytes.empty()) std::memcpy(bytes_.get(), bytes.data(), bytes.size());
     }
     PixelBuffer(std::initializer_list<std::uint8_t> bytes) : PixelBuffer(std::span(bytes.begin(), bytes.size())) {}
