@@ -109,10 +109,9 @@ struct Decompression {
     Decompression& operator=(const Decompression&) = delete;
 };
 
-// The decoded rows, top row first, each `stride` bytes. Room for every row is allocated at once,
-// which costs address space only (a PixelBuffer's pages are touched when written): memory is used
-// row by row as the data decodes, so a file that declares a large picture and breaks off early
-// costs only the rows it held.
+// The decoded rows, top row first, each `stride` bytes. Room for every row is allocated at once and
+// not zeroed: a fresh block's pages are touched only when written, and a reused one is not cleared
+// first, so a file that declares a large picture and breaks off early costs only the rows it held.
 struct DecodedRows {
     std::uint32_t width = 0, height = 0;
     bool fourChannels = false;  // inverted CMYK rather than RGB

@@ -43,11 +43,9 @@ public:
                 if (c >= size && c / 2 <= size && (best == count_ || c < blocks_[best].capacity)) best = i;
             }
             if (best == count_) return nullptr;
-            bytes = blocks_[best].bytes;
-            capacity = blocks_[best].capacity;
-            held_ -= capacity;
-            for (std::size_t i = best + 1; i < count_; ++i) blocks_[i - 1] = blocks_[i];
-            --count_;
+            const Shelved taken = RemoveAt(best);
+            bytes = taken.bytes;
+            capacity = taken.capacity;
         }
         ASAN_UNPOISON_MEMORY_REGION(bytes, size);
         if (zero) std::memset(bytes, 0, size);
@@ -60,14 +58,9 @@ public:
         std::size_t evictedCount = 0;
         {
             std::lock_guard lock(mutex_);
-            while (count_ > 0 && (count_ == kShelfBlocks || held_ + capacity > kShelfBytes)) {
-                evicted[evictedCount++] = blocks_[0].bytes;
-                held_ -= blocks_[0].capacity;
-                for (std::size_t i = 1; i < count_; ++i) blocks_[i - 1] = blocks_[i];
-                --count_;
-            }
+            while (count_ > 0 && (count_ == kShelfBlocks || Held() + capacity > kShelfBytes))
+                evicted[evictedCount++] = RemoveAt(0).bytes;
             blocks_[count_++] = {bytes, capacity};
-            held_ += capacity;
         }
         for (std::size_t i = 0; i < evictedCount; ++i) std::free(evicted[i]);
     }
@@ -77,10 +70,22 @@ private:
         std::uint8_t* bytes = nullptr;
         std::size_t capacity = 0;
     };
+    // Both with the mutex held.
+    Shelved RemoveAt(std::size_t index) {
+        const Shelved removed = blocks_[index];
+        for (std::size_t i = index + 1; i < count_; ++i) blocks_[i - 1] = blocks_[i];
+        --count_;
+        return removed;
+    }
+    std::size_t Held() const {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < count_; ++i) bytes += blocks_[i].capacity;
+        return bytes;
+    }
+
     std::mutex mutex_;
     std::array<Shelved, kShelfBlocks> blocks_{};
     std::size_t count_ = 0;
-    std::size_t held_ = 0;
 };
 
 // Never destroyed: a picture held by another static object may give its block back while the
