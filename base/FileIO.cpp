@@ -47,7 +47,9 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint6
     // and a socket cannot be opened at all: anything but a regular file is refused by what it is
     // before it is opened, and the open never waits, should the name change hands in between.
     struct stat info {};
-    const auto notFound = [] { return Fail(errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno)); };
+    const auto notFound = [] {
+        return Fail(errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno));
+    };
     const auto kindFailure = [&]() -> std::optional<Failure> {
         if (S_ISDIR(info.st_mode)) return Fail("is a folder");
         if (!S_ISREG(info.st_mode)) return Fail(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
@@ -77,7 +79,9 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint6
 
 namespace {
 
-Failure SystemFailure(int error) { return Fail(std::strerror(error)); }
+Failure SystemFailure(int error) {
+    return Fail(std::strerror(error));
+}
 
 // The temporary files being written, for RemoveTemporaryFiles. A signal handler may read the
 // table at any moment: a slot's path is only read while its state says it is complete.

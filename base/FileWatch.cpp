@@ -15,8 +15,8 @@ namespace {
 
 // Everything that can leave a file with other content: writes, a new file or one renamed into
 // place, and removal (a rename-style save removes the old file first).
-constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE |
-                                        IN_MOVED_FROM | IN_ATTRIB;
+constexpr std::uint32_t kFolderEvents =
+    IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_ATTRIB;
 
 fs::path Absolute(const fs::path& file) {
     std::error_code error;

@@ -12,7 +12,9 @@ inline constexpr int Left = 37;
 inline constexpr int Up = 38;
 inline constexpr int Right = 39;
 inline constexpr int Down = 40;
-inline constexpr int Letter(char upper) { return upper; }  // 'A'..'Z' are 65..90
+inline constexpr int Letter(char upper) {
+    return upper;
+}  // 'A'..'Z' are 65..90
 }  // namespace vk
 
 // True while the key is down; written only by the window's key handling.

@@ -84,7 +84,9 @@ fs::path ProgramDataDir(const fs::path& executableDir) {
     return executableDir;
 }
 
-fs::path ProgramDataDir() { return ProgramDataDir(RunningExecutable().parent_path()); }
+fs::path ProgramDataDir() {
+    return ProgramDataDir(RunningExecutable().parent_path());
+}
 
 fs::path FindRelativeFile(std::string_view fixedName) {
     std::error_code error;

@@ -8,7 +8,9 @@
 namespace quillane {
 namespace fs = std::filesystem;
 
-fs::path Platform::ExecutablePath() { return RunningExecutable(); }
+fs::path Platform::ExecutablePath() {
+    return RunningExecutable();
+}
 
 std::string Platform::VersionString() {
     const auto record = ReadVersionRecord(ExecutablePath());

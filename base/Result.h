@@ -11,7 +11,9 @@ struct Failure {
     std::string reason;
 };
 
-inline Failure Fail(std::string reason) { return Failure{std::move(reason)}; }
+inline Failure Fail(std::string reason) {
+    return Failure{std::move(reason)};
+}
 
 // The one way a failure crosses a function boundary in this program: either the value or the
 // reason it could not be had. `Result<void>` is a plain success or failure.
@@ -24,16 +26,28 @@ public:
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { assert(ok()); return std::get<0>(state_); }
-    const T& value() const& { assert(ok()); return std::get<0>(state_); }
-    T&& value() && { assert(ok()); return std::get<0>(std::move(state_)); }
+    T& value() & {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    const T& value() const& {
+        assert(ok());
+        return std::get<0>(state_);
+    }
+    T&& value() && {
+        assert(ok());
+        return std::get<0>(std::move(state_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
     // The reason; only for a failed result.
-    const std::string& error() const { assert(!ok()); return std::get<1>(state_).reason; }
+    const std::string& error() const {
+        assert(!ok());
+        return std::get<1>(state_).reason;
+    }
 
 private:
     std::variant<T, Failure> state_;
@@ -47,7 +61,10 @@ public:
 
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
-    const std::string& error() const { assert(!ok()); return reason_; }
+    const std::string& error() const {
+        assert(!ok());
+        return reason_;
+    }
 
 private:
     bool failed_ = false;

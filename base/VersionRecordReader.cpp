@@ -36,8 +36,7 @@ std::optional<std::string> ReadSection(const fs::path& executable, const char* w
     ElfW(Ehdr) header{};
     if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kNativeClass ||
-        header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0 ||
-        header.e_shstrndx >= header.e_shnum) {
+        header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0 || header.e_shstrndx >= header.e_shnum) {
         return std::nullopt;
     }
     auto table = ReadBytes(file, header.e_shoff, std::uint64_t{header.e_shnum} * sizeof(ElfW(Shdr)));
@@ -50,7 +49,7 @@ std::optional<std::string> ReadSection(const fs::path& executable, const char* w
     auto names = ReadBytes(file, nameSection.sh_offset, nameSection.sh_size);
     if (!names) return std::nullopt;
 
-    for (const ElfW(Shdr)& section : sections) {
+    for (const ElfW(Shdr) & section : sections) {
         if (section.sh_name >= names->size()) continue;
         if (std::strcmp(names->c_str() + section.sh_name, wanted) != 0) continue;
         if (section.sh_type == SHT_NOBITS || section.sh_size > kMaxRecordSize) return std::nullopt;

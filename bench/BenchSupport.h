@@ -23,7 +23,8 @@ inline EglContext& Context() {
 
 // A photo-like picture: smooth bands with some grain, so its files are of realistic sizes.
 inline TGLBMP PhotoPicture(int width, int height) {
-    TGLBMP picture = *BlankPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), PixelLayout::Rgb);
+    TGLBMP picture =
+        *BlankPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), PixelLayout::Rgb);
     std::mt19937 random(3);
     for (int row = 0; row < height; ++row) {
         std::uint8_t* p = picture.At(0, static_cast<std::uint32_t>(row));

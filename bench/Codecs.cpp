@@ -112,7 +112,9 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
 }
 void FlushNothing(png_structp) {}
 
-std::vector<std::uint8_t> PngFile() { return Encoded(EncodePng); }
+std::vector<std::uint8_t> PngFile() {
+    return Encoded(EncodePng);
+}
 
 void Ours_PngDecode(benchmark::State& state) {
     const auto file = PngFile();

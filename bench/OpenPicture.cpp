@@ -43,7 +43,9 @@ long ProcStatusKiB(const char* field) {
 }
 
 // Starts the kernel's peak-resident count afresh.
-void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void OpenPicture(benchmark::State& state, int width, int height, const char* extension) {
     bench::Context();

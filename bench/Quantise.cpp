@@ -47,7 +47,8 @@ SheetColours ColoursOf(std::int64_t argument) {
 }
 
 std::string LabelOf(std::int64_t argument) {
-    return argument < 0 ? "full colour" : "256 colours, " + std::string(kDithers[static_cast<std::size_t>(argument)].name);
+    return argument < 0 ? "full colour"
+                        : "256 colours, " + std::string(kDithers[static_cast<std::size_t>(argument)].name);
 }
 
 void SheetDrawnAndEncoded(benchmark::State& state) {

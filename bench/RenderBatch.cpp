@@ -87,7 +87,8 @@ fs::path SheetFile(std::size_t picture, int wallResolution) {
 
 void Render(benchmark::State& state) {
     const AppConfig config = BundledConfig();
-    Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
+    Result<std::unique_ptr<SheetRenderer>> created =
+        SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
     if (!created) {
         state.SkipWithError(created.error().c_str());
         return;
@@ -95,7 +96,8 @@ void Render(benchmark::State& state) {
     SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget)) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget))
+                state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
                     state.SkipWithError("a sheet was not written");
@@ -104,7 +106,8 @@ void Render(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * kWallResolutionCount);
-    state.counters["sheets/s"] = benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
+    state.counters["sheets/s"] =
+        benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,14 +116,16 @@ void Floor(benchmark::State& state) {
     const AppConfig config = BundledConfig();
     std::vector<TGLBMP> sheets;
     {
-        Result<std::unique_ptr<SheetRenderer>> created = SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
+        Result<std::unique_ptr<SheetRenderer>> created =
+            SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
         if (!created) {
             state.SkipWithError(created.error().c_str());
             return;
         }
         SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget)) state.SkipWithError("a picture did not load");
+            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget))
+                state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
                 Result<TGLBMP> sheet = LoadPicture(SheetFile(i, wallResolution));
@@ -141,7 +146,8 @@ void Floor(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * kWallResolutionCount);
-    state.counters["sheets/s"] = benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
+    state.counters["sheets/s"] =
+        benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -20,7 +20,6 @@
 namespace quillane {
 namespace {
 
-
 const std::string& LargeJpeg() {
     static const std::string file = [] {
         std::string name = (std::filesystem::temp_directory_path() / "quillane-bench-4096.jpg").string();

@@ -11,7 +11,9 @@ constexpr int kBarWidth = 30;
 BatchReport::BatchReport(Verbosity verbosity, std::FILE* out, bool terminal)
     : verbosity_(verbosity), out_(out), showBar_(terminal && verbosity != Verbosity::Quiet) {}
 
-BatchReport::~BatchReport() { EndPass(); }
+BatchReport::~BatchReport() {
+    EndPass();
+}
 
 namespace {
 std::string Counted(int count, const char* one, const char* many) {

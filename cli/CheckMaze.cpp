@@ -12,9 +12,10 @@ namespace quillane {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kUsage = "usage: quillane check-maze [FOLDER]\n"
-                               "Checks FOLDER/Data/world.txt, bounds.txt and events.txt, or those files in\n"
-                               "FOLDER itself when it is the Data folder (by default the program's own maze).\n";
+constexpr const char* kUsage =
+    "usage: quillane check-maze [FOLDER]\n"
+    "Checks FOLDER/Data/world.txt, bounds.txt and events.txt, or those files in\n"
+    "FOLDER itself when it is the Data folder (by default the program's own maze).\n";
 
 bool HoldsMaze(const fs::path& folder) {
     std::error_code error;
@@ -32,7 +33,9 @@ fs::path MazeFolder(const std::vector<std::string>& args) {
     return JoinFixedName(fs::current_path(error), kMazeFolderName);
 }
 
-void PrintCount(const char* what, int count) { std::printf("  %-11s %d\n", what, count); }
+void PrintCount(const char* what, int count) {
+    std::printf("  %-11s %d\n", what, count);
+}
 
 }  // namespace
 

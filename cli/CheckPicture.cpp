@@ -55,7 +55,7 @@ struct PictureFacts {
     std::uint32_t textureHeight = 0;
     bool alphaChannel = false;
     Orientation orientation = Orientation::Upright;  // turned upright when decoded
-    std::uint64_t transparentPixels = 0;  // pixels with an alpha below opaque
+    std::uint64_t transparentPixels = 0;             // pixels with an alpha below opaque
     SeamScores seams;
 
     bool Resampled() const { return textureWidth != width || textureHeight != height; }
@@ -66,7 +66,8 @@ Result<PictureFacts> Examine(const std::string& file) {
     try {
         const Result<PictureFile> read = ReadPictureFile(file);
         if (!read) return Fail(read.error());
-        if (Status allowed = CheckPixelBudget(read->dimensions, kDefaultPixelBudget); !allowed) return Fail(allowed.error());
+        if (Status allowed = CheckPixelBudget(read->dimensions, kDefaultPixelBudget); !allowed)
+            return Fail(allowed.error());
         const Result<TGLBMP> picture = DecodePictureFile(*read);
         if (!picture) return Fail(picture.error());
         PictureFacts facts;
@@ -131,21 +132,21 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
     };
     line("size", Size(facts.width, facts.height) + ", " + format);
     if (facts.orientation != Orientation::Upright) {
-        line("orientation", "turned upright as its EXIF orientation " +
-                                std::to_string(static_cast<int>(facts.orientation)) + " says");
+        line("orientation",
+             "turned upright as its EXIF orientation " + std::to_string(static_cast<int>(facts.orientation)) + " says");
     }
     line("resampled", facts.Resampled() ? "yes, to " + Size(facts.textureWidth, facts.textureHeight) +
                                               " (a side that is not a power of two is scaled)"
                                         : "no");
     if (facts.transparentPixels > 0) {
-        line("transparency", "yes, " + std::to_string(facts.transparentPixels) +
-                                 " pixels; sheets ignore it and show their colours");
+        line("transparency",
+             "yes, " + std::to_string(facts.transparentPixels) + " pixels; sheets ignore it and show their colours");
     } else {
         line("transparency", facts.alphaChannel ? "none (an alpha channel, every pixel opaque)" : "none");
     }
     for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
         const double score = facts.seams.*kSeams[seam].score;
-        const char* verdict = !options.judged[seam]                      ? "not judged"
+        const char* verdict = !options.judged[seam]                     ? "not judged"
                               : IsVisibleSeam(score, options.threshold) ? "visible seam"
                                                                         : "no visible seam";
         line(std::string(kSeams[seam].name) + " seam", ScoreText(score) + "  " + verdict);
@@ -156,8 +157,7 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
 void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options) {
     std::string json = "{\"file\": " + JsonString(file);
     if (!examined) {
-        json += ", \"loaded\": false, \"error\": " + JsonString(examined.error()) +
-                ", \"passed\": false}\n";
+        json += ", \"loaded\": false, \"error\": " + JsonString(examined.error()) + ", \"passed\": false}\n";
         std::fputs(json.c_str(), stdout);
         return;
     }
@@ -187,8 +187,11 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
 constexpr std::string_view kUsage = "Usage: quillane check-picture [OPTIONS] PICTURE...";
 
 std::string HelpText() {
-    return std::string(kUsage) + "\n"
-           "Says of every PICTURE (" + FormatNamesJoined() + ") what the wall sheets will make of it: its size\n"
+    return std::string(kUsage) +
+           "\n"
+           "Says of every PICTURE (" +
+           FormatNamesJoined() +
+           ") what the wall sheets will make of it: its size\n"
            "and format, whether its texture is resampled (a side that is not a power of two) and to\n"
            "what size, whether it has transparency (sheets ignore it), and how visible its seams are\n"
            "when it repeats as walls do along a corridor: left edge against right edge, top against\n"
@@ -200,7 +203,8 @@ std::string HelpText() {
            "  --seam WHICH          the seams that decide the verdict: both, left-right or top-bottom\n"
            "                        (default: both)\n"
            "  --threshold SCORE     a seam scoring above SCORE is visible (default: " +
-           NumberText(kVisibleSeamScore) + ")\n"
+           NumberText(kVisibleSeamScore) +
+           ")\n"
            "  -h, --help            show this help\n\n"
            "Exit status: 0 when every picture loads and has no visible seam, 1 otherwise, 2 for a\n"
            "usage error.\n";
@@ -209,7 +213,8 @@ std::string HelpText() {
 // The value of an option given as --name=value or --name value.
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name) {
     const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') return arg.substr(name.size() + 1);
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
     if (arg == name && i + 1 < args.size()) return args[++i];
     return std::nullopt;
 }
@@ -238,7 +243,8 @@ Result<CheckOptions> ParseArguments(const std::vector<std::string>& args) {
             }
         } else if (arg.starts_with("--threshold")) {
             const std::optional<std::string> value = OptionValue(args, i, "--threshold");
-            if (!value) return Fail(arg == "--threshold" ? "--threshold needs a value" : "unknown option '" + arg + "'");
+            if (!value)
+                return Fail(arg == "--threshold" ? "--threshold needs a value" : "unknown option '" + arg + "'");
             double threshold = 0;
             const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), threshold);
             if (value->empty() || error != std::errc() || end != value->data() + value->size() || !(threshold > 0)) {

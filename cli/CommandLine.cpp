@@ -49,7 +49,8 @@ void PrintUsage(std::FILE* out) {
     for (const CliCommand& command : kCommands) {
         const std::size_t split = std::min(command.usage.find("  "), command.usage.size());
         const std::string_view rest = command.usage.substr(split);
-        line("       ", command.usage.substr(0, split), rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
+        line("       ", command.usage.substr(0, split),
+             rest.substr(std::min(rest.find_first_not_of(' '), rest.size())));
     }
     line("       ", "--help | --version", "this list, or the program's version");
 }

@@ -12,7 +12,9 @@ namespace quillane {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // The settings of AppConfig other than the layouts, in the record's order.
 struct ShownField {
@@ -22,7 +24,8 @@ struct ShownField {
 const ShownField kShownFields[] = {
     {"quicksaveprefix", [](const AppConfig& c) { return Quoted(c.quicksaveprefix); }},
     {"quicksaveext", [](const AppConfig& c) { return Quoted(c.quicksaveext); }},
-    {"quicksaveusesfilename", [](const AppConfig& c) { return std::string(c.quicksaveusesfilename ? "true" : "false"); }},
+    {"quicksaveusesfilename",
+     [](const AppConfig& c) { return std::string(c.quicksaveusesfilename ? "true" : "false"); }},
     {"screen_width", [](const AppConfig& c) { return std::to_string(c.screen_width); }},
     {"screen_height", [](const AppConfig& c) { return std::to_string(c.screen_height); }},
     {"viewportwidth", [](const AppConfig& c) { return std::to_string(c.viewportwidth); }},
@@ -81,7 +84,8 @@ int RunConfig(const std::vector<std::string>& args) {
         std::fputs("quillane config: expected at most one configuration file\nUsage: quillane config [FILE]\n", stderr);
         return 2;
     }
-    const std::filesystem::path file = args.empty() ? FindRelativeFile(kConfigFileName) : std::filesystem::path(args[0]);
+    const std::filesystem::path file =
+        args.empty() ? FindRelativeFile(kConfigFileName) : std::filesystem::path(args[0]);
     AppConfig config;
     // There is no display here: "current" stands for 0 (say so below), which derives every layout
     // just as a real display wider than 640 would.
@@ -96,9 +100,10 @@ int RunConfig(const std::vector<std::string>& args) {
         std::printf("Reading: the file cannot be opened (%s); nothing was set.\n", why);
     } else if (report.stoppedAt) {
         const ConfigConversionFailure& stop = *report.stoppedAt;
-        std::printf("Reading: stopped at line %d, \"%s\": \"%s\" is not a number for %s. Later lines were not "
-                    "read, and the 640 sheet-size floors and the 800 and 1024 layouts were not applied.\n",
-                    stop.lineNumber, stop.text.c_str(), stop.value.c_str(), stop.key.c_str());
+        std::printf(
+            "Reading: stopped at line %d, \"%s\": \"%s\" is not a number for %s. Later lines were not "
+            "read, and the 640 sheet-size floors and the 800 and 1024 layouts were not applied.\n",
+            stop.lineNumber, stop.text.c_str(), stop.value.c_str(), stop.key.c_str());
     } else {
         std::puts("Reading: to the end of the file.");
     }

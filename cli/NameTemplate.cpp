@@ -12,11 +12,8 @@ struct PlaceholderEntry {
     Placeholder placeholder;
 };
 constexpr PlaceholderEntry kPlaceholders[] = {
-    {"{stem}", Placeholder::Stem},
-    {"{name}", Placeholder::Name},
-    {"{ext}", Placeholder::Ext},
-    {"{res}", Placeholder::Res},
-    {"{layers}", Placeholder::Layers},
+    {"{stem}", Placeholder::Stem}, {"{name}", Placeholder::Name},     {"{ext}", Placeholder::Ext},
+    {"{res}", Placeholder::Res},   {"{layers}", Placeholder::Layers},
 };
 static_assert(std::size(kPlaceholders) == static_cast<int>(Placeholder::Layers) + 1);
 
@@ -30,14 +27,18 @@ const PlaceholderEntry* PlaceholderAt(std::string_view text) {
 std::string ValueOf(Placeholder placeholder, const std::filesystem::path& picture, std::string_view layerStems,
                     int width) {
     switch (placeholder) {
-        case Placeholder::Stem: return picture.stem().string();
-        case Placeholder::Name: return picture.filename().string();
+        case Placeholder::Stem:
+            return picture.stem().string();
+        case Placeholder::Name:
+            return picture.filename().string();
         case Placeholder::Ext: {
             const std::string extension = picture.extension().string();
             return extension.empty() ? extension : extension.substr(1);
         }
-        case Placeholder::Res: return std::to_string(width);
-        case Placeholder::Layers: return std::string(layerStems);
+        case Placeholder::Res:
+            return std::to_string(width);
+        case Placeholder::Layers:
+            return std::string(layerStems);
     }
     return {};
 }
@@ -57,12 +58,14 @@ Status CheckNameTemplate(std::string_view nameTemplate) {
     if (nameTemplate.empty()) return Fail("the name template is empty");
     for (std::size_t at = 0; at < nameTemplate.size(); ++at) {
         const char c = nameTemplate[at];
-        if (c == '/' || c == '\\') return Fail("the name template names files, not folders: no '" + std::string(1, c) + "'");
+        if (c == '/' || c == '\\')
+            return Fail("the name template names files, not folders: no '" + std::string(1, c) + "'");
         if (c != '{') continue;
         const PlaceholderEntry* entry = PlaceholderAt(nameTemplate.substr(at));
         if (entry == nullptr) {
             const std::size_t end = nameTemplate.find('}', at);
-            return Fail("unknown placeholder '" + std::string(nameTemplate.substr(at, end == std::string_view::npos ? end : end - at + 1)) +
+            return Fail("unknown placeholder '" +
+                        std::string(nameTemplate.substr(at, end == std::string_view::npos ? end : end - at + 1)) +
                         "' in the name template (expected " + PlaceholderNames() + ")");
         }
         at += entry->text.size() - 1;
@@ -70,7 +73,9 @@ Status CheckNameTemplate(std::string_view nameTemplate) {
     return {};
 }
 
-bool NamesResolutions(std::string_view nameTemplate) { return nameTemplate.find("{res}") != std::string_view::npos; }
+bool NamesResolutions(std::string_view nameTemplate) {
+    return nameTemplate.find("{res}") != std::string_view::npos;
+}
 
 std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
                                std::string_view layerStems, int width) {

@@ -13,8 +13,8 @@
 
 #include "base/FileIO.h"
 #include "base/FileWatch.h"
-#include "base/Sha256.h"
 #include "base/Paths.h"
+#include "base/Sha256.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
 #include "cli/RunSummary.h"
@@ -31,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
-void OnInterrupt(int) { gInterrupted = 1; }
+void OnInterrupt(int) {
+    gInterrupted = 1;
+}
 
 // Lets Ctrl+C (and a plain kill) end watching after the current pass instead of killing it halfway.
 class InterruptHandler {
@@ -76,7 +78,9 @@ struct Batch {
     std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
 };
 
-std::string ResolutionName(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
+std::string ResolutionName(int wallResolution) {
+    return std::to_string(WallResolutionOf(wallResolution).width);
+}
 
 fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
                    std::string_view extension) {
@@ -87,7 +91,9 @@ fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wa
 
 // The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always
 // PNG, the one sheet format that holds transparency.
-fs::path GuidesPath(const fs::path& sheet) { return sheet.parent_path() / (sheet.stem().string() + "_guides.png"); }
+fs::path GuidesPath(const fs::path& sheet) {
+    return sheet.parent_path() / (sheet.stem().string() + "_guides.png");
+}
 
 // The failures of one picture's files, each reason said once: a folder the user cannot write
 // fails every sheet alike.
@@ -138,8 +144,7 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
     return {};
 }
 
-PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
-                             BatchReport& report) {
+PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job, BatchReport& report) {
     PictureOutcome outcome;
     const Result<SheetRenderer::LoadedPicture> loaded =
         renderer.LoadPicture(job.picture, batch.options.layers, batch.options.maxPixels);
@@ -173,8 +178,8 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
             const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
             const std::string json = SheetMetadataJson(
                 batch.options.metadataFormat, wallResolution,
-                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings),
-                 loaded->layers, batch.options.settings.LayersOnly});
+                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings), loaded->layers,
+                 batch.options.settings.LayersOnly});
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());
@@ -379,7 +384,8 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     std::error_code folderError;
     fs::create_directories(options.outDir, folderError);
     if (folderError || !fs::is_directory(options.outDir)) {
-        failRun("cannot create the folder " + options.outDir.string() + (folderError ? ": " + folderError.message() : ""));
+        failRun("cannot create the folder " + options.outDir.string() +
+                (folderError ? ": " + folderError.message() : ""));
         return 1;
     }
 

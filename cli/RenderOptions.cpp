@@ -96,7 +96,8 @@ Status SetResolutions(RenderOptions& options, std::string_view list) {
         const std::optional<int> width = ParseWholeNumber(item);
         const std::optional<int> wallResolution = width ? WallResolutionOfWidth(*width) : std::nullopt;
         if (!wallResolution) {
-            return Fail("unknown resolution '" + std::string(item) + "' (expected " + WallResolutionWidths(", ", " or ") + ")");
+            return Fail("unknown resolution '" + std::string(item) + "' (expected " +
+                        WallResolutionWidths(", ", " or ") + ")");
         }
         chosen.push_back(*wallResolution);
         if (comma == std::string_view::npos) break;
@@ -133,7 +134,8 @@ Status SetFog(Fog& target, std::string_view text) {
         }
     }
     const std::size_t comma = text.find(',');
-    const std::optional<float> start = comma == std::string_view::npos ? std::nullopt : ParseDistance(text.substr(0, comma));
+    const std::optional<float> start =
+        comma == std::string_view::npos ? std::nullopt : ParseDistance(text.substr(0, comma));
     const std::optional<float> end = start ? ParseDistance(text.substr(comma + 1)) : std::nullopt;
     if (!end) return Fail("expected " + FogPresetsText() + " or START,END, not '" + std::string(text) + "'");
     if (*start < 0 || *end <= *start) {
@@ -146,7 +148,9 @@ Status SetFog(Fog& target, std::string_view text) {
 // The background value that leaves what no piece covers transparent.
 constexpr std::string_view kTransparent = "transparent";
 
-std::string BackgroundNames() { return ColourNames() + ", " + std::string(kTransparent); }
+std::string BackgroundNames() {
+    return ColourNames() + ", " + std::string(kTransparent);
+}
 
 Status SetBackground(RenderSettings& settings, std::string_view value) {
     if (value == kTransparent) {
@@ -154,7 +158,8 @@ Status SetBackground(RenderSettings& settings, std::string_view value) {
         return {};
     }
     std::optional<Colour> colour = ColourNamed(value);
-    if (!colour) return Fail("unknown background '" + std::string(value) + "' (expected one of " + BackgroundNames() + ")");
+    if (!colour)
+        return Fail("unknown background '" + std::string(value) + "' (expected one of " + BackgroundNames() + ")");
     settings.background = *colour;
     settings.TransparentBackground = false;
     return {};
@@ -215,8 +220,7 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions,
-     nullptr},
+    {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions, nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
      [](RenderOptions& o, std::string_view v) -> Status {
          if (v.empty()) return Fail("the configuration file name is empty");
@@ -224,8 +228,9 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {0, "filter", "N", "texture filter 0 to 3: Nearest/Nearest, Nearest/Linear, Linear/Nearest, Linear/Linear "
-                       "(default: 0)",
+    {0, "filter", "N",
+     "texture filter 0 to 3: Nearest/Nearest, Nearest/Linear, Linear/Nearest, Linear/Linear "
+     "(default: 0)",
      [](RenderOptions& o, std::string_view v) -> Status {
          std::optional<int> index = ParseInRange(v, 0, kFilterCount - 1);
          if (!index) return Fail("the filter is a number from 0 to 3, not '" + std::string(v) + "'");
@@ -262,8 +267,7 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {0, "max-pixels", "N",
-     "render pictures of up to N pixels (default: 128000000); larger ones are refused unread",
+    {0, "max-pixels", "N", "render pictures of up to N pixels (default: 128000000); larger ones are refused unread",
      [](RenderOptions& o, std::string_view v) -> Status {
          std::uint64_t most = 0;
          const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), most);
@@ -320,8 +324,9 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {0, "guides", "", "write the piece guides of each sheet beside it as an RGBA PNG to lay over it "
-                      "(brick_640_guides.png)",
+    {0, "guides", "",
+     "write the piece guides of each sheet beside it as an RGBA PNG to lay over it "
+     "(brick_640_guides.png)",
      [](RenderOptions& o, std::string_view) -> Status {
          o.guides = true;
          return {};
@@ -380,7 +385,9 @@ const RenderOption* FindShort(char name) {
     return nullptr;
 }
 
-std::string OptionName(const RenderOption& option) { return "--" + std::string(option.longName); }
+std::string OptionName(const RenderOption& option) {
+    return "--" + std::string(option.longName);
+}
 
 }  // namespace
 
@@ -403,7 +410,8 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
         std::optional<std::string> attached;
         if (arg[1] == '-') {
             const std::size_t equals = arg.find('=');
-            option = FindLong(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
+            option =
+                FindLong(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
             if (equals != std::string::npos) attached = arg.substr(equals + 1);
         } else {
             option = FindShort(arg[1]);
@@ -431,9 +439,11 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
         options.nameTemplate =
             std::string(options.settings.LayersOnly ? kLayersOnlyNameTemplate : kLayeredNameTemplate);
     }
-    if (options.resolutions.empty()) options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
+    if (options.resolutions.empty())
+        options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
     if (!options.help && options.pictures.empty()) return Fail("no picture given");
-    if (options.dither && !options.paletteFile) return Fail("--dither needs --palette: only palette sheets are dithered");
+    if (options.dither && !options.paletteFile)
+        return Fail("--dither needs --palette: only palette sheets are dithered");
     if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());
     if (options.json && options.watch) return Fail("--json sums up a run that ends, and --watch does not end");
     if (ClearsToTransparent(options.settings) && FormatOfName("." + options.format) == PictureFormat::Jpeg) {
@@ -447,8 +457,8 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
 constexpr std::size_t kDescriptionColumn = 24;
 
 std::string RenderHelpText() {
-    std::string text = std::string(kRenderUsage) + "\nWrites the wall sheets of every PICTURE (" +
-                       FormatNamesJoined() + ") without a display:\n"
+    std::string text = std::string(kRenderUsage) + "\nWrites the wall sheets of every PICTURE (" + FormatNamesJoined() +
+                       ") without a display:\n"
                        "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
     for (const RenderOption& option : kRenderOptions) {
         std::string names(4, ' ');
@@ -461,7 +471,8 @@ std::string RenderHelpText() {
         if (!option.valueName.empty()) names.append(" ").append(option.valueName);
         names.resize(std::max<std::size_t>(names.size() + 1, kDescriptionColumn), ' ');
         text.append("  ").append(names).append(option.description).append("\n");
-        if (option.choices) text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
+        if (option.choices)
+            text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
     }
     text += "\n" + FogDistancesText();
     text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";

@@ -10,8 +10,8 @@
 #include "cli/NameTemplate.h"
 #include "cli/SheetMetadata.h"
 #include "imageio/PictureBudget.h"
-#include "imageio/Quantise.h"
 #include "imageio/PictureLayers.h"
+#include "imageio/Quantise.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -21,22 +21,22 @@ enum class Verbosity { Quiet, Normal, Verbose };
 // Everything `quillane render` was asked to do.
 struct RenderOptions {
     std::filesystem::path outDir = ".";
-    std::string format = "png";  // the sheets' file-name extension, without the dot
-    std::string nameTemplate{kDefaultNameTemplate};  // the sheets' names, see NameTemplate.h
-    std::vector<Layer> layers;  // laid over every picture, in order
-    std::vector<int> resolutions;  // WallResolution values, ascending; all three unless asked
+    std::string format = "png";                       // the sheets' file-name extension, without the dot
+    std::string nameTemplate{kDefaultNameTemplate};   // the sheets' names, see NameTemplate.h
+    std::vector<Layer> layers;                        // laid over every picture, in order
+    std::vector<int> resolutions;                     // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
-    RenderSettings settings;  // the desktop program's settings at start-up unless asked
-    std::optional<int> jpegQuality;  // the configuration's jpgquality when absent
+    RenderSettings settings;                          // the desktop program's settings at start-up unless asked
+    std::optional<int> jpegQuality;                   // the configuration's jpgquality when absent
     Verbosity verbosity = Verbosity::Normal;
-    int jobs = 0;  // 0: one per core
+    int jobs = 0;                                   // 0: one per core
     std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
     bool metadata = false;
     MetadataFormat metadataFormat = MetadataFormat::Quillane;
     // Sheets are quantised to this palette file's colours and written indexed when given.
     std::optional<std::filesystem::path> paletteFile;
     std::optional<Dither> dither;  // only with a palette; none when absent
-    bool guides = false;  // the piece guides of each sheet beside it, NAME_guides.png
+    bool guides = false;           // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool json = false;  // a summary of the run as one JSON object on standard output
     bool help = false;

@@ -47,8 +47,7 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     for (int wallResolution : options.resolutions) json.Number(std::int64_t{WallResolutionOf(wallResolution).width});
     json.EndArray();
     json.Key("filter").Number(std::int64_t{settings.FilterIndex});
-    json.Key("background").String(ClearsToTransparent(settings) ? "transparent"
-                                                                  : ColourOf(settings.background).name);
+    json.Key("background").String(ClearsToTransparent(settings) ? "transparent" : ColourOf(settings.background).name);
     json.Key("light").String(ColourOf(settings.light).name);
     json.Key("lighting").Bool(settings.LightingOn);
     json.Key("blending").Bool(settings.BlendingOn);

@@ -23,7 +23,7 @@ public:
         int height = 0;
         std::uint64_t bytes = 0;
         std::string sha256;
-        std::vector<LaidLayer> layers;  // as laid on this sheet's picture
+        std::vector<LaidLayer> layers;                   // as laid on this sheet's picture
         Orientation orientation = Orientation::Upright;  // the picture's EXIF orientation, applied
     };
     struct Failure {

@@ -11,15 +11,17 @@ namespace quillane {
 
 namespace {
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+    return std::to_string(value);
+}
 
 std::string PointJson(const EnginePoint& point) {
     return "{\"x\": " + Number(point.x) + ", \"y\": " + Number(point.y) + "}";
 }
 
 std::string RectJson(const EngineRect& rect) {
-    return "{\"left\": " + Number(rect.left) + ", \"top\": " + Number(rect.top) + ", \"right\": " +
-           Number(rect.right) + ", \"bottom\": " + Number(rect.bottom) + "}";
+    return "{\"left\": " + Number(rect.left) + ", \"top\": " + Number(rect.top) + ", \"right\": " + Number(rect.right) +
+           ", \"bottom\": " + Number(rect.bottom) + "}";
 }
 
 std::string SizeJson(int width, int height) {
@@ -31,27 +33,29 @@ std::string ShortSizeJson(int width, int height) {
     return "{\"w\": " + Number(width) + ", \"h\": " + Number(height) + "}";
 }
 std::string ShortRectJson(int x, int y, int width, int height) {
-    return "{\"x\": " + Number(x) + ", \"y\": " + Number(y) + ", \"w\": " + Number(width) + ", \"h\": " +
-           Number(height) + "}";
+    return "{\"x\": " + Number(x) + ", \"y\": " + Number(y) + ", \"w\": " + Number(width) +
+           ", \"h\": " + Number(height) + "}";
 }
 
 // A comma after every element but the last.
-std::string_view Separator(int index, int count) { return index + 1 < count ? ",\n" : "\n"; }
+std::string_view Separator(int index, int count) {
+    return index + 1 < count ? ",\n" : "\n";
+}
 
 std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
     std::string json = "{\n";
     json += "  \"resolution\": " + Number(WallResolutionOf(wallResolution).width) + ",\n";
-    json += "  \"image\": {\"file\": " + JsonString(image.fileName) + ", " + SizeJson(image.width, image.height) +
-            "},\n";
+    json +=
+        "  \"image\": {\"file\": " + JsonString(image.fileName) + ", " + SizeJson(image.width, image.height) + "},\n";
     json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
     const std::vector<LaidLayer>& layers = image.layers;
     json += "  \"layers\": [";
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const LaidLayer& layer = layers[i];
         json += std::string(i == 0 ? "\n" : ",\n") + "    {\"file\": " + JsonString(layer.file.string()) + ", " +
-                SizeJson(layer.width, layer.height) + ", \"x\": " + Number(layer.place.x) + ", \"y\": " +
-                Number(layer.place.y) + "}";
+                SizeJson(layer.width, layer.height) + ", \"x\": " + Number(layer.place.x) +
+                ", \"y\": " + Number(layer.place.y) + "}";
     }
     json += layers.empty() ? "],\n" : "\n  ],\n";
     json += std::string("  \"layersOnly\": ") + (image.layersOnly ? "true" : "false") + ",\n";
@@ -97,8 +101,10 @@ std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
 
 std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const SheetImage& image) {
     switch (format) {
-        case MetadataFormat::Quillane: return QuillaneJson(wallResolution, image);
-        case MetadataFormat::TexturePacker: return TexturePackerJson(wallResolution, image);
+        case MetadataFormat::Quillane:
+            return QuillaneJson(wallResolution, image);
+        case MetadataFormat::TexturePacker:
+            return TexturePackerJson(wallResolution, image);
     }
     return {};
 }

@@ -14,8 +14,8 @@ struct MetadataFormatInfo {
     MetadataFormat format;
     std::string_view name;  // as --metadata-format names it
 };
-inline constexpr auto kMetadataFormats =
-    std::to_array<MetadataFormatInfo>({{MetadataFormat::Quillane, "quillane"}, {MetadataFormat::TexturePacker, "texturepacker"}});
+inline constexpr auto kMetadataFormats = std::to_array<MetadataFormatInfo>(
+    {{MetadataFormat::Quillane, "quillane"}, {MetadataFormat::TexturePacker, "texturepacker"}});
 static_assert(kMetadataFormats.size() == static_cast<std::size_t>(MetadataFormat::TexturePacker) + 1);
 
 // The written sheet a metadata file describes.

@@ -5,8 +5,7 @@ namespace quillane {
 
 // The pixel store parameters of one direction: read-back (pack) or upload (unpack).
 struct PackParameters {
-    static constexpr GLenum names[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS,
-                                        GL_PACK_SKIP_PIXELS};
+    static constexpr GLenum names[4] = {GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS};
 };
 struct UnpackParameters {
     static constexpr GLenum names[4] = {GL_UNPACK_ALIGNMENT, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,

@@ -12,7 +12,9 @@ namespace quillane {
 namespace {
 
 // The open rectangle x1 < x < x2, z1 < z < z2 holds a point only when both pairs are in order.
-bool HoldsNoPoint(float x1, float z1, float x2, float z2) { return !(x1 < x2 && z1 < z2); }
+bool HoldsNoPoint(float x1, float z1, float x2, float z2) {
+    return !(x1 < x2 && z1 < z2);
+}
 
 bool Contains(float x1, float z1, float x2, float z2, float x, float z) {
     return x1 < x && x < x2 && z1 < z && z < z2;
@@ -30,7 +32,9 @@ std::string Corners(float x1, float z1, float x2, float z2) {
     return text;
 }
 
-int LineOf(const std::vector<int>& lines, std::size_t index) { return index < lines.size() ? lines[index] : 0; }
+int LineOf(const std::vector<int>& lines, std::size_t index) {
+    return index < lines.size() ? lines[index] : 0;
+}
 
 bool Walkable(const BOUND& bounds, float x, float z) {
     return std::any_of(bounds.Rects.begin(), bounds.Rects.end(),
@@ -118,14 +122,14 @@ MazeCheck CheckMaze(const WorldFiles& maze, const WorldLoadReport& report) {
         const std::string corners = Corners(zone.X1, zone.Z1, zone.X2, zone.Z2);
         if (HoldsNoPoint(zone.X1, zone.Z1, zone.X2, zone.Z2)) {
             warn(report.eventsFile, line,
-                 "zone " + corners + " contains no point and never fires: the first corner must have the "
-                 "smaller x and z");
+                 "zone " + corners +
+                     " contains no point and never fires: the first corner must have the "
+                     "smaller x and z");
             continue;
         }
-        const bool reached =
-            Contains(zone.X1, zone.Z1, zone.X2, zone.Z2, 0, 0) ||
-            std::any_of(maze.Bounds.Rects.begin(), maze.Bounds.Rects.end(),
-                        [&](const BoundRect& rect) { return Overlaps(rect, zone); });
+        const bool reached = Contains(zone.X1, zone.Z1, zone.X2, zone.Z2, 0, 0) ||
+                             std::any_of(maze.Bounds.Rects.begin(), maze.Bounds.Rects.end(),
+                                         [&](const BoundRect& rect) { return Overlaps(rect, zone); });
         if (!reached) warn(report.eventsFile, line, "no rectangle reaches zone " + corners + ": it never fires");
     }
 

@@ -16,8 +16,9 @@ namespace {
 
 static_assert(sizeof(int) == sizeof(std::int32_t), "\"%d\" must store a 32-bit integer");
 
-
-bool IsDataLine(const std::string& line) { return !line.empty() && line.front() != '/'; }
+bool IsDataLine(const std::string& line) {
+    return !line.empty() && line.front() != '/';
+}
 
 // A maze file held in memory and read line by line, with a rewind for the second pass.
 // A line ends with LF or CR LF. A UTF-8 byte-order mark before the first line is not part of it.
@@ -100,8 +101,8 @@ void ReadHeader(MazeText& text, const char* format, const char* keyword, std::in
     std::string line = text.ReadDataLine();
     if (std::sscanf(line.c_str(), format, &value) == 1) return;
     if (IsDataLine(line)) {
-        notes.Add(text.LineNumber(), "header '" + line + "' does not read '" + keyword + " <count>'; " + keyword +
-                                         " stays 1");
+        notes.Add(text.LineNumber(),
+                  "header '" + line + "' does not read '" + keyword + " <count>'; " + keyword + " stays 1");
     } else {
         notes.Add(0, std::string("no ") + keyword + " header; " + keyword + " stays 1");
     }
@@ -152,8 +153,7 @@ void LoadWorld(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& n
     }
 }
 
-void LoadBounds(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes,
-                std::vector<int>* rectLines) {
+void LoadBounds(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes, std::vector<int>* rectLines) {
     int count = 0;
     while (!text.AtEnd()) {
         text.ReadDataLine();
@@ -171,8 +171,9 @@ void LoadBounds(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
         std::string line = text.ReadDataLine();
         int matched = scan.Scan(line, 4);
         if (!IsDataLine(line)) {
-            notes.Add(text.LineNumber(), "the empty or comment lines at the end count as one more rectangle, "
-                                         "which repeats what an earlier line left");
+            notes.Add(text.LineNumber(),
+                      "the empty or comment lines at the end count as one more rectangle, "
+                      "which repeats what an earlier line left");
         } else if (matched < 4) {
             notes.ShortLine(text.LineNumber(), matched, 4, "X1 Z1 X2 Z2");
         }
@@ -197,8 +198,9 @@ void SplitEventText(const std::string& line, std::string& caption, std::string& 
 void NoteEventText(const MazeText& text, const std::string& line, Notes& notes) {
     for (const auto& [number, comment] : text.SkippedComments()) {
         if (comment.find('|') != std::string::npos) {
-            notes.Add(number, "this text line begins with '/', so it is skipped as a comment and the next line "
-                              "becomes the zone's text");
+            notes.Add(number,
+                      "this text line begins with '/', so it is skipped as a comment and the next line "
+                      "becomes the zone's text");
         }
     }
     if (!IsDataLine(line)) {
@@ -208,8 +210,7 @@ void NoteEventText(const MazeText& text, const std::string& line, Notes& notes) 
     }
 }
 
-void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes,
-                std::vector<int>* zoneLines) {
+void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes, std::vector<int>* zoneLines) {
     // A zone line with nothing after it is not counted.
     while (!text.AtEnd()) {
         text.ReadDataLine();

@@ -55,7 +55,8 @@ constexpr std::string_view kWallCoordinatesIntro =
 If your config.txt already has a format 3, raise the engine's maximum of alternative walls by one and rename these lines to that new format number.
 )";
 
-constexpr std::string_view kProgramRequirements = R"(If you can read this, Quillane runs on your computer and you can ignore point A.
+constexpr std::string_view kProgramRequirements =
+    R"(If you can read this, Quillane runs on your computer and you can ignore point A.
 
 In order to use this program you must:
 
@@ -199,7 +200,8 @@ struct KeyGroup {
 };
 
 const std::array<KeyGroup, 3> kKeyGroups = {{
-    {"[All Views]", true,
+    {"[All Views]",
+     true,
      {{"Escape", "Exits the program."},
       {"F", "Switch to next filtering option."},
       {"B", "Switch Blending On/Off"},
@@ -207,14 +209,16 @@ const std::array<KeyGroup, 3> kKeyGroups = {{
       {"Q", "Quick Save"},
       {"S", "Save File"},
       {"O", "Open File"}}},
-    {"[3D Preview]", false,
+    {"[3D Preview]",
+     false,
      {{"Up Arrow", "Move Forward"},
       {"Down Arrow", "Move Backwards"},
       {"Left Arrow", "Turn Left"},
       {"Right Arrow", "Turn Right"},
       {"Page Up", "Look Up"},
       {"Page Down", "Look Down"}}},
-    {"[Inspect Sheets]", false,
+    {"[Inspect Sheets]",
+     false,
      {{"Mouse Wheel", "Zoom In/Out About The Mouse Pointer"},
       {"+ / -", "Zoom In/Out About The Centre"},
       {"0", "Fit All Three Sheets"},
@@ -320,10 +324,12 @@ std::string FogDistancesText() {
     const Fog& dense = FogOf(FogPreset::Dense);
     return "Fog distances are in the 3D preview's units: a maze cell is one unit wide and its walls\n"
            "are one unit tall. A piece of a sheet counts as far away as a wall one unit tall that looks\n"
-           "as tall as the piece: the engine's front walls E3, H3 and J3 are " + distanceOf(EnginePiece::E3) + ", " +
-           distanceOf(EnginePiece::H3) + " and " + distanceOf(EnginePiece::J3) + " units away.\n"
-           "Light fog fades from " + Number(light.start) + " to " + Number(light.end) + " units, dense fog from " +
-           Number(dense.start) + " to " + Number(dense.end) + ".\n";
+           "as tall as the piece: the engine's front walls E3, H3 and J3 are " +
+           distanceOf(EnginePiece::E3) + ", " + distanceOf(EnginePiece::H3) + " and " + distanceOf(EnginePiece::J3) +
+           " units away.\n"
+           "Light fog fades from " +
+           Number(light.start) + " to " + Number(light.end) + " units, dense fog from " + Number(dense.start) + " to " +
+           Number(dense.end) + ".\n";
 }
 
 std::string KeysUsedText() {

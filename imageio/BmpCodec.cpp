@@ -29,8 +29,8 @@ constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kRunLength8 = 1;
 constexpr std::uint32_t kRunLength4 = 2;
 constexpr std::uint32_t kBitFields = 3;
-constexpr std::uint32_t kAlphaBitFields = 6;  // four masks after the 40-byte header
-constexpr std::uint32_t kV3HeaderBytes = 56;   // the first with an alpha mask
+constexpr std::uint32_t kAlphaBitFields = 6;            // four masks after the 40-byte header
+constexpr std::uint32_t kV3HeaderBytes = 56;            // the first with an alpha mask
 constexpr std::uint32_t kSrgbColourSpace = 0x73524742;  // "sRGB"
 constexpr std::uint32_t kPerceptualIntent = 4;
 constexpr std::uint32_t kEmbeddedJpeg = 4;  // also run-length 24-bit in OS/2 files
@@ -78,9 +78,8 @@ bool SaneDensity(const InfoHeader& header) {
 
 bool ReadInfoHeader(ByteReader& reader, InfoHeader& header) {
     return reader.ReadI32(header.width) && reader.ReadI32(header.height) && reader.ReadU16(header.planes) &&
-           reader.ReadU16(header.bitCount) && reader.ReadU32(header.compression) &&
-           reader.ReadU32(header.imageSize) && reader.ReadU32(header.xPixelsPerMetre) &&
-           reader.ReadU32(header.yPixelsPerMetre) &&
+           reader.ReadU16(header.bitCount) && reader.ReadU32(header.compression) && reader.ReadU32(header.imageSize) &&
+           reader.ReadU32(header.xPixelsPerMetre) && reader.ReadU32(header.yPixelsPerMetre) &&
            reader.ReadU32(header.coloursUsed) && reader.Skip(4) /* important colours */;
 }
 
@@ -99,9 +98,13 @@ bool SupportedBitCount(std::uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
 }
 // Bit counts some writers use that this reader does not decode; any other is a broken file.
-bool KnownUnsupportedBitCount(std::uint32_t bitCount) { return bitCount == 2 || bitCount == 64; }
+bool KnownUnsupportedBitCount(std::uint32_t bitCount) {
+    return bitCount == 2 || bitCount == 64;
+}
 
-Failure Unsupported(std::string_view what) { return Fail("unsupported: " + std::string(what)); }
+Failure Unsupported(std::string_view what) {
+    return Fail("unsupported: " + std::string(what));
+}
 
 // The reason a header with a valid layout describes a file this reader does not decode, if it
 // does. OS/2 reuses two compression values for its own codings.
@@ -112,13 +115,14 @@ std::optional<Failure> UnsupportedKind(const InfoHeader& header) {
         return Unsupported("run-length 24-bit OS/2 BMP");
     for (const UnsupportedCompression& kind : kUnsupportedCompressions)
         if (header.compression == kind.compression) return Unsupported(kind.what);
-    if (KnownUnsupportedBitCount(header.bitCount))
-        return Unsupported(std::to_string(header.bitCount) + "-bit BMP");
+    if (KnownUnsupportedBitCount(header.bitCount)) return Unsupported(std::to_string(header.bitCount) + "-bit BMP");
     return std::nullopt;
 }
 
 // Bytes per row of a BMP file: rows are padded to whole 32-bit words.
-std::uint64_t BmpStride(std::uint64_t width, std::uint64_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
+std::uint64_t BmpStride(std::uint64_t width, std::uint64_t bitCount) {
+    return (width * bitCount + 31) / 32 * 4;
+}
 
 struct ChannelMasks {
     std::uint32_t red, green, blue;
@@ -151,8 +155,7 @@ static_assert(std::size(kWidenings) == 9);
 // reads as `absent`. The mask must be contiguous.
 class ChannelField {
 public:
-    explicit ChannelField(std::uint32_t mask, std::uint8_t absent = 0)
-        : mask_(mask), absent_(mask == 0 ? absent : 0) {
+    explicit ChannelField(std::uint32_t mask, std::uint8_t absent = 0) : mask_(mask), absent_(mask == 0 ? absent : 0) {
         const int bits = CountSetBits(mask);
         shift_ = mask == 0 ? 0 : static_cast<std::uint32_t>(LowestSetBit(mask) + std::max(0, bits - 8));
         widening_ = kWidenings[std::min(bits, 8)];
@@ -233,9 +236,15 @@ void EachIndexOf(const std::uint8_t* bytes, std::uint32_t count, Use& use) {
 template <typename Use>
 void EachIndex(const std::uint8_t* bytes, std::uint32_t bitCount, std::uint32_t count, Use& use) {
     switch (bitCount) {
-        case 1: EachIndexOf<1>(bytes, count, use); break;
-        case 4: EachIndexOf<4>(bytes, count, use); break;
-        default: EachIndexOf<8>(bytes, count, use); break;
+        case 1:
+            EachIndexOf<1>(bytes, count, use);
+            break;
+        case 4:
+            EachIndexOf<4>(bytes, count, use);
+            break;
+        default:
+            EachIndexOf<8>(bytes, count, use);
+            break;
     }
 }
 
@@ -290,8 +299,7 @@ template <int Bytes>
 // Pixels of `SourceBytes` little-endian bytes, taken apart by their masks, into RGB (`OutBytes`
 // 3) or RGBA (4).
 template <int SourceBytes, int OutBytes>
-void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& packed,
-                      std::uint8_t* out) {
+void ConvertPackedRow(const std::uint8_t* source, std::uint32_t width, const PackedFormat& packed, std::uint8_t* out) {
     // A copy the compiler keeps in registers: as far as it knows, a pixel's store through a byte
     // pointer could change `packed`, which would then be read again (and in sanitizer builds
     // checked) for every channel of every pixel.
@@ -362,7 +370,9 @@ bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels) {
 }
 
 // Every two bytes of run-length data set at most 255 pixels (one run of the longest length).
-std::uint64_t MostPixelsSetBy(std::uint64_t dataBytes) { return dataBytes / 2 * 255; }
+std::uint64_t MostPixelsSetBy(std::uint64_t dataBytes) {
+    return dataBytes / 2 * 255;
+}
 
 Failure TooLittleRunLengthDataFailure(std::uint64_t dataBytes, std::uint32_t width, std::uint32_t height) {
     return Fail("not loaded: its " + WithThousandsCommas(dataBytes) + " bytes of run-length data can set at most " +
@@ -503,11 +513,17 @@ void PutLE32(std::uint8_t* at, std::uint32_t value) {
 
 }  // namespace
 
-int LowestSetBit(std::uint32_t mask) { return mask == 0 ? -1 : std::countr_zero(mask); }
+int LowestSetBit(std::uint32_t mask) {
+    return mask == 0 ? -1 : std::countr_zero(mask);
+}
 
-int CountSetBits(std::uint32_t mask) { return std::popcount(mask); }
+int CountSetBits(std::uint32_t mask) {
+    return std::popcount(mask);
+}
 
-std::uint8_t WidenToByte(std::uint32_t value, int bitCount) { return Widen(value, kWidenings[bitCount]); }
+std::uint8_t WidenToByte(std::uint32_t value, int bitCount) {
+    return Widen(value, kWidenings[bitCount]);
+}
 
 namespace {
 
@@ -648,8 +664,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height))
             return TooLittleRunLengthDataFailure(block.size(), width, height);
         RunLengthCensus census(bitCount, tableIsShort);
-        if (Status status = ReadRunLength(block, width, height, bitCount, census); !status)
-            return Fail(status.error());
+        if (Status status = ReadRunLength(block, width, height, bitCount, census); !status) return Fail(status.error());
         if (MostlyBlank(census.PixelsSet(), std::uint64_t{width} * height))
             return MostlyBlankFailure(census.PixelsSet(), width, height);
         if (census.Largest().AtLeast(entries)) return damaged("a colour index past the colour table");
@@ -680,12 +695,16 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         switch (bitCount) {
             case 1:
             case 4:
-            case 8: ConvertIndexRow(source, bitCount, width, colours, out); break;
+            case 8:
+                ConvertIndexRow(source, bitCount, width, colours, out);
+                break;
             case 16:
                 hasAlpha ? ConvertPackedRow<2, 4>(source, width, format, out)
                          : ConvertPackedRow<2, 3>(source, width, format, out);
                 break;
-            case 24: ConvertRow24(source, width, out); break;
+            case 24:
+                ConvertRow24(source, width, out);
+                break;
             case 32:
                 bitFields ? ConvertPackedRow<4, 4>(source, width, format, out) : ConvertRow32(source, width, out);
                 break;
@@ -705,12 +724,12 @@ Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeO
     const std::uint32_t infoHeaderBytes = alpha ? kV5HeaderBytes : kInfoHeaderBytes;
     // An indexed picture's colour table (blue, green, red, 0 per entry) follows the header; BMP has
     // no alpha for it.
-    const std::uint32_t colourTableBytes = indexed ? kPaletteEntryBytes * static_cast<std::uint32_t>(picture.Palette.size()) : 0;
+    const std::uint32_t colourTableBytes =
+        indexed ? kPaletteEntryBytes * static_cast<std::uint32_t>(picture.Palette.size()) : 0;
     const std::uint32_t headerBytes = kFileHeaderBytes + infoHeaderBytes + colourTableBytes;
     const std::uint64_t stride = picture.Stride();
     const auto imageSize = PictureBytes(picture.Width, picture.Height, stride);
-    if (!imageSize || *imageSize > UINT32_MAX - headerBytes || picture.Width > INT32_MAX ||
-        picture.Height > INT32_MAX)
+    if (!imageSize || *imageSize > UINT32_MAX - headerBytes || picture.Width > INT32_MAX || picture.Height > INT32_MAX)
         return Fail("too large for a BMP file");
 
     std::vector<std::uint8_t> file(headerBytes + std::size_t{*imageSize});
@@ -727,10 +746,10 @@ Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeO
     PutLE16(header + 28, static_cast<std::uint32_t>(8 * BytesPerPixel(picture.Layout)));
     PutLE32(header + 30, alpha ? kBitFields : kUncompressed);
     PutLE32(header + 34, *imageSize);
-    PutLE32(header + 38, 0);  // horizontal resolution
-    PutLE32(header + 42, 0);  // vertical resolution
+    PutLE32(header + 38, 0);                                                                 // horizontal resolution
+    PutLE32(header + 42, 0);                                                                 // vertical resolution
     PutLE32(header + 46, indexed ? static_cast<std::uint32_t>(picture.Palette.size()) : 0);  // colours used
-    PutLE32(header + 50, 0);  // important colours
+    PutLE32(header + 50, 0);                                                                 // important colours
     if (alpha) {
         // Pixels are little-endian words 0xAARRGGBB: blue, green, red, alpha in the file's bytes.
         PutLE32(header + 54, 0x00FF0000);  // red mask

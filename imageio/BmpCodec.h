@@ -18,7 +18,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);
 Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions& options);
 
 // Bit-field helpers of 16- and 32-bit files.
-int LowestSetBit(std::uint32_t mask);   // index of the lowest 1 bit, -1 for 0
+int LowestSetBit(std::uint32_t mask);  // index of the lowest 1 bit, -1 for 0
 int CountSetBits(std::uint32_t mask);
 // Widens a value of `bitCount` bits (0 to 8) to 8 bits by repeating its bits.
 std::uint8_t WidenToByte(std::uint32_t value, int bitCount);

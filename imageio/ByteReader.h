@@ -42,8 +42,7 @@ public:
     bool ReadU32(std::uint32_t& value) {
         std::span<const std::uint8_t> b;
         if (!Take(4, b)) return false;
-        value = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                std::uint32_t{b[3]} << 24;
+        value = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
         return true;
     }
     bool ReadI32(std::int32_t& value) {

@@ -22,9 +22,13 @@ constexpr std::uint8_t kDefineArithmeticConditioning = 0xCC;
 constexpr std::uint16_t kOrientationTag = 0x0112;
 constexpr std::uint16_t kTiffShort = 3;
 
-bool IsRestart(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
+bool IsRestart(std::uint8_t marker) {
+    return marker >= 0xD0 && marker <= 0xD7;
+}
 // Markers without a length: restarts, start and end of image, and the temporary marker.
-bool IsStandalone(std::uint8_t marker) { return IsRestart(marker) || marker == 0xD8 || marker == 0x01; }
+bool IsStandalone(std::uint8_t marker) {
+    return IsRestart(marker) || marker == 0xD8 || marker == 0x01;
+}
 // Markers with no meaning to the decoder, which fails on them wherever they stand, after all the
 // image data before them has been decoded: the file is refused before anything is decoded.
 bool IsUnknownMarker(std::uint8_t marker) {
@@ -37,23 +41,30 @@ bool IsStartOfFrame(std::uint8_t marker) {
 
 // The frame kinds by the low bits of their marker: 0 baseline, 1 extended, 2 progressive, 3
 // lossless; the same plus 4 are differential (hierarchical); the same plus 8 are arithmetic-coded.
-bool IsLossless(std::uint8_t marker) { return (marker & 3) == 3; }
-bool IsHierarchical(std::uint8_t marker) { return (marker & 4) != 0; }
-bool IsArithmetic(std::uint8_t marker) { return (marker & 8) != 0; }
+bool IsLossless(std::uint8_t marker) {
+    return (marker & 3) == 3;
+}
+bool IsHierarchical(std::uint8_t marker) {
+    return (marker & 4) != 0;
+}
+bool IsArithmetic(std::uint8_t marker) {
+    return (marker & 8) != 0;
+}
 
-std::uint16_t BigEndian16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] << 8 | at[1]); }
+std::uint16_t BigEndian16(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
+}
 
 // Fields of an EXIF block's TIFF structure, in the byte order its header names.
 class TiffReader {
 public:
     explicit TiffReader(std::span<const std::uint8_t> tiff) : tiff_(tiff) {}
 
-    bool Valid() const {
-        return tiff_.size() >= 8 && (Starts("II*\0") || Starts("MM\0*"));
-    }
+    bool Valid() const { return tiff_.size() >= 8 && (Starts("II*\0") || Starts("MM\0*")); }
     std::optional<std::uint32_t> U16(std::size_t at) const {
         if (at > tiff_.size() || tiff_.size() - at < 2) return std::nullopt;
-        return BigOrder() ? std::uint32_t{tiff_[at]} << 8 | tiff_[at + 1] : std::uint32_t{tiff_[at + 1]} << 8 | tiff_[at];
+        return BigOrder() ? std::uint32_t{tiff_[at]} << 8 | tiff_[at + 1]
+                          : std::uint32_t{tiff_[at + 1]} << 8 | tiff_[at];
     }
     std::optional<std::uint32_t> U32(std::size_t at) const {
         const auto first = U16(at), second = U16(at + 2);
@@ -73,8 +84,7 @@ private:
 // one. Anything broken about the block counts as no tag: the picture is shown as stored.
 std::optional<int> ExifOrientation(std::span<const std::uint8_t> segment) {
     constexpr std::string_view kExifHeader{"Exif\0\0", 6};
-    if (segment.size() < kExifHeader.size() ||
-        std::memcmp(segment.data(), kExifHeader.data(), kExifHeader.size()) != 0)
+    if (segment.size() < kExifHeader.size() || std::memcmp(segment.data(), kExifHeader.data(), kExifHeader.size()) != 0)
         return std::nullopt;
     const TiffReader tiff(segment.subspan(kExifHeader.size()));
     if (!tiff.Valid()) return std::nullopt;
@@ -109,7 +119,9 @@ std::size_t EntropyDataLength(std::span<const std::uint8_t> file, std::size_t at
     return file.size() - at;
 }
 
-Failure Unsupported(std::string_view what) { return Fail("unsupported: " + std::string(what)); }
+Failure Unsupported(std::string_view what) {
+    return Fail("unsupported: " + std::string(what));
+}
 
 // The reason the decoder cannot read a frame of this kind, if it cannot.
 std::optional<Failure> UnsupportedFrame(std::uint8_t marker, int precision, std::uint32_t height) {

@@ -86,7 +86,8 @@ Result<PaletteColour> DecimalColour(const Line& line, bool allowAlpha, bool allo
     for (int& channel : channels) {
         const std::optional<int> value = NextNumber(rest);
         if (!value || *value < 0 || *value > 255) {
-            return LineFailure(line, Quoted(line.text) + " is not a colour (expected red, green and blue, each 0 to 255)");
+            return LineFailure(line,
+                               Quoted(line.text) + " is not a colour (expected red, green and blue, each 0 to 255)");
         }
         channel = *value;
     }
@@ -209,8 +210,9 @@ Result<ColourPalette> ParsePng(std::span<const std::uint8_t> file) {
         if (!sawHeader) {
             if (type != "IHDR" || length < 13) return Fail("damaged PNG: it does not start with its header");
             if (data[9] != kPngIndexedColourType) {
-                return Fail("the PNG has no palette: its pixels are colours, not palette indices (save it as an "
-                            "indexed PNG)");
+                return Fail(
+                    "the PNG has no palette: its pixels are colours, not palette indices (save it as an "
+                    "indexed PNG)");
             }
             sawHeader = true;
         } else if (type == "PLTE") {
@@ -232,11 +234,12 @@ Result<ColourPalette> ParsePng(std::span<const std::uint8_t> file) {
 }  // namespace
 
 Result<ColourPalette> ParsePalette(std::span<const std::uint8_t> file) {
-    if (file.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), file.begin())) {
+    if (file.size() >= sizeof kPngSignature &&
+        std::equal(std::begin(kPngSignature), std::end(kPngSignature), file.begin())) {
         return ParsePng(file);
     }
     const std::vector<Line> lines = TextLines({reinterpret_cast<const char*>(file.data()), file.size()});
-    Result<ColourPalette> palette = lines.empty()                        ? Fail("the file is empty")
+    Result<ColourPalette> palette = lines.empty()                          ? Fail("the file is empty")
                                     : lines.front().text == "GIMP Palette" ? ParseGimp(lines)
                                     : lines.front().text == "JASC-PAL"     ? ParseJasc(lines)
                                                                            : ParseHex(lines);

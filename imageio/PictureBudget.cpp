@@ -41,7 +41,9 @@ Result<PictureFile> ReadPictureFile(const std::filesystem::path& file) {
     }
 }
 
-std::uint64_t OpeningBytes(PictureDimensions dimensions) { return dimensions.Pixels() * kOpeningBytesPerPixel; }
+std::uint64_t OpeningBytes(PictureDimensions dimensions) {
+    return dimensions.Pixels() * kOpeningBytesPerPixel;
+}
 
 std::string MegapixelsText(std::uint64_t pixels) {
     if (pixels < 1'000'000) return WithThousandsCommas(pixels) + " pixels";
@@ -67,6 +69,8 @@ Result<TGLBMP> LoadPictureWithin(const std::filesystem::path& file, std::uint64_
     return DecodePictureFile(*read);
 }
 
-Result<TGLBMP> DecodePictureFile(const PictureFile& file) { return DecodePicture(file.bytes); }
+Result<TGLBMP> DecodePictureFile(const PictureFile& file) {
+    return DecodePicture(file.bytes);
+}
 
 }  // namespace quillane

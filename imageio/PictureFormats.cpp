@@ -21,9 +21,13 @@ bool StartsWith(std::span<const std::uint8_t> file, std::initializer_list<std::u
     return file.size() >= signature.size() && std::equal(signature.begin(), signature.end(), file.begin());
 }
 
-bool HasBmpSignature(std::span<const std::uint8_t> file) { return StartsWith(file, {'B', 'M'}); }
+bool HasBmpSignature(std::span<const std::uint8_t> file) {
+    return StartsWith(file, {'B', 'M'});
+}
 // Start of image, then the next marker's first byte.
-bool HasJpegSignature(std::span<const std::uint8_t> file) { return StartsWith(file, {0xFF, 0xD8, 0xFF}); }
+bool HasJpegSignature(std::span<const std::uint8_t> file) {
+    return StartsWith(file, {0xFF, 0xD8, 0xFF});
+}
 bool HasPngSignature(std::span<const std::uint8_t> file) {
     return StartsWith(file, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
 }
@@ -34,12 +38,12 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature,
-     BmpDimensions, DecodeBmp, EncodeBmp},
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature, BmpDimensions,
+     DecodeBmp, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
      JpegDimensions, DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature,
-     PngDimensions, DecodePng, EncodePng},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature, PngDimensions,
+     DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.
@@ -77,9 +81,13 @@ std::string_view Extension(std::string_view fileName) {
 
 }  // namespace
 
-const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats() { return kFormats; }
+const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats() {
+    return kFormats;
+}
 
-const PictureFormatInfo& FormatInfo(PictureFormat format) { return kFormats[static_cast<std::size_t>(format)]; }
+const PictureFormatInfo& FormatInfo(PictureFormat format) {
+    return kFormats[static_cast<std::size_t>(format)];
+}
 
 std::optional<PictureFormat> FormatOfName(std::string_view fileName) {
     const std::string_view extension = Extension(fileName);
@@ -120,7 +128,9 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
     }
 }
 
-Result<TGLBMP> LoadPicture(const std::filesystem::path& file) { return LoadPictureWithin(file, kDefaultPixelBudget); }
+Result<TGLBMP> LoadPicture(const std::filesystem::path& file) {
+    return LoadPictureWithin(file, kDefaultPixelBudget);
+}
 
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options) {
     const std::optional<PictureFormat> format = FormatOfName(file.string());

@@ -17,7 +17,9 @@ std::optional<int> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
 
 // The bytes of one pixel, addressed from the top-left corner.
 template <typename Picture>  // TGLBMP, or const TGLBMP for reading
@@ -33,7 +35,8 @@ void Over(const std::uint8_t* layer, int layerAlpha, std::uint8_t* below, bool b
     const int belowAlpha = belowHasAlpha ? below[3] : kOpaque;
     const int covered = layerAlpha * kOpaque + belowAlpha * (kOpaque - layerAlpha);
     for (int channel = 0; channel < 3; ++channel) {
-        const int weighted = layer[channel] * layerAlpha * kOpaque + below[channel] * belowAlpha * (kOpaque - layerAlpha);
+        const int weighted =
+            layer[channel] * layerAlpha * kOpaque + below[channel] * belowAlpha * (kOpaque - layerAlpha);
         below[channel] = static_cast<std::uint8_t>(covered == 0 ? 0 : (weighted + covered / 2) / covered);
     }
     if (belowHasAlpha) below[3] = static_cast<std::uint8_t>((covered + kOpaque / 2) / kOpaque);
@@ -46,7 +49,8 @@ Layer ParseLayer(std::string_view text) {
     if (at != std::string_view::npos) {
         const std::string_view place = text.substr(at + 1);
         const std::size_t comma = place.find(',');
-        const std::optional<int> x = comma == std::string_view::npos ? std::nullopt : WholeNumber(place.substr(0, comma));
+        const std::optional<int> x =
+            comma == std::string_view::npos ? std::nullopt : WholeNumber(place.substr(0, comma));
         const std::optional<int> y = x ? WholeNumber(place.substr(comma + 1)) : std::nullopt;
         if (y && at > 0) return {std::filesystem::path(text.substr(0, at)), LayerPlace{*x, *y}};
     }
@@ -65,8 +69,10 @@ Result<LayerPlace> PlaceOf(const Layer& layer, int layerWidth, int layerHeight, 
         return Fail("the layer " + name + " (" + SizeText(layerWidth, layerHeight) + ") is larger than the picture (" +
                     SizeText(pictureWidth, pictureHeight) + ")");
     }
-    const LayerPlace place = layer.place.value_or(LayerPlace{(pictureWidth - layerWidth) / 2, (pictureHeight - layerHeight) / 2});
-    if (place.x >= pictureWidth || place.y >= pictureHeight || place.x + layerWidth <= 0 || place.y + layerHeight <= 0) {
+    const LayerPlace place =
+        layer.place.value_or(LayerPlace{(pictureWidth - layerWidth) / 2, (pictureHeight - layerHeight) / 2});
+    if (place.x >= pictureWidth || place.y >= pictureHeight || place.x + layerWidth <= 0 ||
+        place.y + layerHeight <= 0) {
         return Fail("the layer " + name + " at " + std::to_string(place.x) + "," + std::to_string(place.y) +
                     " lies wholly outside the picture (" + SizeText(pictureWidth, pictureHeight) + ")");
     }

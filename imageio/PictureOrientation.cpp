@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace quillane {
 
 namespace {
@@ -16,14 +15,22 @@ struct Point {
 Point StoredPixel(Orientation orientation, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                   std::uint32_t height) {
     switch (orientation) {
-        case Orientation::Upright: return {x, y};
-        case Orientation::Mirrored: return {width - 1 - x, y};
-        case Orientation::UpsideDown: return {width - 1 - x, height - 1 - y};
-        case Orientation::MirroredUpsideDown: return {x, height - 1 - y};
-        case Orientation::Transposed: return {y, x};
-        case Orientation::TurnedLeft: return {y, height - 1 - x};
-        case Orientation::Transversed: return {width - 1 - y, height - 1 - x};
-        case Orientation::TurnedRight: return {width - 1 - y, x};
+        case Orientation::Upright:
+            return {x, y};
+        case Orientation::Mirrored:
+            return {width - 1 - x, y};
+        case Orientation::UpsideDown:
+            return {width - 1 - x, height - 1 - y};
+        case Orientation::MirroredUpsideDown:
+            return {x, height - 1 - y};
+        case Orientation::Transposed:
+            return {y, x};
+        case Orientation::TurnedLeft:
+            return {y, height - 1 - x};
+        case Orientation::Transversed:
+            return {width - 1 - y, height - 1 - x};
+        case Orientation::TurnedRight:
+            return {width - 1 - y, x};
     }
     return {x, y};
 }

@@ -21,8 +21,7 @@ struct PictureDimensions {
 // Bytes of a picture of `width` x `height` pixels with rows of `stride` bytes, or nothing when the
 // declared size cannot be honest: a zero side, more than kMaxPixelCount pixels, or a byte count that
 // does not fit in 32 bits. Readers ask this before they allocate anything.
-inline std::optional<std::uint32_t> PictureBytes(std::uint64_t width, std::uint64_t height,
-                                                 std::uint64_t stride) {
+inline std::optional<std::uint32_t> PictureBytes(std::uint64_t width, std::uint64_t height, std::uint64_t stride) {
     if (width == 0 || height == 0) return std::nullopt;
     std::uint64_t pixels = 0, bytes = 0;
     if (__builtin_mul_overflow(width, height, &pixels) || pixels > kMaxPixelCount) return std::nullopt;
@@ -40,7 +39,11 @@ Status CheckPixelCount(std::uint64_t width, std::uint64_t height);
 Failure Damaged(std::string_view formatName, std::string_view what);
 
 // Row strides of the two picture layouts.
-inline constexpr std::uint64_t Stride24(std::uint64_t width) { return (3 * width + 3) & ~std::uint64_t{3}; }
-inline constexpr std::uint64_t Stride32(std::uint64_t width) { return 4 * width; }
+inline constexpr std::uint64_t Stride24(std::uint64_t width) {
+    return (3 * width + 3) & ~std::uint64_t{3};
+}
+inline constexpr std::uint64_t Stride32(std::uint64_t width) {
+    return 4 * width;
+}
 
 }  // namespace quillane

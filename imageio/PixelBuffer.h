@@ -42,8 +42,7 @@ public:
     }
     PixelBuffer(std::initializer_list<std::uint8_t> bytes) : PixelBuffer(std::span(bytes.begin(), bytes.size())) {}
     PixelBuffer(const PixelBuffer& other) : PixelBuffer(std::span(other.data(), other.size())) {}
-    PixelBuffer(PixelBuffer&& other) noexcept
-        : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
+    PixelBuffer(PixelBuffer&& other) noexcept : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
     PixelBuffer& operator=(PixelBuffer other) noexcept {
         std::swap(bytes_, other.bytes_);
         std::swap(size_, other.size_);

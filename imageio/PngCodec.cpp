@@ -113,8 +113,8 @@ void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySour
     static constexpr png_byte kUnusedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks, sizeof kUnusedChunks / 5);
     png_read_info(png, info);
-    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colourType, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colourType, nullptr, nullptr,
+                 nullptr);
     header.fileChannels = png_get_channels(png, info);
 
     // 16-bit samples become 8 bits, rounded to the nearest level.
@@ -168,7 +168,8 @@ std::uint64_t StreamBytes(std::span<const std::uint8_t> file) {
     constexpr std::size_t kSignatureBytes = 8, kChunkFrameBytes = 12;  // length, type, CRC
     std::uint64_t total = 0;
     for (std::size_t at = kSignatureBytes; file.size() - at >= kChunkFrameBytes;) {
-        const std::uint64_t length = std::uint64_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::uint64_t length =
+            std::uint64_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
         if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) total += length;
         if (length > file.size() - at - kChunkFrameBytes) break;
         at += kChunkFrameBytes + length;
@@ -273,7 +274,8 @@ Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeO
         png_write_image(structs.png, rows.data());
         png_write_end(structs.png, structs.info);
     });
-    if (!written) return Fail(std::string("the PNG encoder failed: ") + (error[0] != '\0' ? error.data() : "no reason given"));
+    if (!written)
+        return Fail(std::string("the PNG encoder failed: ") + (error[0] != '\0' ? error.data() : "no reason given"));
     return file;
 }
 

@@ -9,7 +9,9 @@ namespace quillane {
 
 namespace {
 
-int Clamp8(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
+int Clamp8(int value) {
+    return value < 0 ? 0 : value > 255 ? 255 : value;
+}
 
 // Finds the palette's nearest colour, exactly. The RGB cube is cut into cells of 16 x 16 x 16
 // colours; the first time a colour falls in a cell, the cell gets the few entries that can be
@@ -48,8 +50,8 @@ private:
     static constexpr std::uint32_t kCellUnfilled = 0xFFFFFFFFu;
 
     int Search(int r, int g, int b) {
-        const std::size_t cell = static_cast<std::size_t>(((r >> kCellShift) * kCellsASide + (g >> kCellShift)) *
-                                                              kCellsASide + (b >> kCellShift));
+        const std::size_t cell = static_cast<std::size_t>(
+            ((r >> kCellShift) * kCellsASide + (g >> kCellShift)) * kCellsASide + (b >> kCellShift));
         if (cellFirst_[cell] == kCellUnfilled) FillCell(cell, r >> kCellShift, g >> kCellShift, b >> kCellShift);
         // Distances stay below 2^21, so distance and index make one number whose least is the
         // nearest entry, the lowest index among equals.
@@ -69,7 +71,9 @@ private:
         struct Span {
             int low, high;
         };
-        const auto span = [](int cellStart) { return Span{cellStart << kCellShift, (cellStart << kCellShift) + (1 << kCellShift) - 1}; };
+        const auto span = [](int cellStart) {
+            return Span{cellStart << kCellShift, (cellStart << kCellShift) + (1 << kCellShift) - 1};
+        };
         const Span red = span(cellRed), green = span(cellGreen), blue = span(cellBlue);
         const auto leastSquare = [](int value, Span s) {
             const int d = value < s.low ? s.low - value : value > s.high ? value - s.high : 0;
@@ -153,7 +157,8 @@ std::vector<int> DitherSpreads(const ColourPalette& palette) {
 
 constexpr std::uint8_t kHalfOpaque = 128;
 
-bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel, std::optional<std::size_t> transparentIndex) {
+bool IsTransparent(const PixelRowsView& picture, const std::uint8_t* pixel,
+                   std::optional<std::size_t> transparentIndex) {
     return transparentIndex && picture.channels == 4 && pixel[3] < kHalfOpaque;
 }
 
@@ -216,14 +221,16 @@ PixelBuffer QuantisePixels(const PixelRowsView& picture, std::size_t indexStride
 
 Result<TGLBMP> QuantisePicture(const TGLBMP& picture, const ColourPalette& palette, Dither dither) {
     if (picture.Layout == PixelLayout::Indexed) return Fail("the picture is indexed already");
-    if (palette.colours.empty() || palette.colours.size() > kMaxPaletteEntries) return Fail("a palette holds 1 to 256 colours");
+    if (palette.colours.empty() || palette.colours.size() > kMaxPaletteEntries)
+        return Fail("a palette holds 1 to 256 colours");
     std::vector<PaletteEntry> entries;
     for (const PaletteColour& colour : palette.colours) entries.push_back({colour.red, colour.green, colour.blue, 255});
     std::optional<std::size_t> transparent = palette.transparentIndex;
     if (picture.Layout == PixelLayout::Rgba && !transparent) {
         if (entries.size() == kMaxPaletteEntries) {
-            return Fail("the palette's 256 colours leave no index for the transparent background (use at most 255 "
-                        "colours, or an indexed PNG palette with a transparent entry)");
+            return Fail(
+                "the palette's 256 colours leave no index for the transparent background (use at most 255 "
+                "colours, or an indexed PNG palette with a transparent entry)");
         }
         transparent = entries.size();
         entries.push_back({});

@@ -54,10 +54,10 @@ inline int ColourDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 // `transparentIndex`, pixels less than half opaque take that index and the others are matched among
 // the other entries (a palette's colours are all-or-nothing: a half-clear edge goes to the side it
 // is nearer to). Ordered dithering adds an 8 x 8 Bayer pattern before matching, as large as the
-// colour the pixel is nearest to lies apart from its nearest neighbour (see DitherSpreads); Floyd-Steinberg dithering spreads each pixel's error over its
-// neighbours to the right and below, top row first. Both count rows from the top of the picture,
-// so the pattern does not depend on how the rows are stored, and both work in whole numbers: the
-// same pixels always give the same bytes.
+// colour the pixel is nearest to lies apart from its nearest neighbour (see DitherSpreads); Floyd-Steinberg dithering
+// spreads each pixel's error over its neighbours to the right and below, top row first. Both count rows from the top of
+// the picture, so the pattern does not depend on how the rows are stored, and both work in whole numbers: the same
+// pixels always give the same bytes.
 PixelBuffer QuantisePixels(const PixelRowsView& picture, std::size_t indexStride, const ColourPalette& palette,
                            Dither dither, std::optional<std::size_t> transparentIndex = std::nullopt);
 

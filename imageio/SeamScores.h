@@ -30,7 +30,9 @@ struct SeamScores {
 // A score above this is a visible seam: the seam's step is more than twice any step inside.
 inline constexpr double kVisibleSeamScore = 2.0;
 
-inline bool IsVisibleSeam(double score, double threshold = kVisibleSeamScore) { return score > threshold; }
+inline bool IsVisibleSeam(double score, double threshold = kVisibleSeamScore) {
+    return score > threshold;
+}
 
 // The scores of a held RGB or RGBA picture; 1.0 for both when it holds none (or is indexed).
 SeamScores ScoreSeams(const TGLBMP& picture);

@@ -1,5 +1,9 @@
 #include "qt/DisplayChoice.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -7,10 +11,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <memory>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace quillane {
 namespace {
@@ -90,7 +90,8 @@ DisplayChoice ChooseDisplay() {
         return {{}, "quillane: no X server found (QT_QPA_PLATFORM=" + chosen.toStdString() + ")" + kWithoutDisplay};
     }
     if (chosen.startsWith("wayland")) {
-        const std::string problem = socket.isEmpty() ? "no Wayland display is named (WAYLAND_DISPLAY)" : WaylandProblem(socket);
+        const std::string problem =
+            socket.isEmpty() ? "no Wayland display is named (WAYLAND_DISPLAY)" : WaylandProblem(socket);
         if (problem.empty()) return {};
         return {{}, "quillane: " + problem + kWithoutDisplay};
     }

@@ -19,7 +19,9 @@
 namespace quillane {
 namespace {
 
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The pages whose columns must line up use a fixed-pitch font; "Courier New" where it is
 // installed, otherwise the system's monospace face.
@@ -49,8 +51,8 @@ HelpWindow::HelpWindow(const QString& versionLabel, QWidget* parent) : QDialog(p
     auto* topBar = new QHBoxLayout;
     topBar->setContentsMargins(4, 2, 4, 2);
     QString address = FromView(kFeedbackAddress);
-    auto* link = new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address,
-                               QUrl("mailto:" + address));
+    auto* link =
+        new LinkLabel("Any Comments/Feature Requests/Bug Reports Can Be Sent To " + address, QUrl("mailto:" + address));
     // Wrapped where the window is narrow (a small or scaled screen), so that it never keeps the
     // window wider than the screen.
     link->setWordWrap(true);

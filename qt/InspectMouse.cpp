@@ -42,8 +42,11 @@ bool InspectMouse::eventFilter(QObject* watched, QEvent* event) {
             InspectWheel(state_, clientSize_(), x, y, wheel->angleDelta().y());
             break;
         }
-        case QEvent::Leave: InspectPointerLeft(state_); break;
-        default: break;
+        case QEvent::Leave:
+            InspectPointerLeft(state_);
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }

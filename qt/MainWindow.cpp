@@ -7,8 +7,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QScreen>
@@ -76,7 +76,8 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
         view_->installEventFilter(this);
         // The inspect view's mouse; the keys stay with the main window.
         view_->setMouseTracking(true);
-        view_->installEventFilter(new InspectMouse(state_, [this] { return ClientSize(); }, this));
+        view_->installEventFilter(new InspectMouse(
+            state_, [this] { return ClientSize(); }, this));
         setCentralWidget(view_);
     } else {
         // An empty window; CreateContext reports that no context could be made.
@@ -88,7 +89,9 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
     passTimer_.setTimerType(Qt::PreciseTimer);
 }
 
-MainWindow::~MainWindow() { ReleaseContext(); }
+MainWindow::~MainWindow() {
+    ReleaseContext();
+}
 
 void MainWindow::BuildMenus(const MenuBarModel& menus) {
     for (const MenuPopupModel& popup : menus.popups) {
@@ -203,9 +206,13 @@ bool MainWindow::ReleaseContext() {
     return QOpenGLContext::currentContext() != view_->context();
 }
 
-void MainWindow::CloseHandling() { ReleaseContext(); }
+void MainWindow::CloseHandling() {
+    ReleaseContext();
+}
 
-void MainWindow::KeysRead() { SettleReadKeys(state_.keys, taps_); }
+void MainWindow::KeysRead() {
+    SettleReadKeys(state_.keys, taps_);
+}
 
 void MainWindow::ShutdownGL(Platform& platform) {
     if (!ReleaseContext()) {

@@ -38,7 +38,9 @@ QString QtPlatform::StartFolder() const {
     return QDir::homePath();
 }
 
-void QtPlatform::RememberFolderOf(const QString& file) { lastFolder_ = QFileInfo(file).absolutePath(); }
+void QtPlatform::RememberFolderOf(const QString& file) {
+    lastFolder_ = QFileInfo(file).absolutePath();
+}
 
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
@@ -125,7 +127,9 @@ void QtPlatform::SetTitleDetail(const std::string& detail) {
                                            : QString(kMainWindowTitle) + " - " + QString::fromStdString(detail));
 }
 
-Size QtPlatform::ClientSize() { return window_ ? window_->ClientSize() : Size{}; }
+Size QtPlatform::ClientSize() {
+    return window_ ? window_->ClientSize() : Size{};
+}
 
 Size QtPlatform::PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();

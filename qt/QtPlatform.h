@@ -28,7 +28,8 @@ public:
     void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>& filters) override;
-    std::optional<std::string> OpenFileDialog(const std::string& title, const std::vector<FileFilter>& filters) override;
+    std::optional<std::string> OpenFileDialog(const std::string& title,
+                                              const std::vector<FileFilter>& filters) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>& filters,
                                                  const std::string& defaultExtension,

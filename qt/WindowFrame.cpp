@@ -1,5 +1,6 @@
 #include "qt/WindowFrame.h"
 
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <span>
 #include <thread>
-#include <xcb/xcb.h>
 
 namespace quillane {
 namespace {
@@ -58,8 +58,7 @@ ManagerSupport Announced(xcb_connection_t* connection, xcb_window_t root, xcb_at
     const xcb_window_t manager = Values(onRoot)[0];
     const PropertyReply onManager = Property(connection, manager, check, XCB_ATOM_WINDOW, 1);
     if (Values(onManager).size() != 1 || Values(onManager)[0] != manager) return {};
-    const PropertyReply supported =
-        Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    const PropertyReply supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
     ManagerSupport support;
     for (std::uint32_t atom : Values(supported)) {
         if (atom == frameExtents) support.frameExtents = true;
@@ -122,7 +121,9 @@ QMargins InToolkitUnits(const QMargins& devicePixels, qreal ratio) {
                     units(devicePixels.top() + devicePixels.bottom()) - top);
 }
 
-QMargins QtFrame(QWidget& window) { return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins(); }
+QMargins QtFrame(QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+}
 
 constexpr std::chrono::seconds kFrameTimeout(3);
 

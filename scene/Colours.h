@@ -6,7 +6,19 @@ namespace quillane {
 
 // The thirteen colours offered for the background and for the lights, in menu order.
 enum class Colour : int {
-    Black, Blue, DarkBlue, DarkGreen, DarkRed, Gray, Green, Mustard, Pink, Purple, Red, White, Yellow
+    Black,
+    Blue,
+    DarkBlue,
+    DarkGreen,
+    DarkRed,
+    Gray,
+    Green,
+    Mustard,
+    Pink,
+    Purple,
+    Red,
+    White,
+    Yellow
 };
 inline constexpr int kColourCount = 13;
 
@@ -33,6 +45,8 @@ inline constexpr auto kColours = std::to_array<ColourEntry>({
 });
 static_assert(kColours.size() == static_cast<int>(Colour::Yellow) + 1);
 
-inline const ColourEntry& ColourOf(Colour colour) { return kColours[static_cast<int>(colour)]; }
+inline const ColourEntry& ColourOf(Colour colour) {
+    return kColours[static_cast<int>(colour)];
+}
 
 }  // namespace quillane

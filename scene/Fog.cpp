@@ -36,7 +36,9 @@ void ApplyFog(const Fog& fog) {
     glEnable(GL_FOG);
 }
 
-void SetFogDistance(double distance) { glFogCoordf(static_cast<float>(kFogCoordinateOffset + distance)); }
+void SetFogDistance(double distance) {
+    glFogCoordf(static_cast<float>(kFogCoordinateOffset + distance));
+}
 
 EyeDepth::EyeDepth() {
     float matrix[16];

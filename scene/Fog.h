@@ -38,7 +38,9 @@ inline constexpr auto kFogPresets = std::to_array<FogPresetEntry>({
 static_assert(kFogPresets.size() == kFogPresetCount);
 static_assert(kFogPresets[static_cast<int>(FogPreset::Off)].fog.IsOff());
 
-inline const Fog& FogOf(FogPreset preset) { return kFogPresets[static_cast<int>(preset)].fog; }
+inline const Fog& FogOf(FogPreset preset) {
+    return kFogPresets[static_cast<int>(preset)].fog;
+}
 
 // The preset with these values, if one has them.
 std::optional<FogPreset> PresetOf(const Fog& fog);

@@ -30,13 +30,21 @@ struct PixelRows {
 };
 
 PixelRows RowsOf(const TGLBMP& picture) {
-    return {picture.Pixels.data(), picture.Pixels.size(), static_cast<int>(picture.Width),
-            static_cast<int>(picture.Height), picture.Stride(), BytesPerPixel(picture.Layout)};
+    return {picture.Pixels.data(),
+            picture.Pixels.size(),
+            static_cast<int>(picture.Width),
+            static_cast<int>(picture.Height),
+            picture.Stride(),
+            BytesPerPixel(picture.Layout)};
 }
 
 PixelRows RowsOf(const MipmapLevel& level) {
-    return {level.pixels.data(), level.pixels.size(), level.width, level.height,
-            static_cast<std::size_t>(level.width) * 3, 3};
+    return {level.pixels.data(),
+            level.pixels.size(),
+            level.width,
+            level.height,
+            static_cast<std::size_t>(level.width) * 3,
+            3};
 }
 
 MipmapLevel HalfSizeOf(const PixelRows& source) {
@@ -129,7 +137,9 @@ using Lanes = float __attribute__((vector_size(16)));
 using ByteLanes = std::uint8_t __attribute__((vector_size(4)));
 using IntLanes = std::int32_t __attribute__((vector_size(16)));
 
-Lanes Splat(float value) { return Lanes{value, value, value, value}; }
+Lanes Splat(float value) {
+    return Lanes{value, value, value, value};
+}
 
 // Four bytes at once; the fourth, never used, belongs to the next pixel or row or to the padding
 // at a row's end, which is why only pixels below the source's last row are read this way. On
@@ -390,6 +400,8 @@ std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int heig
     return levels;
 }
 
-std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) { return HalvedFrom(RowsOf(picture)); }
+std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) {
+    return HalvedFrom(RowsOf(picture));
+}
 
 }  // namespace quillane

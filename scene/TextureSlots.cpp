@@ -26,7 +26,9 @@ void ApplyFilter(FilterIndex filter) {
 }
 
 // How the pixels of an RGB or RGBA picture are handed to OpenGL.
-GLenum UploadFormat(const TGLBMP& picture) { return picture.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB; }
+GLenum UploadFormat(const TGLBMP& picture) {
+    return picture.Layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB;
+}
 
 // What the wall texture holds: colour only, or colour and alpha.
 struct TexelFormat {
@@ -92,8 +94,8 @@ std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
-    glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 3, std::max(width / 2, 1), std::max(height / 2, 1), 0,
-                 UploadFormat(picture), GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 3, std::max(width / 2, 1), std::max(height / 2, 1), 0, UploadFormat(picture),
+                 GL_UNSIGNED_BYTE, nullptr);
     GLint proxyWidth = 0;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &proxyWidth);
     if (proxyWidth == 0) return std::nullopt;

@@ -16,16 +16,35 @@ namespace quillane {
 // The popups of the menu bar, left to right.
 enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Fog, Resolution, ViewOptions, Help };
 inline constexpr int kPopupCount = 9;
-inline constexpr auto kPopupCaptions = std::to_array<std::string_view>({
-    "&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og", "&Resolution", "&View Options", "&Help"});
+inline constexpr auto kPopupCaptions = std::to_array<std::string_view>(
+    {"&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og", "&Resolution", "&View Options", "&Help"});
 static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
 enum class Action {
-    OpenSourceImage, SaveWallSheet, AddLayer, RemoveLayers, Exit, ShowWallView, ShowHallwayView, ShowInspectView,
-    ToggleBlending, SelectFilter, NextFilter, ToggleLighting, SelectLightColour, SelectBackgroundColour,
-    SelectTransparentBackground, SelectFog, SelectWallResolution, SaveAllResolutions, QuickSaveForAll, ShowHelp,
-    UsePalette, NoPalette, ToggleLayersOnly
+    OpenSourceImage,
+    SaveWallSheet,
+    AddLayer,
+    RemoveLayers,
+    Exit,
+    ShowWallView,
+    ShowHallwayView,
+    ShowInspectView,
+    ToggleBlending,
+    SelectFilter,
+    NextFilter,
+    ToggleLighting,
+    SelectLightColour,
+    SelectBackgroundColour,
+    SelectTransparentBackground,
+    SelectFog,
+    SelectWallResolution,
+    SaveAllResolutions,
+    QuickSaveForAll,
+    ShowHelp,
+    UsePalette,
+    NoPalette,
+    ToggleLayersOnly
 };
 
 // The Background group's choice after the colours.
@@ -33,7 +52,15 @@ inline constexpr int kTransparentBackgroundChoice = kColourCount;
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
 enum class MarkGroup {
-    None, Background, Filter, LightColour, Fog, Resolution, BlendingToggle, LightingToggle, PaletteToggle,
+    None,
+    Background,
+    Filter,
+    LightColour,
+    Fog,
+    Resolution,
+    BlendingToggle,
+    LightingToggle,
+    PaletteToggle,
     LayersOnlyToggle
 };
 
@@ -60,20 +87,38 @@ constexpr MenuCommand Toggle(int id, MenuPopup popup, std::string_view caption, 
     return {id, popup, caption, action, 0, group, mark, 0};
 }
 constexpr MenuCommand BackgroundItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
-    return {id, MenuPopup::Background, caption, Action::SelectBackgroundColour, static_cast<int>(colour),
-            MarkGroup::Background, mark, 0};
+    return {id,
+            MenuPopup::Background,
+            caption,
+            Action::SelectBackgroundColour,
+            static_cast<int>(colour),
+            MarkGroup::Background,
+            mark,
+            0};
 }
 constexpr MenuCommand TransparentItem(int id, std::string_view caption) {
-    return {id, MenuPopup::Background, caption, Action::SelectTransparentBackground, kTransparentBackgroundChoice,
-            MarkGroup::Background, StartMark::No, 0};
+    return {id,
+            MenuPopup::Background,
+            caption,
+            Action::SelectTransparentBackground,
+            kTransparentBackgroundChoice,
+            MarkGroup::Background,
+            StartMark::No,
+            0};
 }
 constexpr MenuCommand LightItem(int id, std::string_view caption, Colour colour, StartMark mark = StartMark::No) {
-    return {id, MenuPopup::Lighting, caption, Action::SelectLightColour, static_cast<int>(colour),
-            MarkGroup::LightColour, mark, 0};
+    return {id,
+            MenuPopup::Lighting,
+            caption,
+            Action::SelectLightColour,
+            static_cast<int>(colour),
+            MarkGroup::LightColour,
+            mark,
+            0};
 }
 constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex filter, StartMark mark = StartMark::No) {
-    return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter,
-            mark, 0};
+    return {id, MenuPopup::Filtering, caption, Action::SelectFilter, static_cast<int>(filter), MarkGroup::Filter, mark,
+            0};
 }
 constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Fog, caption, Action::SelectFog, static_cast<int>(fog), MarkGroup::Fog, mark, 0};
@@ -81,8 +126,14 @@ constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, S
 // The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
 constexpr MenuCommand ResolutionItem(int wallResolution) {
     const WallResolutionRow& row = WallResolutionOf(wallResolution);
-    return {row.menuId, MenuPopup::Resolution, row.menuCaption, Action::SelectWallResolution, wallResolution,
-            MarkGroup::Resolution, wallResolution == 1 ? StartMark::Yes : StartMark::No, row.minScreenWidth};
+    return {row.menuId,
+            MenuPopup::Resolution,
+            row.menuCaption,
+            Action::SelectWallResolution,
+            wallResolution,
+            MarkGroup::Resolution,
+            wallResolution == 1 ? StartMark::Yes : StartMark::No,
+            row.minScreenWidth};
 }
 // The all-resolution saves are offered where every resolution is.
 inline constexpr int kAllResolutionsMinWidth = WallResolutionOf(kWallResolutionCount).minScreenWidth;

@@ -24,9 +24,15 @@ std::array<int, 2> AreaCentre(const InspectFrame& frame) {
 WorldSize ShownWorld(const InspectModel& model, const AppConfig& config, const InspectPicture& picture) {
     return model.tiles ? TilesWorld(picture.width, picture.height) : SheetsWorld(config);
 }
-int Below(const InspectModel& model) { return model.tiles ? 0 : kInspectLabelHeight; }
-WorldOrigin& ShownOrigin(InspectModel& model) { return model.tiles ? model.tilesOrigin : model.sheetsOrigin; }
-WorldOrigin& HiddenOrigin(InspectModel& model) { return model.tiles ? model.sheetsOrigin : model.tilesOrigin; }
+int Below(const InspectModel& model) {
+    return model.tiles ? 0 : kInspectLabelHeight;
+}
+WorldOrigin& ShownOrigin(InspectModel& model) {
+    return model.tiles ? model.tilesOrigin : model.sheetsOrigin;
+}
+WorldOrigin& HiddenOrigin(InspectModel& model) {
+    return model.tiles ? model.sheetsOrigin : model.tilesOrigin;
+}
 
 // What the pointer is over: a sheet pixel, a tile pixel, or nothing.
 struct Under {
@@ -181,9 +187,13 @@ void PointerLeft(InspectModel& model) {
     model.pointer.reset();
 }
 
-void LeftButtonPressed(InspectModel& model, int px, int py) { model.dragFrom = {{px, py}}; }
+void LeftButtonPressed(InspectModel& model, int px, int py) {
+    model.dragFrom = {{px, py}};
+}
 
-void LeftButtonReleased(InspectModel& model) { model.dragFrom.reset(); }
+void LeftButtonReleased(InspectModel& model) {
+    model.dragFrom.reset();
+}
 
 void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int steps,
               int px, int py) {
@@ -273,7 +283,8 @@ std::string SheetReadoutText(const SheetReadout& readout) {
                 std::to_string(rect.top) + "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "  ";
     }
     if (readout.picturePixel) {
-        text += "PICTURE " + std::to_string((*readout.picturePixel)[0]) + "," + std::to_string((*readout.picturePixel)[1]);
+        text +=
+            "PICTURE " + std::to_string((*readout.picturePixel)[0]) + "," + std::to_string((*readout.picturePixel)[1]);
     } else {
         text += "BACKGROUND";
     }
@@ -306,7 +317,9 @@ std::string IdleReadoutText(const InspectModel& model) {
            "  T: TILE PREVIEW";
 }
 
-std::string ZoomText(const InspectModel& model) { return std::to_string(model.Zoom()) + "X"; }
+std::string ZoomText(const InspectModel& model) {
+    return std::to_string(model.Zoom()) + "X";
+}
 
 std::string SheetLabelText(const InspectSheetPlace& place) {
     return std::to_string(WallResolutionOf(place.wallResolution).width) + ": " + std::to_string(place.width) + " X " +

@@ -60,7 +60,9 @@ void DeleteTexture(GLuint& texture) {
     texture = 0;
 }
 
-void Colour(const Rgba& colour) { glColor4ub(colour.red, colour.green, colour.blue, colour.alpha); }
+void Colour(const Rgba& colour) {
+    glColor4ub(colour.red, colour.green, colour.blue, colour.alpha);
+}
 
 void FillRect(int x, int y, int width, int height) {
     glBegin(GL_QUADS);
@@ -150,8 +152,8 @@ InspectDrawing& DrawingOf(AppState& state) {
 }
 
 bool SheetsCurrent(const InspectDrawing& drawing, const AppState& state) {
-    return drawing.drawn && drawing.pictureGeneration == state.wallPictureGeneration && drawing.render == state.render &&
-           drawing.config == state.config && drawing.palette == state.palette &&
+    return drawing.drawn && drawing.pictureGeneration == state.wallPictureGeneration &&
+           drawing.render == state.render && drawing.config == state.config && drawing.palette == state.palette &&
            drawing.dither == SavedSheetColours(state).dither;
 }
 
@@ -215,7 +217,8 @@ void MakeFont(InspectDrawing& drawing) {
         const std::vector<std::uint8_t> ink = LabelInk(glyph);
         for (int y = 0; y < kGuideGlyphHeight; ++y) {
             for (int x = 0; x < kGuideGlyphWidth; ++x) {
-                if (!ink[static_cast<std::size_t>((y + kGuideLabelMargin) * boxWidth + x + kGuideLabelMargin)]) continue;
+                if (!ink[static_cast<std::size_t>((y + kGuideLabelMargin) * boxWidth + x + kGuideLabelMargin)])
+                    continue;
                 // Texture rows go upwards: the glyph's top row is the texture's last.
                 std::uint8_t* pixel =
                     pixels.data() +
@@ -273,9 +276,8 @@ void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
                 pixel[3] = letter ? 255 : kGuidePlateAlpha;
             }
         }
-        sheet.labelTextures.push_back(width > 0 && height > 0
-                                          ? MakeTexture(width, height, GL_RGBA, pixels.data(), 1, GL_CLAMP_TO_EDGE)
-                                          : 0);
+        sheet.labelTextures.push_back(
+            width > 0 && height > 0 ? MakeTexture(width, height, GL_RGBA, pixels.data(), 1, GL_CLAMP_TO_EDGE) : 0);
     }
 }
 
@@ -411,7 +413,8 @@ std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
         static_cast<std::uint32_t>(x) >= picture.Width || static_cast<std::uint32_t>(y) >= picture.Height) {
         return {};
     }
-    const std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
+    const std::uint8_t* pixel =
+        picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {pixel[0], pixel[1], pixel[2]};
 }
 
@@ -422,7 +425,8 @@ void ReadSavedPixel(const TGLBMP& sheet, int x, int y, SheetReadout& readout) {
         static_cast<std::uint32_t>(y) >= sheet.Height) {
         return;
     }
-    const std::uint8_t* pixel = sheet.At(static_cast<std::uint32_t>(x), sheet.Height - 1 - static_cast<std::uint32_t>(y));
+    const std::uint8_t* pixel =
+        sheet.At(static_cast<std::uint32_t>(x), sheet.Height - 1 - static_cast<std::uint32_t>(y));
     if (sheet.Layout == PixelLayout::Indexed) {
         readout.paletteIndex = pixel[0];
         if (pixel[0] >= sheet.Palette.size()) return;
@@ -450,8 +454,8 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
                                 IsVisibleSeam(drawing.seams.leftRight), IsVisibleSeam(drawing.seams.topBottom), pixel);
     }
     if (model.pointer) {
-        if (const auto hit =
-                SheetAt(state.config, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0], (*model.pointer)[1])) {
+        if (const auto hit = SheetAt(state.config, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0],
+                                     (*model.pointer)[1])) {
             SheetReadout readout;
             readout.hit = *hit;
             readout.pieces = PiecesHolding(hit->wallResolution, hit->x, hit->y);
@@ -571,6 +575,8 @@ bool InspectFrameWanted(const AppState& state) {
     return drawing == nullptr || !SheetsCurrent(*drawing, state);
 }
 
-void ReleaseInspectDrawing(AppState& state) { state.inspect.drawing.reset(); }
+void ReleaseInspectDrawing(AppState& state) {
+    state.inspect.drawing.reset();
+}
 
 }  // namespace quillane

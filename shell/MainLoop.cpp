@@ -14,9 +14,13 @@ void MessageQueue::PostOpenFile(const std::string& path) {
     messages_.push_back({WindowMessage::Kind::OpenFile, 0, path});
 }
 
-void MessageQueue::PostClose() { messages_.push_back({WindowMessage::Kind::Close, 0, {}}); }
+void MessageQueue::PostClose() {
+    messages_.push_back({WindowMessage::Kind::Close, 0, {}});
+}
 
-void MessageQueue::SendClose() { messages_.push_front({WindowMessage::Kind::Close, 0, {}}); }
+void MessageQueue::SendClose() {
+    messages_.push_front({WindowMessage::Kind::Close, 0, {}});
+}
 
 std::optional<WindowMessage> MessageQueue::Take() {
     if (messages_.empty()) return std::nullopt;

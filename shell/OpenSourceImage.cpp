@@ -62,9 +62,9 @@ bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TG
 
 // "PICTURE is W × H (N megapixels) and needs about M of memory. Open it anyway?"
 std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimensions size) {
-    return file.filename().string() + " is " + std::to_string(size.width) + " \u00d7 " +
-           std::to_string(size.height) + " (" + MegapixelsText(size.Pixels()) + ") and needs about " +
-           ByteAmountText(OpeningBytes(size)) + " of memory. Open it anyway?";
+    return file.filename().string() + " is " + std::to_string(size.width) + " \u00d7 " + std::to_string(size.height) +
+           " (" + MegapixelsText(size.Pixels()) + ") and needs about " + ByteAmountText(OpeningBytes(size)) +
+           " of memory. Open it anyway?";
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
 
 // Reads the opened picture or a layer again once another program has saved it and the file holds
 // still, keeping the view and every setting. A version that does not load (or the picture grown
-// beyond the size the user agreed to), or a layer that no longer fits, leaves the textures as they were; while a file keeps changing nothing is said, and
-// once it has stayed unchanged for kPictureFailureQuiet and still does not load, that is reported
-// once, until it loads again.
+// beyond the size the user agreed to), or a layer that no longer fits, leaves the textures as they were; while a file
+// keeps changing nothing is said, and once it has stayed unchanged for kPictureFailureQuiet and still does not load,
+// that is reported once, until it loads again.
 void ReloadChangedPicture(AppState& state, Platform& platform);
 
 }  // namespace quillane

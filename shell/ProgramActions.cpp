@@ -14,11 +14,17 @@ void ProgramActions::CheckEventZones() {
     if (quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_)) state_.redraw.Request();
 }
 
-void ProgramActions::DispatchCommand(int commandId) { quillane::DispatchCommand(state_, platform_, commandId); }
+void ProgramActions::DispatchCommand(int commandId) {
+    quillane::DispatchCommand(state_, platform_, commandId);
+}
 
-void ProgramActions::OpenFile(const std::string& path) { OpenSourceImageFile(state_, platform_, path); }
+void ProgramActions::OpenFile(const std::string& path) {
+    OpenSourceImageFile(state_, platform_, path);
+}
 
-void ProgramActions::ReloadChangedPicture() { quillane::ReloadChangedPicture(state_, platform_); }
+void ProgramActions::ReloadChangedPicture() {
+    quillane::ReloadChangedPicture(state_, platform_);
+}
 
 void ProgramActions::DrawView() {
     // The view's projection for the window's size as it is now: a resize, or the window system
@@ -34,6 +40,8 @@ void ProgramActions::UpdateWalk() {
     if (state_.viewer != before) state_.redraw.Request();
 }
 
-void ProgramActions::UpdateInspect() { UpdateInspectView(state_, platform_); }
+void ProgramActions::UpdateInspect() {
+    UpdateInspectView(state_, platform_);
+}
 
 }  // namespace quillane

@@ -8,8 +8,8 @@
 #include "base/Paths.h"
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
-#include "imageio/PictureFormats.h"
 #include "hallway/HallwayScene.h"
+#include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
 #include "shell/WallLayers.h"
 #include "wallsheet/FrameCapture.h"
@@ -30,13 +30,17 @@ std::vector<FileFilter> SaveFilters() {
         filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
     return filters;
 }
-std::string SaveDefaultExtension() { return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension); }
+std::string SaveDefaultExtension() {
+    return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension);
+}
 
 fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
     return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
 }
 
-std::string WidthOf(int wallResolution) { return std::to_string(WallResolutionOf(wallResolution).width); }
+std::string WidthOf(int wallResolution) {
+    return std::to_string(WallResolutionOf(wallResolution).width);
+}
 
 // How the desktop writes its pictures: JPEG at the configuration's jpgquality.
 EncodeOptions SaveEncoding(const AppState& state) {
@@ -51,11 +55,13 @@ Status SaveSheetOf(const AppState& state, int wallResolution, const std::string&
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     if (FormatOfName(file) == PictureFormat::Jpeg) {
         if (state.render.LayersOnly)
-            return Fail("JPEG cannot hold transparency, and sheets of the layers alone need it. Save the sheet as "
-                        "PNG or BMP, or switch Layers Only off in the View Options menu.");
+            return Fail(
+                "JPEG cannot hold transparency, and sheets of the layers alone need it. Save the sheet as "
+                "PNG or BMP, or switch Layers Only off in the View Options menu.");
         if (state.render.TransparentBackground)
-            return Fail("JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
-                        "Background menu instead of Transparent.");
+            return Fail(
+                "JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
+                "Background menu instead of Transparent.");
     }
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
@@ -137,10 +143,10 @@ Result<TGLBMP> DrawSavedSheet(const AppState& state, int wallResolution) {
 
 void SaveWallSheet(AppState& state, Platform& platform) {
     const bool hallway = state.viewMode == ViewMode::HallwayView;
-    const SaveDialogRequest request =
-        hallway ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
-                : SaveDialogRequest{"Save " + WidthOf(state.WallResolution) + " Sheet As",
-                                    SuggestedName(state, WidthOf(state.WallResolution))};
+    const SaveDialogRequest request = hallway
+                                          ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
+                                          : SaveDialogRequest{"Save " + WidthOf(state.WallResolution) + " Sheet As",
+                                                              SuggestedName(state, WidthOf(state.WallResolution))};
     std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
     if (!chosen) return;
     SaveReportingFailure(platform, *chosen,

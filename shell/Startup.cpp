@@ -7,7 +7,9 @@
 
 namespace quillane {
 
-void MaskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }
+void MaskFloatingPointExceptions() {
+    fedisableexcept(FE_ALL_EXCEPT);
+}
 
 Status ApplyDefaults(AppState& state, Platform& platform) {
     state.maze.EventCount = 0;

@@ -2,8 +2,8 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
-#include "shell/SaveSheets.h"
 #include "shell/InspectView.h"
+#include "shell/SaveSheets.h"
 #include "shell/WallLayers.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
@@ -12,10 +12,16 @@ namespace quillane {
 
 void ResizeView(AppState& state, int width, int height) {
     switch (state.viewMode) {
-        case ViewMode::WallView: SetWallProjection(state.config, state.WallResolution, width, height); break;
-        case ViewMode::HallwayView: ResizeHallway(width, height); break;
+        case ViewMode::WallView:
+            SetWallProjection(state.config, state.WallResolution, width, height);
+            break;
+        case ViewMode::HallwayView:
+            ResizeHallway(width, height);
+            break;
         // Sets its whole projection each frame, from the client size of the moment.
-        case ViewMode::InspectView: state.inspect.model.frameWanted = true; break;
+        case ViewMode::InspectView:
+            state.inspect.model.frameWanted = true;
+            break;
     }
 }
 

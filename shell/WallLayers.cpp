@@ -21,9 +21,9 @@ std::string LayeredPictureNames(const AppState& state) {
 Status LayAllOver(const AppState& state, TGLBMP& picture) {
     for (std::size_t i = 0; i < state.layers.size(); ++i) {
         const TGLBMP& layer = state.layerPictures[i];
-        const Result<LayerPlace> place = PlaceOf(state.layers[i], static_cast<int>(layer.Width),
-                                                 static_cast<int>(layer.Height), static_cast<int>(picture.Width),
-                                                 static_cast<int>(picture.Height));
+        const Result<LayerPlace> place =
+            PlaceOf(state.layers[i], static_cast<int>(layer.Width), static_cast<int>(layer.Height),
+                    static_cast<int>(picture.Width), static_cast<int>(picture.Height));
         if (!place) return Fail(place.error());
         LayOver(picture, layer, *place);
     }

@@ -42,12 +42,15 @@ struct ConfigKey {
     ConfigField field;
 };
 
-WallLayout& Layout640(AppConfig& c) { return c.layouts[Res640 - 1]; }
+WallLayout& Layout640(AppConfig& c) {
+    return c.layouts[Res640 - 1];
+}
 
 // Tested in this order; a key matches at most one entry.
 const ConfigKey kConfigKeys[] = {
     {"screen_width=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_width; }, &DisplaySize::width}},
-    {"screen_height=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_height; }, &DisplaySize::height}},
+    {"screen_height=",
+     ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_height; }, &DisplaySize::height}},
     {"viewportwidth=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth; }}},
     {"viewportheight=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight; }}},
     {"viewportwidth2=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth2; }}},
@@ -80,7 +83,9 @@ const ConfigKey* FindKey(std::string_view key) {
     return nullptr;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view WithoutSign(std::string_view text) {
     return !text.empty() && (text.front() == '+' || text.front() == '-') ? text.substr(1) : text;
@@ -167,8 +172,8 @@ std::int32_t ScaleRounded(std::int32_t value, double factor) {
     return static_cast<std::int32_t>(scaled < lowest ? lowest : scaled > highest ? highest : scaled);
 }
 
-constexpr std::int32_t PixelRect::*kRectFields[] = {&PixelRect::x, &PixelRect::y, &PixelRect::width, &PixelRect::height};
-
+constexpr std::int32_t PixelRect::*kRectFields[] = {&PixelRect::x, &PixelRect::y, &PixelRect::width,
+                                                    &PixelRect::height};
 
 }  // namespace
 

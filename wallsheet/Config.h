@@ -101,8 +101,7 @@ enum class ApplyResult { Set, UnknownKey, ConversionFailure };
 ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay);
 
 // Sets the one field that `key` (lower-cased, ending in "=") names from the value text.
-ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value,
-                           DisplaySize primaryDisplay);
+ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value, DisplaySize primaryDisplay);
 
 // The floors of the 640 sheet size, then the 800 and 1024 layouts unless the screen is 640 wide.
 void FinishConfig(AppConfig& config);

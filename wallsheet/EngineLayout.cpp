@@ -4,6 +4,8 @@
 
 namespace quillane {
 
-const EngineSheetFormat& EngineFormat(int wallResolution) { return WallResolutionOf(wallResolution).engine; }
+const EngineSheetFormat& EngineFormat(int wallResolution) {
+    return WallResolutionOf(wallResolution).engine;
+}
 
 }  // namespace quillane

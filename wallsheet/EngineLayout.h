@@ -38,7 +38,7 @@ struct EngineSheetFormat {
     int width;
     int height;
     int distantWalls;
-    std::array<EngineRect, kEnginePieceCount> rects;  // indexed by EnginePiece
+    std::array<EngineRect, kEnginePieceCount> rects;     // indexed by EnginePiece
     std::array<EnginePoint, kEnginePieceCount> offsets;  // indexed by EnginePiece
     std::array<EnginePoint, kEngineViewportCoordCount> viewportCoords;
 };

@@ -13,7 +13,8 @@ Result<TGLBMP> CaptureViewport(PixelLayout layout) {
     const GLint width = viewport[2];
     const GLint height = viewport[3];
     if (width <= 0 || height <= 0) return Fail("the frame has no size");
-    Result<TGLBMP> picture = BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), layout);
+    Result<TGLBMP> picture =
+        BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), layout);
     if (!picture) return picture;
 
     glFinish();

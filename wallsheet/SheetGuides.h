@@ -64,7 +64,7 @@ struct GuideLabel {
 };
 
 struct SheetGuides {
-    int width = 0;   // the sheet's size
+    int width = 0;  // the sheet's size
     int height = 0;
     // Every piece's rectangle clipped to the sheet, indexed by EnginePiece. Its outline is the ring
     // of pixels just inside the rectangle, so it marks pixels that belong to the piece.

@@ -12,12 +12,18 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
-Vec3 Minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec3 Scaled(const Vec3& a, double by) { return {a[0] * by, a[1] * by, a[2] * by}; }
+Vec3 Minus(const Vec3& a, const Vec3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+Vec3 Scaled(const Vec3& a, double by) {
+    return {a[0] * by, a[1] * by, a[2] * by};
+}
 double Determinant(const Vec3& a, const Vec3& b, const Vec3& c) {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
-double Single(double value) { return static_cast<float>(value); }
+double Single(double value) {
+    return static_cast<float>(value);
+}
 
 // The sheet's perspective as gluPerspective sets it: the two scale factors of x and y.
 struct Perspective {
@@ -124,7 +130,8 @@ PicturePixel PicturePixelOf(const SheetTexel& texel, int width, int height) {
     const double t = texel.t - std::floor(texel.t);
     const int column = static_cast<int>(std::floor(s * width));
     const int rowUpwards = static_cast<int>(std::floor(t * height));
-    return {std::clamp(column, 0, std::max(width - 1, 0)), std::clamp(height - 1 - rowUpwards, 0, std::max(height - 1, 0))};
+    return {std::clamp(column, 0, std::max(width - 1, 0)),
+            std::clamp(height - 1 - rowUpwards, 0, std::max(height - 1, 0))};
 }
 
 std::optional<SheetPoint> ProjectTexel(const AppConfig& config, int wallResolution, SheetSurface surface, double s,
@@ -141,7 +148,8 @@ std::optional<SheetPoint> ProjectTexel(const AppConfig& config, int wallResoluti
     if (depth < kSheetNear) return std::nullopt;
     const double xNdc = perspective.xScale * eye[0] / depth;
     const double yNdc = perspective.yScale * eye[1] / depth;
-    return SheetPoint{(xNdc + 1.0) / 2.0 * perspective.width, perspective.height - (yNdc + 1.0) / 2.0 * perspective.height};
+    return SheetPoint{(xNdc + 1.0) / 2.0 * perspective.width,
+                      perspective.height - (yNdc + 1.0) / 2.0 * perspective.height};
 }
 
 std::vector<EnginePiece> PiecesHolding(int wallResolution, int x, int y) {

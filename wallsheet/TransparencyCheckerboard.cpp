@@ -13,7 +13,9 @@ constexpr int kSquare = 8;  // pixels
 constexpr GLfloat kLightSquare = 0.8f;
 constexpr GLfloat kDarkSquare = 0.6f;
 
-GLfloat SquareGrey(int x, int y) { return (x / kSquare + y / kSquare) % 2 == 0 ? kLightSquare : kDarkSquare; }
+GLfloat SquareGrey(int x, int y) {
+    return (x / kSquare + y / kSquare) % 2 == 0 ? kLightSquare : kDarkSquare;
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ TGLBMP OverCheckerboard(TGLBMP sheet) {
             std::uint8_t* to = shown->At(column, row);
             // The frame's blend in whole numbers: the sheet's colour by its alpha, the square's by the rest.
             const int alpha = from[3];
-            const int grey = static_cast<int>(SquareGrey(static_cast<int>(column), static_cast<int>(row)) * 255.0f + 0.5f);
+            const int grey =
+                static_cast<int>(SquareGrey(static_cast<int>(column), static_cast<int>(row)) * 255.0f + 0.5f);
             for (int channel = 0; channel < 3; ++channel)
                 to[channel] = static_cast<std::uint8_t>((from[channel] * alpha + grey * (255 - alpha) + 127) / 255);
         }

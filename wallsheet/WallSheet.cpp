@@ -16,11 +16,15 @@ namespace {
 // Fog takes a piece as far away as a wall one unit tall (as the hallway's are) that looks as tall
 // as the piece: its eye depth times this. `pieceHeight` is the piece's height in scene units at any
 // depth along it (the slanted walls keep theirs from end to end).
-double FogScale(double pieceHeight) { return pieceHeight > 0 ? 1.0 / pieceHeight : 0.0; }
+double FogScale(double pieceHeight) {
+    return pieceHeight > 0 ? 1.0 / pieceHeight : 0.0;
+}
 
 // A surface's height where it meets the sheet plane: between its second and third corners (the
 // right edge of a flat wall, the far edge of a slanted one).
-double PieceHeight(const SheetQuad& quad) { return quad.corners[1].y - quad.corners[2].y; }
+double PieceHeight(const SheetQuad& quad) {
+    return quad.corners[1].y - quad.corners[2].y;
+}
 
 // Every coordinate reaches OpenGL in single precision. A surface's translations put the vertex
 // kSheetDepth - z in front of the eye.

@@ -17,7 +17,8 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int width, i
 double FogDistanceOfFrontWall(int wallResolution, int height);
 
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
-// `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the frame could not be drawn (the caller reports it).
+// `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the
+// frame could not be drawn (the caller reports it).
 bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex);
 
 // Clears the frame and shows a sheet that was drawn and read back (RGB, or RGBA whose alpha goes to

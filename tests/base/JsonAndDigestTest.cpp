@@ -31,7 +31,14 @@ TEST(Sha256, GivesTheStandardsDigests) {
 TEST(JsonWriter, PlacesCommasAndIndentsNestedValues) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("sheets").BeginArray().BeginObject().Key("width").Number(std::int64_t{640}).Key("ok").Bool(true).EndObject();
+    json.Key("sheets")
+        .BeginArray()
+        .BeginObject()
+        .Key("width")
+        .Number(std::int64_t{640})
+        .Key("ok")
+        .Bool(true)
+        .EndObject();
     json.EndArray();
     json.Key("empty").BeginArray().EndArray();
     json.Key("seconds").Number(1.25);

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -28,7 +30,10 @@ protected:
     void SetUp() override {
         dir_ = test::MakeTempDir();
         ASSERT_TRUE(SavePicture(test::PictureOf(64, 64, test::TilingTexture(64, 64, 7)), dir_ / "tiles.bmp"));
-        ASSERT_TRUE(SavePicture(test::PictureOf(64, 32, [](int x, int) { return test::Rgb{4 * x, 2 * x, 0}; }),
+        ASSERT_TRUE(SavePicture(test::PictureOf(64, 32,
+                                                [](int x, int) {
+                                                    return test::Rgb{4 * x, 2 * x, 0};
+                                                }),
                                 dir_ / "gradient.png"));
         ASSERT_TRUE(SavePicture(test::PictureOf(64, 32, test::TilingTexture(64, 32, 8)), dir_ / "photo.jpg.png"));
         fs::rename(dir_ / "photo.jpg.png", dir_ / "photo.jpg");
@@ -77,17 +82,23 @@ TEST_F(CheckPicture, SaysSizeFormatResamplingTransparencyAndSeams) {
     const test::CliRun run = Check("tiles.bmp cutout.png photo.jpg gradient.png missing.png");
     EXPECT_EQ(run.status, 1);
     const std::string& out = run.output;
-    EXPECT_TRUE(Contains(out, "tiles.bmp\n  size             64 x 64, BMP\n  resampled        no\n"
-                              "  transparency     none\n  left-right seam  ")) << out;
-    EXPECT_TRUE(Contains(out, "cutout.png\n  size             48 x 100, PNG\n"
-                              "  resampled        yes, to 64 x 128 (a side that is not a power of two is scaled)\n"
-                              "  transparency     yes, 600 pixels; sheets ignore it and show their colours\n")) << out;
+    EXPECT_TRUE(Contains(out,
+                         "tiles.bmp\n  size             64 x 64, BMP\n  resampled        no\n"
+                         "  transparency     none\n  left-right seam  "))
+        << out;
+    EXPECT_TRUE(Contains(out,
+                         "cutout.png\n  size             48 x 100, PNG\n"
+                         "  resampled        yes, to 64 x 128 (a side that is not a power of two is scaled)\n"
+                         "  transparency     yes, 600 pixels; sheets ignore it and show their colours\n"))
+        << out;
     EXPECT_TRUE(Contains(out, "photo.jpg\n  size             64 x 32, PNG (named as JPEG)\n")) << out;
     EXPECT_TRUE(Contains(out, "  left-right seam  ")) << out;
     // The gradient steps 2 a column (4 red, 2 green, 0 blue); its seam steps back 126.
-    EXPECT_TRUE(Contains(out, "gradient.png\n  size             64 x 32, PNG\n  resampled        no\n"
-                              "  transparency     none\n  left-right seam  42.33  visible seam\n"
-                              "  top-bottom seam  1.00  no visible seam\n")) << out;
+    EXPECT_TRUE(Contains(out,
+                         "gradient.png\n  size             64 x 32, PNG\n  resampled        no\n"
+                         "  transparency     none\n  left-right seam  42.33  visible seam\n"
+                         "  top-bottom seam  1.00  no visible seam\n"))
+        << out;
     EXPECT_TRUE(Contains(out, "missing.png: ")) << out;
     EXPECT_TRUE(Contains(out, "5 pictures checked: 1 with a visible seam, 1 that did not load\n")) << out;
 }

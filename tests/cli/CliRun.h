@@ -37,6 +37,8 @@ inline CliRun RunQuillaneIn(const std::filesystem::path& folder, const std::stri
     return RunProgramIn(ExecutablePath(), folder, arguments, before);
 }
 
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 }  // namespace quillane::test

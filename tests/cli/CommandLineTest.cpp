@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "cli/CommandLine.h"
-#include "imageio/PictureFormats.h"
 #include "fixtures/TestPaths.h"
+#include "imageio/PictureFormats.h"
 
 // Which arguments the command line takes as its own and which it leaves to the desktop program.
 namespace quillane {

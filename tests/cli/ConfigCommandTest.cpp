@@ -15,29 +15,37 @@ struct ConfigCase {
 };
 
 TEST(ConfigCommand, ExplainsWhatWasReadDerivedStoppedAndIgnored) {
-    const std::string layout = "wallsy = 108.25\nwallex = 52\nwalley = 215\nwallewidthsize = 112\n"
-                               "walleheightsize = 134\nwalljx = 2\nwalljy = 275\nwalljwidthsize = 16\n"
-                               "walljheightsize = 19\n";
+    const std::string layout =
+        "wallsy = 108.25\nwallex = 52\nwalley = 215\nwallewidthsize = 112\n"
+        "walleheightsize = 134\nwalljx = 2\nwalljy = 275\nwalljwidthsize = 16\n"
+        "walljheightsize = 19\n";
     const ConfigCase cases[] = {
-        {"empty", "", 0,
+        {"empty",
+         "",
+         0,
          {"Reading: to the end of the file.", "screen_width           = 640", "viewportwidth          = 302",
-          "viewportheight         = 214", "800: not derived (screen_width is 640): all zero",
-          "Ignored lines: none"}},
-        {"derived", "screen_width = 1024\n" + layout, 0,
+          "viewportheight         = 214", "800: not derived (screen_width is 640): all zero", "Ignored lines: none"}},
+        {"derived",
+         "screen_width = 1024\n" + layout,
+         0,
          {"800: derived from the 640 layout", "wallsy = 162", "wallE  = (78, 322, 168, 201)",
-          "wallJ  = (3, 412, 24, 28)", "wallsy = 216", "wallE  = (104, 430, 224, 268)",
-          "wallJ  = (4, 550, 32, 38)", "wallsy = 108.25"}},
-        {"current", "Screen_Width = Current\nSCREEN_HEIGHT = CURRENT\n" + layout, 0,
+          "wallJ  = (3, 412, 24, 28)", "wallsy = 216", "wallE  = (104, 430, 224, 268)", "wallJ  = (4, 550, 32, 38)",
+          "wallsy = 108.25"}},
+        {"current",
+         "Screen_Width = Current\nSCREEN_HEIGHT = CURRENT\n" + layout,
+         0,
          {"screen_width           = 0", "screen_height          = 0", "a \"current\" screen size reads as 0",
           "1024: derived from the 640 layout"}},
-        {"ignored lines", "wallex =52\n wallex = 52\nwallex= 52\nwalls = 3\njust words\nquicksaveprefix = my wall\n"
-                          "quicksaveusesfilename = True\n",
+        {"ignored lines",
+         "wallex =52\n wallex = 52\nwallex= 52\nwalls = 3\njust words\nquicksaveprefix = my wall\n"
+         "quicksaveusesfilename = True\n",
          0,
          {"line 1: \"wallex =52\": no space after \"=\"", "line 2: \" wallex = 52\": begins with a space",
           "line 4: \"walls = 3\": unknown key", "line 5: \"just words\": no \"=\"",
           "quicksaveprefix        = \"mywall\"", "quicksaveusesfilename  = false"}},
-        {"stopped", "screen_width = 1024\nviewportwidth = 50\njpgquality = 80\nquicksaveext = png\nwalley = abc\n"
-                    "jpgquality = 20\n",
+        {"stopped",
+         "screen_width = 1024\nviewportwidth = 50\njpgquality = 80\nquicksaveext = png\nwalley = abc\n"
+         "jpgquality = 20\n",
          1,
          {"stopped at line 5, \"walley = abc\": \"abc\" is not a number for walley=", "jpgquality             = 80",
           "viewportwidth          = 50", "viewportheight         = 0",
@@ -73,8 +81,7 @@ TEST(ConfigCommand, AFolderNamedLikeTheFileCannotBeOpenedAndTheLookupPassesOverI
 
     test::CliRun named = test::RunQuillaneIn(dir, "config data/config.txt");
     EXPECT_EQ(named.status, 1) << named.output;
-    EXPECT_NE(named.output.find("the file cannot be opened (a folder, not a file)"), std::string::npos)
-        << named.output;
+    EXPECT_NE(named.output.find("the file cannot be opened (a folder, not a file)"), std::string::npos) << named.output;
     EXPECT_NE(named.output.find("data/config.txt: cannot be opened"), std::string::npos) << named.output;
 
     test::CliRun found = test::RunQuillaneIn(dir, "config");

@@ -6,13 +6,13 @@
 #include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "imageio/PictureFormats.h"
 #include "shell/InitGL.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
 #include "tests/cli/CliRun.h"
-#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -82,26 +82,25 @@ TEST_P(SameSheets, RenderWritesTheSheetsTheDesktopProgramSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SameSheets,
-    ::testing::Values(SettingsCase{"StartUp", "", [](AppState&, Platform&) {}},
-                      SettingsCase{"ColoursFilterBlending", "--filter 2 --background dark-blue --light mustard --blending on",
-                                   [](AppState& state, Platform& platform) {
-                                       SelectBackgroundColour(state.render, platform, Colour::DarkBlue);
-                                       SelectLightColour(state.render, platform, Colour::Mustard);
-                                       NextFilter(state.render, platform);
-                                       NextFilter(state.render, platform);
-                                       ToggleBlending(state.render, platform);
-                                   }},
-                      SettingsCase{"Transparent", "--background transparent",
-                                   [](AppState& state, Platform& platform) {
-                                       SelectTransparentBackground(state.render, platform);
-                                   }},
-                      SettingsCase{"UnlitBlueLight", "--filter 3 --lighting off --light blue --background gray",
-                                   [](AppState& state, Platform& platform) {
-                                       SelectFilter(state.render, platform, 3);
-                                       ToggleLighting(state.render, platform);
-                                       SelectLightColour(state.render, platform, Colour::Blue);
-                                       SelectBackgroundColour(state.render, platform, Colour::Gray);
-                                   }}),
+    ::testing::Values(
+        SettingsCase{"StartUp", "", [](AppState&, Platform&) {}},
+        SettingsCase{"ColoursFilterBlending", "--filter 2 --background dark-blue --light mustard --blending on",
+                     [](AppState& state, Platform& platform) {
+                         SelectBackgroundColour(state.render, platform, Colour::DarkBlue);
+                         SelectLightColour(state.render, platform, Colour::Mustard);
+                         NextFilter(state.render, platform);
+                         NextFilter(state.render, platform);
+                         ToggleBlending(state.render, platform);
+                     }},
+        SettingsCase{"Transparent", "--background transparent",
+                     [](AppState& state, Platform& platform) { SelectTransparentBackground(state.render, platform); }},
+        SettingsCase{"UnlitBlueLight", "--filter 3 --lighting off --light blue --background gray",
+                     [](AppState& state, Platform& platform) {
+                         SelectFilter(state.render, platform, 3);
+                         ToggleLighting(state.render, platform);
+                         SelectLightColour(state.render, platform, Colour::Blue);
+                         SelectBackgroundColour(state.render, platform, Colour::Gray);
+                     }}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 // What an artist may have done before saving: none of it may show in the sheets beyond the render
@@ -155,56 +154,56 @@ void VisitTheHallway(AppState& state, Platform& platform) {
     ShowWallView(state, platform);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, CommandSequences,
-    ::testing::Values(
-        SequenceCase{"HallwayVisit", "", VisitTheHallway, false},
-        SequenceCase{"HallwayVisitThenQuickSave", "", VisitTheHallway, true},
-        SequenceCase{"BlueLightThenWhite", "",
-                     [](AppState& state, Platform& platform) {
-                         SelectLightColour(state.render, platform, Colour::Blue);
-                         SelectLightColour(state.render, platform, Colour::White);
-                     },
-                     false},
-        SequenceCase{"UnlitBlueLightIsUnlit", "--lighting off",
-                     [](AppState& state, Platform& platform) {
-                         ToggleLighting(state.render, platform);
-                         SelectLightColour(state.render, platform, Colour::Blue);
-                         SelectLightColour(state.render, platform, Colour::White);
-                     },
-                     true},
-        SequenceCase{"BlendingOnThenOff", "",
-                     [](AppState& state, Platform& platform) {
-                         ToggleBlending(state.render, platform);
-                         ToggleBlending(state.render, platform);
-                     },
-                     false},
-        SequenceCase{"BlendingOffThenOnAfterTheHallway", "--blending on",
-                     [](AppState& state, Platform& platform) {
-                         ToggleBlending(state.render, platform);
-                         ToggleBlending(state.render, platform);
-                         ToggleBlending(state.render, platform);
-                         VisitTheHallway(state, platform);
-                     },
-                     true},
-        SequenceCase{"TransparentShownInBothViews", "--background transparent --blending on",
-                     [](AppState& state, Platform& platform) {
-                         SelectBackgroundColour(state.render, platform, Colour::Red);
-                         SelectTransparentBackground(state.render, platform);
-                         DrawView(state, platform);
-                         VisitTheHallway(state, platform);
-                         ToggleBlending(state.render, platform);
-                     },
-                     true},
-        SequenceCase{"FiltersAndResolutions", "--filter 1",
-                     [](AppState& state, Platform& platform) {
-                         for (int i = 0; i < 5; ++i) NextFilter(state.render, platform);
-                         SelectWallResolution(state, platform, Res1024);
-                         DrawView(state, platform);
-                         SelectWallResolution(state, platform, Res640);
-                     },
-                     false}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sequences, CommandSequences,
+                         ::testing::Values(SequenceCase{"HallwayVisit", "", VisitTheHallway, false},
+                                           SequenceCase{"HallwayVisitThenQuickSave", "", VisitTheHallway, true},
+                                           SequenceCase{"BlueLightThenWhite", "",
+                                                        [](AppState& state, Platform& platform) {
+                                                            SelectLightColour(state.render, platform, Colour::Blue);
+                                                            SelectLightColour(state.render, platform, Colour::White);
+                                                        },
+                                                        false},
+                                           SequenceCase{"UnlitBlueLightIsUnlit", "--lighting off",
+                                                        [](AppState& state, Platform& platform) {
+                                                            ToggleLighting(state.render, platform);
+                                                            SelectLightColour(state.render, platform, Colour::Blue);
+                                                            SelectLightColour(state.render, platform, Colour::White);
+                                                        },
+                                                        true},
+                                           SequenceCase{"BlendingOnThenOff", "",
+                                                        [](AppState& state, Platform& platform) {
+                                                            ToggleBlending(state.render, platform);
+                                                            ToggleBlending(state.render, platform);
+                                                        },
+                                                        false},
+                                           SequenceCase{"BlendingOffThenOnAfterTheHallway", "--blending on",
+                                                        [](AppState& state, Platform& platform) {
+                                                            ToggleBlending(state.render, platform);
+                                                            ToggleBlending(state.render, platform);
+                                                            ToggleBlending(state.render, platform);
+                                                            VisitTheHallway(state, platform);
+                                                        },
+                                                        true},
+                                           SequenceCase{"TransparentShownInBothViews",
+                                                        "--background transparent --blending on",
+                                                        [](AppState& state, Platform& platform) {
+                                                            SelectBackgroundColour(state.render, platform, Colour::Red);
+                                                            SelectTransparentBackground(state.render, platform);
+                                                            DrawView(state, platform);
+                                                            VisitTheHallway(state, platform);
+                                                            ToggleBlending(state.render, platform);
+                                                        },
+                                                        true},
+                                           SequenceCase{"FiltersAndResolutions", "--filter 1",
+                                                        [](AppState& state, Platform& platform) {
+                                                            for (int i = 0; i < 5; ++i)
+                                                                NextFilter(state.render, platform);
+                                                            SelectWallResolution(state, platform, Res1024);
+                                                            DrawView(state, platform);
+                                                            SelectWallResolution(state, platform, Res640);
+                                                        },
+                                                        false}),
+                         [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillane

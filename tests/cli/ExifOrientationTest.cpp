@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kCell = 16;  // one flat 16 x 16 cell per letter: its JPEG blocks decode exactly
 const std::map<char, std::array<std::uint8_t, 3>> kCellColours = {
-    {'A', {200, 30, 30}}, {'B', {30, 200, 30}},  {'C', {30, 30, 200}},
+    {'A', {200, 30, 30}},  {'B', {30, 200, 30}},  {'C', {30, 30, 200}},
     {'D', {220, 220, 40}}, {'E', {200, 40, 200}}, {'F', {40, 200, 200}},
 };
 
@@ -56,11 +56,22 @@ Bytes CellJpeg(const std::string& grid) {
 // An APP1 segment with a big-endian EXIF block whose first folder holds the Orientation tag; with
 // `broken`, the folder's offset points past the block's end.
 Bytes ExifSegment(int orientation, bool broken = false) {
-    const Bytes payload = {'E', 'x', 'i', 'f', 0, 0,                              // EXIF header
-                           'M', 'M', 0, 42, 0, 0, 0, broken ? std::uint8_t(200) : std::uint8_t(8),  // TIFF header
-                           0, 1,                                                     // one entry
-                           0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0,  // Orientation, SHORT
-                           0, 0, 0, 0};                                              // no next folder
+    const Bytes payload = {'E',  'x',
+                           'i',  'f',
+                           0,    0,  // EXIF header
+                           'M',  'M',
+                           0,    42,
+                           0,    0,
+                           0,    broken ? std::uint8_t(200) : std::uint8_t(8),  // TIFF header
+                           0,    1,                                             // one entry
+                           0x01, 0x12,
+                           0,    3,
+                           0,    0,
+                           0,    1,
+                           0,    std::uint8_t(orientation),
+                           0,    0,  // Orientation, SHORT
+                           0,    0,
+                           0,    0};  // no next folder
     Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)};
     segment.insert(segment.end(), payload.begin(), payload.end());
     return segment;
@@ -103,15 +114,16 @@ TEST(ExifOrientation, EachOfTheEightWaysGivesTheSheetsOfTheUprightPicture) {
             << "orientation " << orientation;
     // check-picture says the orientation was applied, and gives the upright sides.
     const test::CliRun checked = test::RunQuillaneIn(dir, "check-picture --json orientation6.jpg upright.jpg");
-    EXPECT_NE(checked.output.find("\"width\": 48, \"height\": 32, \"exifOrientation\": 6, \"orientationApplied\": true"),
-              std::string::npos)
+    EXPECT_NE(
+        checked.output.find("\"width\": 48, \"height\": 32, \"exifOrientation\": 6, \"orientationApplied\": true"),
+        std::string::npos)
         << checked.output;
     EXPECT_NE(checked.output.find("\"exifOrientation\": 1, \"orientationApplied\": false"), std::string::npos)
         << checked.output;
     // The stored pictures differ, so the comparison can fail.
     Write(dir / "untagged.jpg", CellJpeg(stored[6]));
-    ASSERT_EQ(test::RunQuillaneIn(dir, "render -q -r 640 -c " + Quoted(test::SourceDir() / "data/config.txt") +
-                                           " untagged.jpg")
+    ASSERT_EQ(test::RunQuillaneIn(
+                  dir, "render -q -r 640 -c " + Quoted(test::SourceDir() / "data/config.txt") + " untagged.jpg")
                   .status,
               0);
     EXPECT_NE(test::FileBytes(dir / "untagged_640.png"), upright);

@@ -19,7 +19,9 @@ using test::Quoted;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class RenderPictureFiles : public ::testing::Test {
 protected:
@@ -59,8 +61,9 @@ TEST_F(RenderPictureFiles, BombsAreRefusedInOneLineEachAndTheOthersRendered) {
 TEST_F(RenderPictureFiles, MaxPixelsMovesTheBudget) {
     const test::CliRun refused = Render("-r 640 --max-pixels 3071 brick.bmp");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(Contains(refused.output, "brick.bmp: too large: 64 \u00d7 48 is 3,072 pixels, more than the 3,071 "
-                                         "pixels allowed (--max-pixels 3072 renders it)"))
+    EXPECT_TRUE(Contains(refused.output,
+                         "brick.bmp: too large: 64 \u00d7 48 is 3,072 pixels, more than the 3,071 "
+                         "pixels allowed (--max-pixels 3072 renders it)"))
         << refused.output;
     EXPECT_FALSE(fs::exists(dir_ / "brick_640.png"));
     const test::CliRun allowed = Render("-r 640 --max-pixels 3072 brick.bmp");
@@ -97,8 +100,8 @@ TEST_F(RenderPictureFiles, MetadataOfALatin1NameIsValidJson) {
     const fs::path json = dir_ / "caf\xE9_640.json";
     ASSERT_TRUE(fs::exists(json));
     const test::CliRun parsed = test::RunProgramIn(
-        "python3", dir_, "-c 'import json, sys; print(json.load(open(sys.argv[1], \"rb\"))[\"image\"][\"file\"])' " +
-                             Quoted(json));
+        "python3", dir_,
+        "-c 'import json, sys; print(json.load(open(sys.argv[1], \"rb\"))[\"image\"][\"file\"])' " + Quoted(json));
     EXPECT_EQ(parsed.status, 0) << parsed.output;
     EXPECT_EQ(parsed.output, "caf\u00e9_640.png\n");
 }

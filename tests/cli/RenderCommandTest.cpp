@@ -23,7 +23,9 @@ using test::Quoted;
 
 namespace {
 
-fs::path BundledConfig() { return test::SourceDir() / "data" / "config.txt"; }
+fs::path BundledConfig() {
+    return test::SourceDir() / "data" / "config.txt";
+}
 const fs::path kPaletteFixture = test::SourceDir() / "tests/fixtures/palettes/sixteen.pal";
 
 // A picture of random pixels, so that any difference in the drawing shows in the sheets.
@@ -37,7 +39,9 @@ std::vector<std::uint8_t> Bytes(const fs::path& file) {
     return bytes ? *bytes : std::vector<std::uint8_t>{};
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class RenderCommand : public ::testing::Test {
 protected:
@@ -66,8 +70,10 @@ TEST(RenderArguments, GoodAndBadCommandLines) {
         {"--version", 0},
         {"render --help", 0},
         {"render" + config + " wall.bmp", 0},
-        {"render" + config + " -q -o out -f bmp -r 800,640 --filter 3 --background dark-green --light pink "
-                             "--lighting off --blending on --quality 80 -j 2 --metadata wall.bmp", 0},
+        {"render" + config +
+             " -q -o out -f bmp -r 800,640 --filter 3 --background dark-green --light pink "
+             "--lighting off --blending on --quality 80 -j 2 --metadata wall.bmp",
+         0},
         {"render" + config + " --out=out2 --format=jpg -r1024 -- wall.bmp", 0},
         {"render", 2},
         {"render" + config, 2},
@@ -166,9 +172,12 @@ TEST(RenderArguments, LayersOnlyNeedsALayerAndAFormatWithAlpha) {
     const Case cases[] = {
         {{"--layer", "door.png", "--layers-only", "x.png"}, "", kLayersOnlyNameTemplate},
         {{"--layers-only", "--layer", "door.png", "-f", "bmp", "--name", "{stem}_{res}", "x.png"}, "", "{stem}_{res}"},
-        {{"--layers-only", "x.png"}, "--layers-only needs at least one --layer: without layers the sheets would be empty", ""},
+        {{"--layers-only", "x.png"},
+         "--layers-only needs at least one --layer: without layers the sheets would be empty",
+         ""},
         {{"--layers-only", "--layer", "door.png", "-f", "jpg", "x.png"},
-         "--layers-only: JPEG cannot hold transparency; use -f png or -f bmp", ""},
+         "--layers-only: JPEG cannot hold transparency; use -f png or -f bmp",
+         ""},
         {{"--layers-only=yes", "--layer", "door.png", "x.png"}, "--layers-only takes no value", ""},
     };
     for (const Case& c : cases) {
@@ -200,12 +209,13 @@ TEST(RenderWithoutFog, WritesTheSheetItAlwaysHas) {
 // past the top-left corner. The layered sheets are those of the composite, byte for byte.
 TEST(RenderLayers, SheetsAreThoseOfThePictureWithTheLayersPaintedOn) {
     const fs::path dir = test::MakeTempDir();
-    test::CliRun made = test::RunProgramIn("python3", dir, Quoted(test::SourceDir() / "tests" / "cli" / "compose-layers.py") + " .");
+    test::CliRun made =
+        test::RunProgramIn("python3", dir, Quoted(test::SourceDir() / "tests" / "cli" / "compose-layers.py") + " .");
     ASSERT_EQ(made.status, 0) << made.output;
     const std::string render = "render -q -c " + Quoted(BundledConfig()) + " ";
     ASSERT_EQ(test::RunQuillaneIn(dir, render + "composite.bmp").status, 0);
-    test::CliRun layered =
-        test::RunQuillaneIn(dir, render + "--metadata --layer door.png --layer crack.png@40,12 --layer patch.bmp@-3,-2 wall.bmp");
+    test::CliRun layered = test::RunQuillaneIn(
+        dir, render + "--metadata --layer door.png --layer crack.png@40,12 --layer patch.bmp@-3,-2 wall.bmp");
     ASSERT_EQ(layered.status, 0) << layered.output;
     for (const char* width : {"640", "800", "1024"}) {
         EXPECT_EQ(Bytes(dir / ("wall+door+crack+patch_" + std::string(width) + ".png")),
@@ -221,26 +231,30 @@ TEST(RenderLayers, SheetsAreThoseOfThePictureWithTheLayersPaintedOn) {
                          "  ],\n"));
 
     // The run's summary records the layers asked for and where each went on the picture.
-    test::CliRun summary = test::RunQuillaneIn(
-        dir, render + "-r 640 -o json --json --layer door.png --layer crack.png@40,12 wall.bmp");
+    test::CliRun summary =
+        test::RunQuillaneIn(dir, render + "-r 640 -o json --json --layer door.png --layer crack.png@40,12 wall.bmp");
     ASSERT_EQ(summary.status, 0) << summary.output;
     std::string compact = summary.output;
     std::erase_if(compact, [](char c) { return c == ' ' || c == '\n'; });
-    EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","centred":true},{"file":"crack.png","x":40,"y":12}])"))
+    EXPECT_TRUE(
+        Contains(compact, R"("layers":[{"file":"door.png","centred":true},{"file":"crack.png","x":40,"y":12}])"))
         << summary.output;
     EXPECT_TRUE(Contains(compact, R"("layers":[{"file":"door.png","width":20,"height":30,"x":22,"y":9},)"
                                   R"({"file":"crack.png","width":30,"height":10,"x":40,"y":12}])"))
         << summary.output;
 
     // Names from the template, and layers that cannot be laid, each named with its picture.
-    ASSERT_EQ(test::RunQuillaneIn(dir, render + "-r 640 --name '{layers}-{stem}_{res}' --layer door.png wall.bmp").status, 0);
+    ASSERT_EQ(
+        test::RunQuillaneIn(dir, render + "-r 640 --name '{layers}-{stem}_{res}' --layer door.png wall.bmp").status, 0);
     EXPECT_TRUE(fs::exists(dir / "door-wall_640.png"));
     test::CliRun refused = test::RunQuillaneIn(
         dir, render + "-r 640 -o refused --layer composite.bmp --layer door.png@64,0 wall.bmp door.png");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_TRUE(Contains(refused.output, "wall.bmp: the layer door.png at 64,0 lies wholly outside the picture (64 x 48)"))
+    EXPECT_TRUE(
+        Contains(refused.output, "wall.bmp: the layer door.png at 64,0 lies wholly outside the picture (64 x 48)"))
         << refused.output;
-    EXPECT_TRUE(Contains(refused.output, "door.png: the layer composite.bmp (64 x 48) is larger than the picture (20 x 30)"))
+    EXPECT_TRUE(
+        Contains(refused.output, "door.png: the layer composite.bmp (64 x 48) is larger than the picture (20 x 30)"))
         << refused.output;
     test::CliRun missing = test::RunQuillaneIn(dir, render + "-r 640 -o refused --layer nowhere.png wall.bmp");
     EXPECT_EQ(missing.status, 1);
@@ -337,7 +351,8 @@ TEST_F(RenderCommand, PaletteSheetsAreIndexedInThePalettesOrderWhateverTheJobs) 
                 for (std::uint32_t column = 0; column < decoded->Width; ++column) {
                     const std::uint8_t* p = decoded->At(column, row);
                     const PaletteColour colour{p[0], p[1], p[2]};
-                    ASSERT_NE(std::find(palette->colours.begin(), palette->colours.end(), colour), palette->colours.end())
+                    ASSERT_NE(std::find(palette->colours.begin(), palette->colours.end(), colour),
+                              palette->colours.end())
                         << column << "," << row;
                 }
             }
@@ -348,7 +363,9 @@ TEST_F(RenderCommand, PaletteSheetsAreIndexedInThePalettesOrderWhateverTheJobs) 
     // exactly the pixels the full-colour sheet leaves clear take it.
     ASSERT_EQ(Render("-q --background transparent -r 640 -o clear brick.bmp").status, 0);
     ASSERT_EQ(Render("-q --background transparent --palette " + Quoted(kPaletteFixture) +
-                     " --dither floyd-steinberg -r 640 -o clearpal brick.bmp").status, 0);
+                     " --dither floyd-steinberg -r 640 -o clearpal brick.bmp")
+                  .status,
+              0);
     const Result<TGLBMP> clear = LoadPicture(dir_ / "clear" / "brick_640.png");
     const Result<TGLBMP> clearPalette = LoadPicture(dir_ / "clearpal" / "brick_640.png");
     ASSERT_TRUE(clear.ok() && clearPalette.ok());
@@ -376,7 +393,9 @@ TEST_F(RenderCommand, DecalSheetsInAPaletteAreClearWhereTheyAreMostlyClear) {
     ASSERT_TRUE(SavePicture(test::NoisePicture(24, 20, 7, PixelLayout::Rgba), dir_ / "sign.png"));
     ASSERT_EQ(Render("-q --layers-only --layer sign.png -r 640 --metadata -o decal brick.bmp").status, 0);
     ASSERT_EQ(Render("-q --layers-only --layer sign.png -r 640 --palette " + Quoted(kPaletteFixture) +
-                     " -o decalpal brick.bmp").status, 0);
+                     " -o decalpal brick.bmp")
+                  .status,
+              0);
     const Result<TGLBMP> decal = LoadPicture(dir_ / "decal" / "brick+sign_decals_640.png");
     const Result<TGLBMP> inPalette = LoadPicture(dir_ / "decalpal" / "brick+sign_decals_640.png");
     ASSERT_TRUE(decal.ok() && inPalette.ok());
@@ -401,8 +420,9 @@ TEST_F(RenderCommand, MetadataCarriesTheEngineLayoutOfTheSheet) {
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(Contains(json, "\"image\": {\"file\": \"brick_800.png\", \"width\": 248, \"height\": 528}")) << json;
     EXPECT_TRUE(Contains(json, "\"sheet\": {\"width\": 248, \"height\": 528}")) << json;
-    EXPECT_TRUE(Contains(json, "\"E3\": {\"rect\": {\"left\": 78, \"top\": 322, \"right\": 246, \"bottom\": 523}, "
-                               "\"offset\": {\"x\": 0, \"y\": 60}}"))
+    EXPECT_TRUE(Contains(json,
+                         "\"E3\": {\"rect\": {\"left\": 78, \"top\": 322, \"right\": 246, \"bottom\": 523}, "
+                         "\"offset\": {\"x\": 0, \"y\": 60}}"))
         << json;
     EXPECT_TRUE(Contains(json, "{\"x\": 240, \"y\": 0},\n")) << json;  // viewport coordinate 6
 }
@@ -433,10 +453,9 @@ TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
     ASSERT_EQ(Render("-q -o green -r 640 --palette green.hex --guides brick.bmp").status, 0);
     TGLBMP guides;
     ASSERT_TRUE(test::LoadInto(guides, dir_ / "green" / "brick_640_guides.png"));
-    EXPECT_EQ(guides.Pixels,
-              RasteriseGuides(LayOutGuides(Res640, static_cast<int>(guides.Width), static_cast<int>(guides.Height),
-                                           {0, 255, 0}))
-                  .Pixels);
+    EXPECT_EQ(guides.Pixels, RasteriseGuides(LayOutGuides(Res640, static_cast<int>(guides.Width),
+                                                          static_cast<int>(guides.Height), {0, 255, 0}))
+                                 .Pixels);
 }
 
 // Our own transparent BMP sheets read back with their alpha: the PNG sheets' pixels exactly.
@@ -494,8 +513,9 @@ TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {
     // A size limit makes every sheet of a picture fail alike, and is no reason to die.
     test::CliRun limited = Render("-o out brick.bmp", "ulimit -f 1");
     EXPECT_EQ(limited.status, 1) << limited.output;
-    EXPECT_TRUE(Contains(limited.output, "out/brick_640.png: File too large (also out/brick_800.png, "
-                                         "out/brick_1024.png)\n"))
+    EXPECT_TRUE(Contains(limited.output,
+                         "out/brick_640.png: File too large (also out/brick_800.png, "
+                         "out/brick_1024.png)\n"))
         << limited.output;
     EXPECT_TRUE(Contains(limited.output, "0 sheets of 0 pictures written to out/ in ")) << limited.output;
     EXPECT_TRUE(Contains(limited.output, "; 1 picture failed\n")) << limited.output;
@@ -529,12 +549,23 @@ TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {
 
 TEST_F(RenderCommand, AnInterruptedRenderLeavesNoTemporaryFile) {
     // Enough pictures that a sheet is caught while it is being written.
-    std::vector<std::string> arguments = {test::ExecutablePath().string(), "render", "-c", BundledConfig().string(),
-                                          "-q", "-j", "1", "-f", "bmp", "-o", "out"};
+    std::vector<std::string> arguments = {test::ExecutablePath().string(),
+                                          "render",
+                                          "-c",
+                                          BundledConfig().string(),
+                                          "-q",
+                                          "-j",
+                                          "1",
+                                          "-f",
+                                          "bmp",
+                                          "-o",
+                                          "out"};
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".bmp";
-        if (i < 2) WriteNoisePicture(dir_ / name, 512, 512, 10 + i);
-        else fs::copy_file(dir_ / ("big" + std::to_string(i % 2) + ".bmp"), dir_ / name);
+        if (i < 2)
+            WriteNoisePicture(dir_ / name, 512, 512, 10 + i);
+        else
+            fs::copy_file(dir_ / ("big" + std::to_string(i % 2) + ".bmp"), dir_ / name);
         arguments.push_back(name);
     }
     const pid_t child = ::fork();

@@ -46,8 +46,8 @@ TEST(RenderWatch, RendersAChangedPictureAgainUntilInterrupted) {
 
     const std::string exe = test::ExecutablePath().string();
     const std::string config = (test::SourceDir() / "data" / "config.txt").string();
-    std::vector<std::string> words = {exe, "render", "--watch", "-q", "-r", "640", "-f", "bmp",
-                                      "-c", config, "-o", dir.string(), picture.string()};
+    std::vector<std::string> words = {exe,   "render", "--watch", "-q", "-r",         "640",           "-f",
+                                      "bmp", "-c",     config,    "-o", dir.string(), picture.string()};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -80,7 +80,9 @@ protected:
         }
         ASSERT_TRUE(SavePicture(layer, file));
     }
-    fs::path Picture() const { return fs::temp_directory_path() / ("quillane-gui-" + std::to_string(getpid()) + ".png"); }
+    fs::path Picture() const {
+        return fs::temp_directory_path() / ("quillane-gui-" + std::to_string(getpid()) + ".png");
+    }
 
     // Whether, within a generous limit, at least a hundredth of the window shows the colour that
     // `matches` picks: the sheet's wall pieces in the picture's colour.
@@ -98,8 +100,12 @@ private:
     std::string ProgramArgument() const override { return Picture().string(); }
 };
 
-bool Red(std::uint32_t pixel) { return (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) < 40 && (pixel & 0xFF) < 40; }
-bool Blue(std::uint32_t pixel) { return (pixel & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel >> 8 & 0xFF) < 40; }
+bool Red(std::uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) < 40 && (pixel & 0xFF) < 40;
+}
+bool Blue(std::uint32_t pixel) {
+    return (pixel & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel >> 8 & 0xFF) < 40;
+}
 
 TEST_F(DesktopWithPictureTest, ShowsTheSheetOfTheGivenPictureAndFollowsItsSaves) {
     const X11Session::WindowId window = WaitForMainWindow();
@@ -112,7 +118,9 @@ TEST_F(DesktopWithPictureTest, ShowsTheSheetOfTheGivenPictureAndFollowsItsSaves)
     fs::remove(Picture());
 }
 
-bool Green(std::uint32_t pixel) { return (pixel >> 8 & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel & 0xFF) < 40; }
+bool Green(std::uint32_t pixel) {
+    return (pixel >> 8 & 0xFF) > 200 && (pixel >> 16 & 0xFF) < 40 && (pixel & 0xFF) < 40;
+}
 
 // How many pixels of the 640 sheet `quillane render` makes of `picture` with `layer` show the
 // colour `matches` picks; -1 when it made none.
@@ -120,8 +128,8 @@ long RenderedCount(const fs::path& picture, const fs::path& layer, const fs::pat
                    bool (*matches)(std::uint32_t)) {
     const fs::path out = folder / "rendered";
     const std::string command = test::ExecutablePath().string() + " render -q -r 640 -c " +
-                                (test::ExecutablePath().parent_path() / "data" / "config.txt").string() +
-                                " --layer " + layer.string() + " -o " + out.string() + " " + picture.string();
+                                (test::ExecutablePath().parent_path() / "data" / "config.txt").string() + " --layer " +
+                                layer.string() + " -o " + out.string() + " " + picture.string();
     if (std::system(command.c_str()) != 0) return -1;
     const Result<TGLBMP> sheet =
         LoadPicture(out / (picture.stem().string() + "+" + layer.stem().string() + "_640.png"));
@@ -149,8 +157,8 @@ TEST_F(DesktopWithPictureTest, AnAddedLayerIsFollowedWhenItIsSavedAgain) {
     ASSERT_EQ(std::system(choose.c_str()), 0);
     const X11Session::WindowId dialog = WaitForWindow("Open");
     ASSERT_NE(dialog, 0u) << "the Add Layer dialog did not appear";
-    const std::string type = "xdotool windowfocus --sync " + std::to_string(dialog) +
-                             " key ctrl+a type --delay 20 '" + layer.string() + "'";
+    const std::string type =
+        "xdotool windowfocus --sync " + std::to_string(dialog) + " key ctrl+a type --delay 20 '" + layer.string() + "'";
     ASSERT_EQ(std::system(type.c_str()), 0);
     ASSERT_EQ(std::system("xdotool key Return"), 0);
 
@@ -205,8 +213,7 @@ TEST_F(DesktopRunTest, FileExitFromTheMenuBarEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
     // Alt+F opens the File menu by its mnemonic, E chooses "&Exit".
-    const std::string choose =
-        "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f e";
+    const std::string choose = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f e";
     ASSERT_EQ(std::system(choose.c_str()), 0);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }

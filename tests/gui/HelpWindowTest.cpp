@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -96,8 +96,8 @@ TEST_F(HelpWindowTest, LooksAsDescribedAndCoversTheScreenWithoutBeingMaximised) 
         // Qt learns where the window manager put the frame from its notifications, a moment later.
         const bool fits = QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000);
         const QRect frame = window.frameGeometry();
-        EXPECT_TRUE(fits) << frame.width() << " x " << frame.height() << " at (" << frame.x() << ", "
-                                          << frame.y() << ")";
+        EXPECT_TRUE(fits) << frame.width() << " x " << frame.height() << " at (" << frame.x() << ", " << frame.y()
+                          << ")";
         EXPECT_GE(window.frameGeometry().width(), area.width() - 2);
         EXPECT_GE(window.frameGeometry().height(), area.height() - 2);
         const QRect button(window.ExitButton()->mapToGlobal(QPoint(0, 0)), window.ExitButton()->size());

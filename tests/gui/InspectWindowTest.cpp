@@ -33,7 +33,8 @@ bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP&
     const int sheetWidth = static_cast<int>(sheet.Width);
     const int sheetHeight = static_cast<int>(sheet.Height);
     auto shows = [&](std::uint32_t shown, int x, int y) {  // y from the top
-        const std::uint8_t* p = sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sheetHeight - 1 - y));
+        const std::uint8_t* p =
+            sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sheetHeight - 1 - y));
         if (sheet.Layout == PixelLayout::Rgba && p[3] == 0) return shown == 0x999999 || shown == 0xCCCCCC;
         return shown == (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
     };
@@ -54,14 +55,16 @@ bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP&
 // What the user chooses before View Options, Inspect Sheets.
 struct InspectCase {
     const char* name;
-    std::string keys;        // typed into the main window first, if any
-    std::string dialog;      // a file dialog those keys open, answered with `answer`
+    std::string keys;    // typed into the main window first, if any
+    std::string dialog;  // a file dialog those keys open, answered with `answer`
     std::string answer;
-    int bitsPerPixel;        // of the quick-saved files
-    bool clearPixels;        // the saved sheets have transparent pixels
+    int bitsPerPixel;  // of the quick-saved files
+    bool clearPixels;  // the saved sheets have transparent pixels
 };
 
-void PrintTo(const InspectCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const InspectCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InspectWindow : public ::testing::TestWithParam<InspectCase> {};
 
@@ -94,8 +97,8 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     if (!c.dialog.empty()) {
         const X11Session::WindowId dialog = test::WaitForWindow(x11, running, c.dialog);
         ASSERT_NE(dialog, 0u) << "the " << c.dialog << " dialog did not appear";
-        const std::string answer = "xdotool windowfocus --sync " + std::to_string(dialog) +
-                                   " key ctrl+a type --delay 20 '" + c.answer + "'";
+        const std::string answer =
+            "xdotool windowfocus --sync " + std::to_string(dialog) + " key ctrl+a type --delay 20 '" + c.answer + "'";
         ASSERT_EQ(std::system(answer.c_str()), 0);
         ASSERT_EQ(std::system("xdotool key Return"), 0);
         for (auto end = std::chrono::steady_clock::now() + 20s;
@@ -110,8 +113,7 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
 
     std::vector<TGLBMP> sheets;
     for (int resolution : kWallResolutionValues) {
-        const fs::path saved =
-            folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
+        const fs::path saved = folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
         for (auto end = std::chrono::steady_clock::now() + 20s;
              !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
             std::this_thread::sleep_for(100ms);

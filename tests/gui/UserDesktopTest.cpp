@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <iterator>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "fixtures/TestPaths.h"
 #include "gui/ProgramWindow.h"
@@ -86,9 +86,7 @@ protected:
         folder = test::MakeTempDir();
         executable = test::CopyProgram(folder);
     }
-    void Start(const std::string& environment = {}) {
-        program.emplace(folder, environment, std::string(), executable);
-    }
+    void Start(const std::string& environment = {}) { program.emplace(folder, environment, std::string(), executable); }
     // The configuration's window size (the bundled one asks for 1024 x 768).
     void SetWindowSize(int width, int height) {
         std::ifstream in(folder / "data" / "config.txt");
@@ -345,8 +343,8 @@ TEST(NoDisplay, SaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
     const Case cases[] = {
         {"-u WAYLAND_DISPLAY", "quillane: no display found" + tail},
         {"WAYLAND_DISPLAY=gone XDG_RUNTIME_DIR=" + runtime.string(),
-         "quillane: the Wayland display " + (runtime / "gone").string() +
-             " does not answer and no X server was found" + tail},
+         "quillane: the Wayland display " + (runtime / "gone").string() + " does not answer and no X server was found" +
+             tail},
         {"QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=" + (runtime / "gone").string(),
          "quillane: the Wayland display " + (runtime / "gone").string() + " does not answer" + tail},
     };

@@ -17,8 +17,8 @@ std::vector<long> Cardinals(Display* display, Window window, const char* propert
     unsigned long got = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, count, False, XA_CARDINAL,
-                           &type, &format, &got, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, count, False, XA_CARDINAL, &type,
+                           &format, &got, &remaining, &data) == Success &&
         data) {
         // Xlib hands 32-bit values out as longs.
         if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + got);

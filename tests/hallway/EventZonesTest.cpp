@@ -39,8 +39,8 @@ std::vector<std::string> Captions(const ScriptedPlatform& platform) {
 }
 
 TEST(CheckEventZones, OverlappingZonesFireOnceEachInFileOrderAndReleaseTheMovementKeys) {
-    WorldFiles maze = Zones({Zone(-1, -1, 1, 1, "Second in file", "B"), Zone(5, 5, 6, 6, "Elsewhere"),
-                             Zone(-2, -2, 2, 2, "Third", "")});
+    WorldFiles maze = Zones(
+        {Zone(-1, -1, 1, 1, "Second in file", "B"), Zone(5, 5, 6, 6, "Elsewhere"), Zone(-2, -2, 2, 2, "Third", "")});
     maze.EventZones.insert(maze.EventZones.begin(), Zone(-0.5f, -0.5f, 0.5f, 0.5f, "First", "Hello <b>"));
     ScriptedPlatform platform;
     KeyState keys{};

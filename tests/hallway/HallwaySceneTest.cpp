@@ -29,13 +29,10 @@ TEST(SplitQuads, KeepsEveryRangeWithinTheQuadsThatExist) {
         QuadRange expectFloors, expectCeilings, expectWalls;
     };
     const Case cases[] = {
-        {2, 3, 10, {0, 2}, {2, 5}, {5, 10}},
-        {1, 1, 0, {0, 0}, {0, 0}, {0, 0}},  // an empty world file
-        {2, 3, 5, {0, 2}, {2, 5}, {5, 5}},  // floors and ceilings, no walls
-        {8, 8, 10, {0, 8}, {8, 10}, {10, 10}},
-        {-2, 3, 10, {0, 0}, {0, 1}, {1, 10}},
-        {3, -2, 10, {0, 3}, {3, 3}, {1, 10}},
-        {-5, -5, 4, {0, 0}, {0, 0}, {0, 4}},
+        {2, 3, 10, {0, 2}, {2, 5}, {5, 10}},       {1, 1, 0, {0, 0}, {0, 0}, {0, 0}},  // an empty world file
+        {2, 3, 5, {0, 2}, {2, 5}, {5, 5}},                                             // floors and ceilings, no walls
+        {8, 8, 10, {0, 8}, {8, 10}, {10, 10}},     {-2, 3, 10, {0, 0}, {0, 1}, {1, 10}},
+        {3, -2, 10, {0, 3}, {3, 3}, {1, 10}},      {-5, -5, 4, {0, 0}, {0, 0}, {0, 4}},
         {kHuge, kHuge, 4, {0, 4}, {4, 4}, {4, 4}},
     };
     for (const Case& c : cases) {
@@ -152,7 +149,8 @@ TEST_F(HallwayFrame, FogFadesWallsWithTheirDistanceAsOnTheSheets) {
         DrawHallway(FrontWallAt(distance), Viewer{}, slots_, 0);
         const double kept = std::clamp((fog.end - distance) / (fog.end - fog.start), 0.0f, 1.0f);
         const Rgb seen = Pixel(kWidth / 2, kHeight / 2);
-        for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(seen[channel], kWall[channel] * kept, 1.0) << distance;
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], kWall[channel] * kept, 1.0) << distance;
     }
 
     // The sheet's middle front wall H3, drawn with the same wall, and the maze's wall at its distance.
@@ -166,8 +164,9 @@ TEST_F(HallwayFrame, FogFadesWallsWithTheirDistanceAsOnTheSheets) {
     BuildWallTextures(sheetSlots, picture);
     const Result<TGLBMP> sheet = RenderSheet(config, Res640, sheetSlots, 0);
     ASSERT_TRUE(sheet);
-    const std::uint8_t* onSheet = sheet->At(static_cast<std::uint32_t>(middle.x + middle.width / 2),
-                                            sheet->Height - 1 - static_cast<std::uint32_t>(middle.y + middle.height / 2));
+    const std::uint8_t* onSheet =
+        sheet->At(static_cast<std::uint32_t>(middle.x + middle.width / 2),
+                  sheet->Height - 1 - static_cast<std::uint32_t>(middle.y + middle.height / 2));
     ResizeHallway(kWidth, kHeight);
     DrawHallway(FrontWallAt(static_cast<float>(FogDistanceOfFrontWall(Res640, middle.height))), Viewer{}, slots_, 0);
     const Rgb inMaze = Pixel(kWidth / 2, kHeight / 2);

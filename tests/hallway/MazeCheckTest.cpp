@@ -15,8 +15,7 @@ struct Expected {
 
 TEST(CheckMaze, WarnsOfWhatWillSurpriseAMazeAuthor) {
     std::filesystem::path folder = test::WriteMaze(
-        "NUMFLOORS 1\nnumceilings 1\n0 0 0 0 0\n1 0\n1 0 1 1 1\n0 0 1 0 1\n9 9 9 9 9\n",
-        "1 1 2 2\n5 5 1 1\n",
+        "NUMFLOORS 1\nnumceilings 1\n0 0 0 0 0\n1 0\n1 0 1 1 1\n0 0 1 0 1\n9 9 9 9 9\n", "1 1 2 2\n5 5 1 1\n",
         "1.2 1.2 1.8 1.8\nReached|fine\n10 10 11 11\nFar away\n3 3 2 2\n/Swapped|zone\nSwapped|zone\n");
     WorldFiles maze;
     WorldLoadReport report;
@@ -65,12 +64,13 @@ TEST(CheckMaze, WarnsOfAWallThatAWalkerSeesMirrored) {
     // One cell with three walls around its walker: the left one reads right, the right one is
     // mirrored, the far one is turned upside down (not mirrored). A mirrored wall out of reach
     // is nobody's concern.
-    std::filesystem::path folder = test::WriteMaze("NUMFLOORS 0\nNUMCEILINGS 0\n"
-                                                   "-0.5 0 0.5 0 0\n-0.5 0 -0.5 1 0\n-0.5 1 -0.5 1 1\n-0.5 1 0.5 0 1\n"
-                                                   "0.5 0 0.5 0 0\n0.5 0 -0.5 1 0\n0.5 1 -0.5 1 1\n0.5 1 0.5 0 1\n"
-                                                   "-0.5 0 -0.5 1 1\n0.5 0 -0.5 0 1\n0.5 1 -0.5 0 0\n-0.5 1 -0.5 1 0\n"
-                                                   "5.5 0 0.5 0 0\n5.5 0 -0.5 1 0\n5.5 1 -0.5 1 1\n5.5 1 0.5 0 1\n",
-                                                   "-0.3 -0.3 0.3 0.3\n", "");
+    std::filesystem::path folder = test::WriteMaze(
+        "NUMFLOORS 0\nNUMCEILINGS 0\n"
+        "-0.5 0 0.5 0 0\n-0.5 0 -0.5 1 0\n-0.5 1 -0.5 1 1\n-0.5 1 0.5 0 1\n"
+        "0.5 0 0.5 0 0\n0.5 0 -0.5 1 0\n0.5 1 -0.5 1 1\n0.5 1 0.5 0 1\n"
+        "-0.5 0 -0.5 1 1\n0.5 0 -0.5 0 1\n0.5 1 -0.5 0 0\n-0.5 1 -0.5 1 0\n"
+        "5.5 0 0.5 0 0\n5.5 0 -0.5 1 0\n5.5 1 -0.5 1 1\n5.5 1 0.5 0 1\n",
+        "-0.3 -0.3 0.3 0.3\n", "");
     WorldFiles maze;
     WorldLoadReport report;
     const Status loaded = LoadWorldFiles(folder, maze, &report);
@@ -80,8 +80,9 @@ TEST(CheckMaze, WarnsOfAWallThatAWalkerSeesMirrored) {
         if (note.text.find("mirrored") != std::string::npos) mirrored.push_back(note.text);
     }
     ASSERT_EQ(mirrored.size(), 1u);
-    EXPECT_EQ(mirrored[0], "wall quad 2 (quad 2 of the file, first corner (0.5, 0, 0.5)) shows the picture mirrored "
-                           "to a walker at (0, 0): reverse its U coordinates");
+    EXPECT_EQ(mirrored[0],
+              "wall quad 2 (quad 2 of the file, first corner (0.5, 0, 0.5)) shows the picture mirrored "
+              "to a walker at (0, 0): reverse its U coordinates");
 }
 
 // The generator's maze: every wall reads left to right from the corridor, left and right alike.

@@ -107,7 +107,7 @@ TEST(UpdateWalk, BobPhaseCyclesForwardAndBackward) {
         float phase;
     };
     const BobCase cases[] = {
-        {vk::Up, 9, 90},  {vk::Up, 36, 360}, {vk::Up, 37, 0},   {vk::Up, 38, 10},
+        {vk::Up, 9, 90},    {vk::Up, 36, 360}, {vk::Up, 37, 0},    {vk::Up, 38, 10},
         {vk::Down, 1, 359}, {vk::Down, 36, 9}, {vk::Down, 37, -1}, {vk::Down, 38, 359},
     };
     for (const BobCase& c : cases) {

@@ -65,18 +65,18 @@ struct LoadCase {
 constexpr const char* kQuad = "1 1 1 1 1\n2 2 2 2 2\n3 3 3 3 3\n4 4 4 4 4\n";
 constexpr const char* kQuadLoaded = "[1 1 1 1 1, 2 2 2 2 2, 3 3 3 3 3, 4 4 4 4 4]";
 
-std::string Joined(const char* a, const char* b) { return std::string(a) + b; }
+std::string Joined(const char* a, const char* b) {
+    return std::string(a) + b;
+}
 
 const LoadCase kCases[] = {
-    {"empty files: headers stay 1, nothing else",
-     "", "", "", "F1 C1", "", ""},
+    {"empty files: headers stay 1, nothing else", "", "", "", "F1 C1", "", ""},
     {"comments and blank lines anywhere, CR LF line ends",
      "/ maze\r\n\r\nNUMFLOORS 2\r\n// between the headers\r\nNUMCEILINGS 0\r\n"
      "1 2 3 4 5\r\n\r\n6 7 8 9 10\r\n/ inside a quad\r\n-1.5 0 2 0.25 1\r\n1e1 0 0 0 0\r\n",
      "/ rectangles\r\n-1 -2 3 4\r\n\r\n0.5 0.5 1.5 1.5\r\n",
      "// zones\r\n0 0 1 1\r\n/ between a zone and its text\r\n\r\nTreasure|You found the key\r\n",
-     "F2 C0 [1 2 3 4 5, 6 7 8 9 10, -1.5 0 2 0.25 1, 10 0 0 0 0]",
-     "(-1 -2 3 4)(0.5 0.5 1.5 1.5)",
+     "F2 C0 [1 2 3 4 5, 6 7 8 9 10, -1.5 0 2 0.25 1, 10 0 0 0 0]", "(-1 -2 3 4)(0.5 0.5 1.5 1.5)",
      "(0 0 1 1 'Treasure' 'You found the key')"},
     {"4n + 1 lines: the lone last line makes no quad",
      "NUMFLOORS 1\nNUMCEILINGS 0\n1 1 1 1 1\n2 2 2 2 2\n3 3 3 3 3\n4 4 4 4 4\n5 5 5 5 5\n", "", "",
@@ -90,30 +90,31 @@ const LoadCase kCases[] = {
     {"a header in the wrong letter case stays 1",
      "numfloors 2\nNUMCEILINGS 3\n1 1 1 1 1\n2 2 2 2 2\n3 3 3 3 3\n4 4 4 4 4\n", "", "",
      "F1 C3 [1 1 1 1 1, 2 2 2 2 2, 3 3 3 3 3, 4 4 4 4 4]", "", ""},
-    {"swapped headers both stay 1",
-     "NUMCEILINGS 3\nNUMFLOORS 2\n", "", "", "F1 C1", "", ""},
+    {"swapped headers both stay 1", "NUMCEILINGS 3\nNUMFLOORS 2\n", "", "", "F1 C1", "", ""},
     {"without headers the first two vertex lines are lost and the rest read out of step",
      "1 1 1 1 1\n2 2 2 2 2\n3 3 3 3 3\n4 4 4 4 4\n5 5 5 5 5\n6 6 6 6 6\n", "", "",
      "F1 C1 [3 3 3 3 3, 4 4 4 4 4, 5 5 5 5 5, 6 6 6 6 6]", "", ""},
     {"short lines take later fields from earlier lines of any file, zero before any",
-     "NUMFLOORS 1\nNUMCEILINGS 0\n7\n1 2 3 4 5\n8 9 x 1 1\n //a blank first: a data line\n",
-     "6\n", "x\nCap|Text\n",
+     "NUMFLOORS 1\nNUMCEILINGS 0\n7\n1 2 3 4 5\n8 9 x 1 1\n //a blank first: a data line\n", "6\n", "x\nCap|Text\n",
      "F1 C0 [7 0 0 0 0, 1 2 3 4 5, 8 9 3 4 5, 8 9 3 4 5]", "(6 9 3 4)", "(6 9 3 4 'Cap' 'Text')"},
-    {"blank lines at the end of bounds add a rectangle repeating the last; swapped corners load as written",
-     "", "1 2 3 4\r\n5 5 1 1\r\n\r\n", "", "F1 C1", "(1 2 3 4)(5 5 1 1)(5 5 1 1)", ""},
-    {"text lines split at the first '|' and drop every '|'; blank lines at the end add no zone",
-     "", "",
-     "0 0 1 1\nNo bar here\n0 0 1 1\na|b|c\n0 0 1 1\n|Hello\n0 0 1 1\nCaption only|\n\n// end\n",
-     "F1 C1", "",
+    {"blank lines at the end of bounds add a rectangle repeating the last; swapped corners load as written", "",
+     "1 2 3 4\r\n5 5 1 1\r\n\r\n", "", "F1 C1", "(1 2 3 4)(5 5 1 1)(5 5 1 1)", ""},
+    {"text lines split at the first '|' and drop every '|'; blank lines at the end add no zone", "", "",
+     "0 0 1 1\nNo bar here\n0 0 1 1\na|b|c\n0 0 1 1\n|Hello\n0 0 1 1\nCaption only|\n\n// end\n", "F1 C1", "",
      "(0 0 1 1 'No bar here' '')(0 0 1 1 'a' 'bc')(0 0 1 1 '' 'Hello')(0 0 1 1 'Caption only' '')"},
-    {"a text line beginning with '/' is a comment: the pairing shifts and the lone last line adds no zone",
-     "", "", "0 0 1 1\n/Secret|hidden\n2 2 3 3\nCap|Msg\n", "F1 C1", "", "(0 0 1 1 '2 2 3 3' '')"},
+    {"a text line beginning with '/' is a comment: the pairing shifts and the lone last line adds no zone", "", "",
+     "0 0 1 1\n/Secret|hidden\n2 2 3 3\nCap|Msg\n", "F1 C1", "", "(0 0 1 1 '2 2 3 3' '')"},
     {"a byte-order mark at the start of each file is skipped, so the first line still reads",
-     "\xEF\xBB\xBFNUMFLOORS 0\nNUMCEILINGS 0\n", "\xEF\xBB\xBF" "1 2 3 4\n", "\xEF\xBB\xBF" "5 6 7 8\nA|B\n",
+     "\xEF\xBB\xBFNUMFLOORS 0\nNUMCEILINGS 0\n",
+     "\xEF\xBB\xBF"
+     "1 2 3 4\n",
+     "\xEF\xBB\xBF"
+     "5 6 7 8\nA|B\n",
      "F0 C0", "(1 2 3 4)", "(5 6 7 8 'A' 'B')"},
-    {"event texts: UTF-8 stays, any other line is Windows-1252",
-     "", "", "0 0 1 1\nCaf\xC3\xA9|\xE2\x82\xAC 5\n0 0 1 1\nCaf\xE9|\x80 5, \x93quoted\x94\n",
-     "F1 C1", "", "(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5')(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5, \xE2\x80\x9Cquoted\xE2\x80\x9D')"},
+    {"event texts: UTF-8 stays, any other line is Windows-1252", "", "",
+     "0 0 1 1\nCaf\xC3\xA9|\xE2\x82\xAC 5\n0 0 1 1\nCaf\xE9|\x80 5, \x93quoted\x94\n", "F1 C1", "",
+     "(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5')(0 0 1 1 'Caf\xC3\xA9' '\xE2\x82\xAC 5, "
+     "\xE2\x80\x9Cquoted\xE2\x80\x9D')"},
 };
 
 class LoadWorldFilesCase : public ::testing::TestWithParam<LoadCase> {};

@@ -105,16 +105,17 @@ TEST(WallCoordinates, EachBlockIsTheEngineTableInConfigSyntax) {
             if (groups.empty() || groups.back() != GroupOf(key)) groups.push_back(GroupOf(key));
         }
         for (const EngineRow& row : kEngineTable) {
-            const std::string& expected =
-                resolution == Res640 ? row.at640 : resolution == Res800 ? row.at800 : row.at1024;
+            const std::string& expected = resolution == Res640   ? row.at640
+                                          : resolution == Res800 ? row.at800
+                                                                 : row.at1024;
             EXPECT_EQ(values[row.key], expected) << row.key;
         }
         EXPECT_EQ(groups, resolution == Res1024 ? groupOrder1024 : groupOrder640And800);
         EXPECT_TRUE(std::is_sorted(keysInOrder.begin() + 3, keysInOrder.begin() + 3 + kEnginePieceCount))
             << "rectangles A3 to P3";
     }
-    EXPECT_EQ(AllWallCoordinateBlocks(),
-              WallCoordinatesBlock(Res640) + "\n" + WallCoordinatesBlock(Res800) + "\n" + WallCoordinatesBlock(Res1024));
+    EXPECT_EQ(AllWallCoordinateBlocks(), WallCoordinatesBlock(Res640) + "\n" + WallCoordinatesBlock(Res800) + "\n" +
+                                             WallCoordinatesBlock(Res1024));
 }
 
 // The engine's rectangles and the sheets the bundled configuration draws must agree: the flat
@@ -148,8 +149,8 @@ TEST(WallCoordinates, BundledConfigurationDrawsTheEngineRectangles) {
 
 TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     std::vector<std::string> lines = Lines(KeysUsedText());
-    const std::vector<std::string> expectedStart = {
-        "[All Views]", "", "Escape      = Exits the program.", "F           = Switch to next filtering option."};
+    const std::vector<std::string> expectedStart = {"[All Views]", "", "Escape      = Exits the program.",
+                                                    "F           = Switch to next filtering option."};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expectedStart);
     EXPECT_EQ(lines[8], "O           = Open File");
     EXPECT_EQ(lines[9], "");

@@ -144,15 +144,18 @@ TEST(PngSuite, SmallGreySamplesAreScaledToFullRange) {
 
 // The good BMP Suite files beside their reference renderings.
 const std::map<std::string, std::string> kBmpSuiteGood = {
-    {"pal1.bmp", "pal1.png"},  {"pal1bg.bmp", "pal1bg.png"}, {"pal1wb.bmp", "pal1.png"},
-    {"pal4.bmp", "pal4.png"},  {"pal4rle.bmp", "pal4.png"},  {"pal8-0.bmp", "pal8.png"},
-    {"pal8.bmp", "pal8.png"},  {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
-    {"pal8os2.bmp", "pal8.png"}, {"pal8rle.bmp", "pal8.png"}, {"pal8topdown.bmp", "pal8.png"},
-    {"pal8v4.bmp", "pal8.png"}, {"pal8v5.bmp", "pal8.png"}, {"pal8w124.bmp", "pal8w124.png"},
-    {"pal8w125.bmp", "pal8w125.png"}, {"pal8w126.bmp", "pal8w126.png"},
+    {"pal1.bmp", "pal1.png"},           {"pal1bg.bmp", "pal1bg.png"},
+    {"pal1wb.bmp", "pal1.png"},         {"pal4.bmp", "pal4.png"},
+    {"pal4rle.bmp", "pal4.png"},        {"pal8-0.bmp", "pal8.png"},
+    {"pal8.bmp", "pal8.png"},           {"pal8nonsquare.bmp", "pal8nonsquare-e.png"},
+    {"pal8os2.bmp", "pal8.png"},        {"pal8rle.bmp", "pal8.png"},
+    {"pal8topdown.bmp", "pal8.png"},    {"pal8v4.bmp", "pal8.png"},
+    {"pal8v5.bmp", "pal8.png"},         {"pal8w124.bmp", "pal8w124.png"},
+    {"pal8w125.bmp", "pal8w125.png"},   {"pal8w126.bmp", "pal8w126.png"},
     {"rgb16-565.bmp", "rgb16-565.png"}, {"rgb16-565pal.bmp", "rgb16-565.png"},
-    {"rgb16.bmp", "rgb16.png"}, {"rgb24.bmp", "rgb24.png"}, {"rgb24pal.bmp", "rgb24.png"},
-    {"rgb32.bmp", "rgb24.png"}, {"rgb32bf.bmp", "rgb24.png"},
+    {"rgb16.bmp", "rgb16.png"},         {"rgb24.bmp", "rgb24.png"},
+    {"rgb24pal.bmp", "rgb24.png"},      {"rgb32.bmp", "rgb24.png"},
+    {"rgb32bf.bmp", "rgb24.png"},
 };
 
 TEST(BmpSuite, EveryGoodFileLoadsCloseToItsRendering) {
@@ -190,9 +193,11 @@ TEST(BmpSuite, GoodFilesGiveExactlyTheReferencePixels) {
 // plain 32-bit file with something in its unused byte stays opaque.
 TEST(BmpSuite, AlphaMasksGiveTheRenderingsTransparency) {
     const fs::path suite = test::TestDataDir() / "bmpsuite";
-    const std::pair<const char*, const char*> files[] = {
-        {"q/rgba32.bmp", "rgba32.png"}, {"q/rgba32h56.bmp", "rgba32.png"}, {"q/rgba32abf.bmp", "rgba32.png"},
-        {"q/rgba16-4444.bmp", "rgba16-4444.png"}, {"q/rgb32fakealpha.bmp", "rgb24.png"}};
+    const std::pair<const char*, const char*> files[] = {{"q/rgba32.bmp", "rgba32.png"},
+                                                         {"q/rgba32h56.bmp", "rgba32.png"},
+                                                         {"q/rgba32abf.bmp", "rgba32.png"},
+                                                         {"q/rgba16-4444.bmp", "rgba16-4444.png"},
+                                                         {"q/rgb32fakealpha.bmp", "rgb24.png"}};
     for (const auto& [name, reference] : files) {
         TGLBMP picture, rendering;
         ASSERT_TRUE(test::LoadInto(picture, suite / name)) << name;
@@ -242,15 +247,20 @@ TEST(JpegCorpus, WholeFilesLoadCloseToTheirReferencesAndBrokenOnesFail) {
     const fs::path folder = test::TestDataDir() / "jpeg";
     enum Outcome { kMatchesReference, kLoads, kFails };
     const std::map<std::string, Outcome> outcomes = {
-        {"jpg-size-33x33.jpg", kMatchesReference}, {"jpg-progressive.jpg", kMatchesReference},
-        {"jpg-gray.jpg", kMatchesReference},       {"jpg-cmyk-1.jpg", kMatchesReference},
-        {"restarts.jpg", kMatchesReference},       {"mjpeg.jpg", kMatchesReference},
-        {"non-interleaved-mcu.jpg", kMatchesReference}, {"extraneous-data.jpg", kMatchesReference},
+        {"jpg-size-33x33.jpg", kMatchesReference},
+        {"jpg-progressive.jpg", kMatchesReference},
+        {"jpg-gray.jpg", kMatchesReference},
+        {"jpg-cmyk-1.jpg", kMatchesReference},
+        {"restarts.jpg", kMatchesReference},
+        {"mjpeg.jpg", kMatchesReference},
+        {"non-interleaved-mcu.jpg", kMatchesReference},
+        {"extraneous-data.jpg", kMatchesReference},
         {"pil_sample_cmyk.jpg", kLoads},
         // Progressive, and stops where one of its scans ends: without its end marker the scans it
         // has make a whole picture of less detail, which the decoder cannot tell from a finished one.
         {"truncated_jpeg.jpg", kLoads},
-        {"missing-sos.jpg", kFails},               {"null_height.jpg", kFails},
+        {"missing-sos.jpg", kFails},
+        {"null_height.jpg", kFails},
         // 2048 x 2048 pixels in 239 bytes: arithmetic coding spends far less than a bit on a flat block.
         {"arithmetic-flat-2048.jpg", kLoads}};
     // Another decoder's rendering differs by a few levels where inverse transforms and chroma

@@ -23,9 +23,13 @@ Bytes Content(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void Put(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+void Put(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes AsBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 std::size_t EntriesIn(const fs::path& folder) {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
@@ -41,7 +45,6 @@ mode_t ModeOf(const fs::path& path) {
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
-
 
 }  // namespace
 

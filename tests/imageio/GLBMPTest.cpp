@@ -18,10 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-
 void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -61,12 +60,13 @@ TEST(ImageFormats, LoadsGoByContentAndSavesByExtension) {
     TGLBMP picture = Gradient(3, 2);
     ASSERT_TRUE(SavePicture(picture, dir / "wall.bmp"));
     const Bytes saved = test::FileBytes(dir / "wall.bmp");
-    for (const char* other : {"wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt"}) WriteAll(dir / other, saved);
+    for (const char* other : {"wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt"})
+        WriteAll(dir / other, saved);
     fs::create_directory(dir / "dir.bmp");
     WriteAll(dir / "dir.bmp" / "noextension", saved);
 
-    for (const char* name : {"wall.bmp", "wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt",
-                             "dir.bmp/noextension"}) {
+    for (const char* name :
+         {"wall.bmp", "wall.BMP", "wall.jpeg", "wall.Png", "wall", "v1.2.bmp.txt", "dir.bmp/noextension"}) {
         const Result<TGLBMP> loaded = LoadPicture(dir / name);
         ASSERT_TRUE(loaded) << name;
         EXPECT_EQ(loaded->Pixels, picture.Pixels) << name;
@@ -100,7 +100,6 @@ TEST(ImageFormats, AReadOnlyFileLoads) {
     EXPECT_TRUE(LoadPicture(file));
 }
 
-
 class AtomicSave : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
@@ -130,9 +129,8 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
     EXPECT_EQ(back->Height, 200u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png", ".jpg"), [](const auto& info) {
-    return std::string(info.param + 1);
-});
+INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png", ".jpg"),
+                         [](const auto& info) { return std::string(info.param + 1); });
 
 TEST(PngWriter, RoundTripsRowAndChannelOrder) {
     const fs::path file = test::MakeTempDir() / "odd.png";

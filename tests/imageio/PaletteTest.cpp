@@ -17,15 +17,19 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
-std::filesystem::path Fixture(const char* name) { return test::SourceDir() / "tests/fixtures/palettes" / name; }
+std::filesystem::path Fixture(const char* name) {
+    return test::SourceDir() / "tests/fixtures/palettes" / name;
+}
 
 // The colours every fixture holds, in their files' order.
-const std::vector<PaletteColour> kSixteen = {
-    {0, 0, 0},       {255, 255, 255}, {136, 0, 0},   {170, 255, 238}, {204, 68, 204},  {0, 204, 85},
-    {0, 0, 170},     {238, 238, 119}, {221, 136, 85}, {102, 68, 0},   {255, 119, 119}, {51, 51, 51},
-    {119, 119, 119}, {170, 255, 102}, {0, 136, 255}, {187, 187, 187}};
+const std::vector<PaletteColour> kSixteen = {{0, 0, 0},       {255, 255, 255}, {136, 0, 0},     {170, 255, 238},
+                                             {204, 68, 204},  {0, 204, 85},    {0, 0, 170},     {238, 238, 119},
+                                             {221, 136, 85},  {102, 68, 0},    {255, 119, 119}, {51, 51, 51},
+                                             {119, 119, 119}, {170, 255, 102}, {0, 136, 255},   {187, 187, 187}};
 
 TEST(PaletteFile, EachFormatGivesTheColoursInTheFilesOrder) {
     for (const char* name : {"sixteen.gpl", "sixteen.pal", "sixteen.hex", "sixteen.png"}) {
@@ -73,11 +77,13 @@ TEST(PaletteFile, ABadFileNamesTheLine) {
     } kCases[] = {
         {"no palette at all", "hello\nworld\n", "line 1: \"hello\" is not a palette header"},
         {"a bad hex colour", "ff0000\n00ff00\nzz0000\n", "line 3: \"zz0000\" is not an RRGGBB colour"},
-        {"a GIMP value over 255", "GIMP Palette\n# c\n1 2 3 one\n4 300 6 two\n", "line 4: \"4 300 6 two\" is not a colour"},
+        {"a GIMP value over 255", "GIMP Palette\n# c\n1 2 3 one\n4 300 6 two\n",
+         "line 4: \"4 300 6 two\" is not a colour"},
         {"a GIMP line of two numbers", "GIMP Palette\n1 2\n", "line 2:"},
         {"a JASC version", "JASC-PAL\n0200\n1\n0 0 0\n", "line 2: \"0200\" is not the JASC-PAL version 0100"},
         {"a JASC count over 256", "JASC-PAL\n0100\n300\n", "line 3: \"300\" is not a number of colours from 1 to 256"},
-        {"a JASC file short of its count", "JASC-PAL\n0100\n3\n0 0 0\n1 1 1\n", "line 5: the file ends after 2 of the 3"},
+        {"a JASC file short of its count", "JASC-PAL\n0100\n3\n0 0 0\n1 1 1\n",
+         "line 5: the file ends after 2 of the 3"},
         {"a JASC file past its count", "JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n", "line 5: more colours than the 1"},
         {"257 colours", ManyHexLines(257), "line 257: more than 256 colours"},
         {"only comments", "GIMP Palette\n# nothing\n", "holds no colours"},
@@ -114,13 +120,16 @@ struct Pixels {
     }
 };
 
-ColourPalette Sixteen() { return ColourPalette{kSixteen, std::nullopt}; }
+ColourPalette Sixteen() {
+    return ColourPalette{kSixteen, std::nullopt};
+}
 
 TEST(Quantise, WithoutDitheringEachPixelTakesItsNearestColourLowestIndexFirst) {
     const ColourPalette palette{{{0, 0, 0}, {255, 0, 0}, {0, 0, 0}, {250, 250, 250}}, std::nullopt};
     // Rows bottom first: the bottom row is near-black and pure red, the top one grey and white.
     const Pixels p{2, 2, 3, {10, 10, 10, 255, 0, 0, 200, 200, 200, 255, 255, 255}};
-    EXPECT_EQ(QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None), (std::vector<std::uint8_t>{0, 1, 3, 3}));
+    EXPECT_EQ(QuantisePixels(p.View(), p.IndexStride(), palette, Dither::None),
+              (std::vector<std::uint8_t>{0, 1, 3, 3}));
 }
 
 TEST(Quantise, TheSearchFindsWhatTryingEveryColourFinds) {

@@ -30,7 +30,8 @@ TGLBMP Filled(int width, int height, Rgba colour, bool withAlpha) {
 
 // A pixel counted from the top-left corner, alpha 255 for a picture without.
 Rgba At(const TGLBMP& picture, int column, int row) {
-    const std::uint8_t* p = picture.At(static_cast<std::uint32_t>(column), picture.Height - 1 - static_cast<std::uint32_t>(row));
+    const std::uint8_t* p =
+        picture.At(static_cast<std::uint32_t>(column), picture.Height - 1 - static_cast<std::uint32_t>(row));
     return {p[0], p[1], p[2], picture.Layout == PixelLayout::Rgba ? p[3] : std::uint8_t{255}};
 }
 
@@ -69,7 +70,7 @@ TEST(LayOver, PlacesCutsOffAndRefuses) {
     const Case cases[] = {
         {std::nullopt, 4, 3, LayerPlace{3, 2}, ""},  // centred, rounded towards the top-left
         {LayerPlace{0, 0}, 4, 3, LayerPlace{0, 0}, ""},
-        {LayerPlace{6, 5}, 4, 3, LayerPlace{6, 5}, ""},  // the bottom-right corner
+        {LayerPlace{6, 5}, 4, 3, LayerPlace{6, 5}, ""},      // the bottom-right corner
         {LayerPlace{-2, -1}, 4, 3, LayerPlace{-2, -1}, ""},  // partly outside: cut off
         {LayerPlace{8, 6}, 4, 3, LayerPlace{8, 6}, ""},
         {LayerPlace{9, 7}, 4, 3, LayerPlace{9, 7}, ""},  // one pixel left
@@ -97,8 +98,8 @@ TEST(LayOver, PlacesCutsOffAndRefuses) {
         LayOver(picture, Filled(c.width, c.height, kLayer, false), *place);
         for (int row = 0; row < 8; ++row) {
             for (int column = 0; column < 10; ++column) {
-                const bool covered = column >= place->x && column < place->x + c.width && row >= place->y &&
-                                     row < place->y + c.height;
+                const bool covered =
+                    column >= place->x && column < place->x + c.width && row >= place->y && row < place->y + c.height;
                 ASSERT_EQ(At(picture, column, row), covered ? kLayer : kWall) << column << "," << row;
             }
         }

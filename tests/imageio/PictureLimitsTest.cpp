@@ -68,7 +68,8 @@ TEST(PictureBudget, MessagesGiveSizesInWordsAUserReads) {
     EXPECT_EQ(ByteAmountText(OpeningBytes({16384, 16384})), "3.2 GB");
     EXPECT_EQ(ByteAmountText(48'000'000), "48 MB");
     EXPECT_TRUE(CheckPixelBudget({64, 48}, 3072));
-    EXPECT_EQ(CheckPixelBudget({64, 48}, 3071).error(), "too large: 64 \u00d7 48 is 3,072 pixels, more than the 3,071 pixels allowed");
+    EXPECT_EQ(CheckPixelBudget({64, 48}, 3071).error(),
+              "too large: 64 \u00d7 48 is 3,072 pixels, more than the 3,071 pixels allowed");
 }
 
 // A JPEG that is the same as a corpus file but for the marker and precision of its frame.

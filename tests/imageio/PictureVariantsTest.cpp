@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include <fstream>
 #include <string>
@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-
 void WriteAll(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -30,7 +29,8 @@ int Furthest(const TGLBMP& a, const TGLBMP& b) {
     EXPECT_EQ(a.Layout, b.Layout);
     if (a.Pixels.size() != b.Pixels.size()) return 256;
     int furthest = 0;
-    for (std::size_t i = 0; i < a.Pixels.size(); ++i) furthest = std::max(furthest, std::abs(a.Pixels[i] - b.Pixels[i]));
+    for (std::size_t i = 0; i < a.Pixels.size(); ++i)
+        furthest = std::max(furthest, std::abs(a.Pixels[i] - b.Pixels[i]));
     return furthest;
 }
 
@@ -75,9 +75,9 @@ TEST_F(NamedCopies, ContentDecidesTheFormatWhateverTheName) {
         fs::path original;
         const char* name;
     };
-    const Case cases[] = {{png, "SHOT.PNG"},   {jpeg, "Wall.JPG"},  {jpeg, "photo.jpeg"}, {jpeg, "PHOTO.JPEG"},
-                          {bmp, "brick.Bmp"},  {png, "saved.jpg"},  {jpeg, "really.bmp"}, {bmp, "odd.png"},
-                          {png, "no-extension"}};
+    const Case cases[] = {{png, "SHOT.PNG"},    {jpeg, "Wall.JPG"}, {jpeg, "photo.jpeg"},
+                          {jpeg, "PHOTO.JPEG"}, {bmp, "brick.Bmp"}, {png, "saved.jpg"},
+                          {jpeg, "really.bmp"}, {bmp, "odd.png"},   {png, "no-extension"}};
     for (const Case& c : cases) {
         TGLBMP original;
         ASSERT_TRUE(test::LoadInto(original, c.original));
@@ -131,7 +131,8 @@ TEST_F(NamedCopies, JpegWithoutItsEndMarkerLoadsButOneCutInItsDataFails) {
 TEST_F(NamedCopies, TheSaveFormatFollowsTheNameInAnyLetterCase) {
     TGLBMP picture;
     ASSERT_TRUE(test::LoadInto(picture, test::TestDataDir() / "bmpsuite/g/rgb24.bmp"));
-    for (const char* name : {"a.PNG", "b.Jpg", "c.BMP", "d.jpeg"}) ASSERT_TRUE(SavePicture(picture, folder_ / name)) << name;
+    for (const char* name : {"a.PNG", "b.Jpg", "c.BMP", "d.jpeg"})
+        ASSERT_TRUE(SavePicture(picture, folder_ / name)) << name;
     EXPECT_EQ(test::FileBytes(folder_ / "a.PNG")[1], 'P');
     EXPECT_EQ(test::FileBytes(folder_ / "b.Jpg")[0], 0xFF);
     EXPECT_EQ(test::FileBytes(folder_ / "c.BMP")[0], 'B');

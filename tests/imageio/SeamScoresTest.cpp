@@ -56,7 +56,8 @@ TEST(SeamScores, FlatTinyAndTransparentPicturesScoreAsTheirColoursDo) {
     // Alpha is not colour: a seam in it alone is no seam.
     const auto colour = TilingTexture(32, 32, 2);
     const SeamScores opaque = ScoreSeams(PictureOf(32, 32, colour));
-    const SeamScores alphaSeam = ScoreSeams(PictureOf(32, 32, colour, PixelLayout::Rgba, [](int x, int) { return x * 8; }));
+    const SeamScores alphaSeam =
+        ScoreSeams(PictureOf(32, 32, colour, PixelLayout::Rgba, [](int x, int) { return x * 8; }));
     EXPECT_DOUBLE_EQ(alphaSeam.leftRight, opaque.leftRight);
     EXPECT_DOUBLE_EQ(alphaSeam.topBottom, opaque.topBottom);
 

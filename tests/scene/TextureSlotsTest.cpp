@@ -38,11 +38,11 @@ TEST_F(WallTextures, EverySlotEqualsItsOwnMipmapBuild) {
     // large levels are scaled on two threads).
     // (24-bit pictures one or two pixels wide that need scaling are left out: gluBuild2DMipmaps
     // reads past their rows' ends there, so its own result changes with what lies beyond.)
-    const TGLBMP pictures[] = {NoisePicture(64, 32, 24),  NoisePicture(16, 256, 32),  NoisePicture(8, 1, 24),
-                               NoisePicture(1, 1, 24),    NoisePicture(300, 200, 24), NoisePicture(37, 5, 32),
-                               NoisePicture(375, 250, 24), NoisePicture(47, 95, 32), NoisePicture(3, 3, 24),
-                               NoisePicture(5, 1, 24),    NoisePicture(1, 7, 32),    NoisePicture(1500, 1001, 24),
-                               NoisePicture(767, 1023, 24), NoisePicture(100, 47, 24), NoisePicture(600, 1000, 32)};
+    const TGLBMP pictures[] = {NoisePicture(64, 32, 24),    NoisePicture(16, 256, 32),  NoisePicture(8, 1, 24),
+                               NoisePicture(1, 1, 24),      NoisePicture(300, 200, 24), NoisePicture(37, 5, 32),
+                               NoisePicture(375, 250, 24),  NoisePicture(47, 95, 32),   NoisePicture(3, 3, 24),
+                               NoisePicture(5, 1, 24),      NoisePicture(1, 7, 32),     NoisePicture(1500, 1001, 24),
+                               NoisePicture(767, 1023, 24), NoisePicture(100, 47, 24),  NoisePicture(600, 1000, 32)};
     for (const TGLBMP& picture : pictures) {
         SCOPED_TRACE(std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
         TextureSlots slots;

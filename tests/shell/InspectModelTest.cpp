@@ -40,13 +40,13 @@ std::array<int, 2> ScreenPointOf(const AppConfig& config, const WorldOrigin& ori
             centreY + origin.y + (y - config.ViewportHeight(resolution)) * zoom};
 }
 
-EngineRect RectOf(int resolution, EnginePiece piece) { return EngineFormat(resolution).rects[static_cast<int>(piece)]; }
+EngineRect RectOf(int resolution, EnginePiece piece) {
+    return EngineFormat(resolution).rects[static_cast<int>(piece)];
+}
 
 class InspectModelTest : public ::testing::Test {
 protected:
-    InspectModelTest() {
-        SettleModel(model, config, picture, kClient);
-    }
+    InspectModelTest() { SettleModel(model, config, picture, kClient); }
     const AppConfig config = BundledConfig();
     const InspectPicture picture{256, 128};
     InspectModel model;
@@ -59,7 +59,8 @@ TEST_F(InspectModelTest, TheFirstShowingFitsTheSheetsAtOneXAndBottomAligned) {
     const InspectFrame frame = FrameOf(kClient);
     const auto places = PlaceSheets(config);
     for (const InspectSheetPlace& place : places) {
-        const ScreenRect rect = OnScreen(model.sheetsOrigin, frame, 1, place.left, -place.height, place.width, place.height);
+        const ScreenRect rect =
+            OnScreen(model.sheetsOrigin, frame, 1, place.left, -place.height, place.width, place.height);
         // Bottom-aligned, left to right.
         EXPECT_EQ(rect.y + rect.height, OnScreen(model.sheetsOrigin, frame, 1, 0, 0, 0, 0).y);
         EXPECT_EQ(rect.x, ScreenPointOf(config, model.sheetsOrigin, 1, place.wallResolution, 0, 0)[0]);
@@ -237,7 +238,11 @@ TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
 
 TEST(InspectReadout, SaysWhatIsUnderThePointer) {
     const EngineRect e3 = RectOf(Res1024, EnginePiece::E3);
-    SheetReadout readout{{Res1024, e3.left, e3.top}, PiecesHolding(Res1024, e3.left, e3.top), {{0, 0}}, {0xA0, 0xB1, 0x0C}, 255,
+    SheetReadout readout{{Res1024, e3.left, e3.top},
+                         PiecesHolding(Res1024, e3.left, e3.top),
+                         {{0, 0}},
+                         {0xA0, 0xB1, 0x0C},
+                         255,
                          std::nullopt};
     EXPECT_EQ(SheetReadoutText(readout),
               "1024  X 104 Y 430  C3 104,430,168,698  E3 104,430,328,698  PICTURE 0,0  #A0B10C");

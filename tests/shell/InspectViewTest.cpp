@@ -155,8 +155,7 @@ TEST_F(InspectViewDrawing, WithAPaletteTheSheetsShownAreTheIndexedSheetsSaved) {
 // On a transparent background the clear pixels show the checkerboard, the others the saved
 // sheet's colours, and the window stays opaque.
 TEST_F(InspectViewDrawing, OnATransparentBackgroundClearPixelsShowAsACheckerboard) {
-    DispatchCommand(state_, platform_,
-                    CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectTransparentBackground, kTransparentBackgroundChoice));
     const TGLBMP frame = Frame();
     const Result<TGLBMP> withAlpha = CaptureViewport(PixelLayout::Rgba);
     ASSERT_TRUE(withAlpha);
@@ -195,8 +194,8 @@ TEST_F(InspectViewDrawing, WithGuidesShownEverySaveIsTheSheetTheCommandLineRende
 
     const fs::path rendered = Dir() / "rendered";
     const std::string command = test::ExecutablePath().string() + " render -q -f bmp --filter 2 --background blue" +
-                                " --light mustard -c " + (test::SourceDir() / "data" / "config.txt").string() +
-                                " -o " + rendered.string() + " " + picture_.string();
+                                " --light mustard -c " + (test::SourceDir() / "data" / "config.txt").string() + " -o " +
+                                rendered.string() + " " + picture_.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto render = [&](int resolution) {
         return test::FileBytes(rendered / ("wall_" + std::to_string(WallResolutionOf(resolution).width) + ".bmp"));

@@ -46,7 +46,8 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
         (test::TestDataDir() / "jpeg/jpg-progressive.jpg").string(),
         (test::TestDataDir() / "pngsuite/basn6a08.png").string(),
     };
-    for (int open = 0; open < 2 * kOpensPerView; ++open) platform.openAnswers.push_back(pictures[open % pictures.size()]);
+    for (int open = 0; open < 2 * kOpensPerView; ++open)
+        platform.openAnswers.push_back(pictures[open % pictures.size()]);
 
     for (int view = 0; view < 2; ++view) {
         for (int pass = 0; pass < kPassesPerView; ++pass) {
@@ -69,8 +70,9 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     // key went down.
     EXPECT_EQ(platform.swaps, (1 + kOpensPerView) + (2 + kPassesPerView - 3));
     EXPECT_TRUE(platform.openAnswers.empty());
-    EXPECT_TRUE(std::none_of(platform.boxes.begin(), platform.boxes.end(),
-                             [](const ScriptedPlatform::Box& box) { return box.text.starts_with("Image Did Not Load"); }));
+    EXPECT_TRUE(std::none_of(platform.boxes.begin(), platform.boxes.end(), [](const ScriptedPlatform::Box& box) {
+        return box.text.starts_with("Image Did Not Load");
+    }));
     EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
     EXPECT_NE(state.viewer.Yaw, 0.0f);
     state.textures.reset();

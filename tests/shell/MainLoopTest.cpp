@@ -9,10 +9,18 @@
 namespace quillane {
 namespace {
 
-KeyEvent Press(char key) { return {vk::Letter(key), true}; }
-KeyEvent Release(char key) { return {vk::Letter(key), false}; }
-KeyEvent PressEscape() { return {vk::Escape, true}; }
-KeyEvent Repeat(char key, bool down) { return {vk::Letter(key), down, false, true}; }
+KeyEvent Press(char key) {
+    return {vk::Letter(key), true};
+}
+KeyEvent Release(char key) {
+    return {vk::Letter(key), false};
+}
+KeyEvent PressEscape() {
+    return {vk::Escape, true};
+}
+KeyEvent Repeat(char key, bool down) {
+    return {vk::Letter(key), down, false, true};
+}
 KeyEvent WithAlt(KeyEvent event) {
     event.withAlt = true;
     return event;
@@ -86,9 +94,9 @@ TEST_F(MainLoopTest, AKeyPressedAndLetGoBetweenTwoPassesCountsAsPressedForTheNex
 
 TEST_F(MainLoopTest, KeysActInTheirOrderAfterTheFrameAndAMenuCommandRunsFirst) {
     state.viewMode = ViewMode::HallwayView;
-    EXPECT_EQ(Run({{.keys = {Press('S'), Press('O'), Press('Q'), Press('L'), Press('F'), Press('B')},
-                   .commands = {1042}}}),
-              LoopEnd::Closed);
+    EXPECT_EQ(
+        Run({{.keys = {Press('S'), Press('O'), Press('Q'), Press('L'), Press('F'), Press('B')}, .commands = {1042}}}),
+        LoopEnd::Closed);
     EXPECT_EQ(actions.log,
               (Log{"zones", "1042", "draw", "1030", "1035", "1036", "walk", "1067", "1025", "1026", "zones"}));
 }
@@ -110,7 +118,8 @@ TEST_F(MainLoopTest, KeysPressedWithAltNeverEnterTheKeyStateButReleasesAlwaysCle
     EXPECT_EQ(Run({{.keys = {WithAlt(Press('B')), WithAlt(PressEscape())}},
                    {.keys = {Press('B')}},
                    {.keys = {WithAlt(Release('B'))}},
-                   {.keys = {Press('B')}}}), LoopEnd::Closed);
+                   {.keys = {Press('B')}}}),
+              LoopEnd::Closed);
     EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "1030"}));
     EXPECT_TRUE(platform.scriptUsedUp);
 }
@@ -123,16 +132,16 @@ TEST_F(MainLoopTest, AFrameIsDrawnOnlyForAChangeThatCanBeSeenAndTheLoopRestsMean
         bool waitAtRest;  // how the pass waited for its turn
     };
     const Pass passes[] = {
-        {{}, false},                                  // the first frame
-        {{}, false},                                  // the pass after any work keeps the pace
-        {{}, true},                                   // nothing changed: wait for the window system
-        {{.keys = {up}}, true},                       // a key wakes it
-        {{}, false},                                  // held: every pass counts
+        {{}, false},             // the first frame
+        {{}, false},             // the pass after any work keeps the pace
+        {{}, true},              // nothing changed: wait for the window system
+        {{.keys = {up}}, true},  // a key wakes it
+        {{}, false},             // held: every pass counts
         {{.keys = {upReleased}}, false},
-        {{}, true},                                   // let go: at rest again
+        {{}, true},                                    // let go: at rest again
         {{.commands = {1043}, .shown = false}, true},  // minimised: the command runs, no frame
         {{}, false},
-        {{.shown = true}, true},                      // shown again: the frame held back
+        {{.shown = true}, true},  // shown again: the frame held back
     };
     std::vector<ScriptedPlatform::PassScript> scripts;
     std::vector<bool> waits;

@@ -72,12 +72,11 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
 
 TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
-    EXPECT_EQ(Captions(bar.popups[0]),
-              (std::vector<std::string>{"&Open", "&Save", "Add &Layer…", "&Remove Layers", "Use &Palette…", "&No Palette",
-                                        "&Exit"}));
-    EXPECT_EQ(Captions(bar.popups[3]), (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest",
-                                                                 "Nearest/Linear", "Linear/Nearest",
-                                                                 "&Linear/Linear"}));
+    EXPECT_EQ(Captions(bar.popups[0]), (std::vector<std::string>{"&Open", "&Save", "Add &Layer…", "&Remove Layers",
+                                                                 "Use &Palette…", "&No Palette", "&Exit"}));
+    EXPECT_EQ(Captions(bar.popups[3]),
+              (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest", "Nearest/Linear", "Linear/Nearest",
+                                        "&Linear/Linear"}));
     EXPECT_EQ(bar.popups[1].items.front().commandId, 1042);
     // The thirteen colours, then transparency.
     ASSERT_EQ(bar.popups[1].items.size(), 14u);

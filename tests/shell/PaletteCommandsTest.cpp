@@ -23,7 +23,9 @@ namespace {
 const int kUsePalette = CommandIdOf(Action::UsePalette);
 const int kNoPalette = CommandIdOf(Action::NoPalette);
 
-fs::path Fixture(const char* name) { return test::SourceDir() / "tests/fixtures/palettes" / name; }
+fs::path Fixture(const char* name) {
+    return test::SourceDir() / "tests/fixtures/palettes" / name;
+}
 
 TEST(PaletteCommands, UsePaletteTakesAFileThatReadsAndKeepsThePaletteOtherwise) {
     AppState state;
@@ -44,7 +46,8 @@ TEST(PaletteCommands, UsePaletteTakesAFileThatReadsAndKeepsThePaletteOtherwise) 
 
     DispatchCommand(state, platform, kUsePalette);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].text, "Palette Did Not Load\nbad.hex: line 2: \"not a colour\" is not an RRGGBB colour");
+    EXPECT_EQ(platform.boxes[0].text,
+              "Palette Did Not Load\nbad.hex: line 2: \"not a colour\" is not an RRGGBB colour");
     EXPECT_EQ(state.paletteFile, Fixture("sixteen.gpl"));
     EXPECT_TRUE(platform.IsMarked(kUsePalette));
 

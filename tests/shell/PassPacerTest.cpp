@@ -15,11 +15,10 @@ TEST(PassPacer, KeepsAStrideAndNeverRushesToCatchUp) {
         std::chrono::milliseconds due;
     };
     const Step steps[] = {
-        {0ms, 0ms},    // the first pass is due at once
-        {3ms, 10ms},   // a quick pass waits for its turn
-        {14ms, 20ms},  // a pass that ran late keeps the stride
-        {25ms, 30ms},
-        {95ms, 95ms},  // after a long stall (a dialog) the stride starts again from now
+        {0ms, 0ms},                   // the first pass is due at once
+        {3ms, 10ms},                  // a quick pass waits for its turn
+        {14ms, 20ms},                 // a pass that ran late keeps the stride
+        {25ms, 30ms},  {95ms, 95ms},  // after a long stall (a dialog) the stride starts again from now
         {96ms, 105ms},
     };
     for (const Step& step : steps) {

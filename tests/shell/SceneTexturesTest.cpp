@@ -16,7 +16,9 @@ using test::Parameter;
 using test::ReferenceTexture;
 
 namespace {
-TGLBMP NoisePicture(int width, int height) { return test::NoisePicture(width, height, 7); }
+TGLBMP NoisePicture(int width, int height) {
+    return test::NoisePicture(width, height, 7);
+}
 }  // namespace
 
 // Runs the test body with another current folder.

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
-#include <fstream>
 #include <thread>
 
 #include "fixtures/GLFixture.h"
@@ -15,15 +15,15 @@
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "imageio/PictureFormats.h"
 #include "shell/AppState.h"
 #include "shell/Commands.h"
-#include "shell/Views.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
+#include "shell/Views.h"
 #include "shell/WallLayers.h"
 #include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
-#include "imageio/PictureFormats.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -63,7 +63,8 @@ protected:
 
     // The sheet of a resolution as the off-screen render gives it.
     Picture Rendered(int resolution) {
-        const Result<TGLBMP> image = RenderSheet(state_.config, resolution, *state_.textures, state_.render.FilterIndex);
+        const Result<TGLBMP> image =
+            RenderSheet(state_.config, resolution, *state_.textures, state_.render.FilterIndex);
         EXPECT_TRUE(image);
         return image ? Picture{image->Width, image->Height, image->Pixels} : Picture{};
     }
@@ -201,7 +202,8 @@ TEST_F(SheetCommands, SaveAllAsksForEachResolutionAndKeepsTheUsersResolution) {
 
     // Each dialog says its resolution and offers a name of its own, with the extension used last.
     ASSERT_EQ(platform_.saveDialogRequests.size(), 3u);
-    const char* titles[] = {"Save In All Resolutions: 640 Sheet (1 of 3)", "Save In All Resolutions: 800 Sheet (2 of 3)",
+    const char* titles[] = {"Save In All Resolutions: 640 Sheet (1 of 3)",
+                            "Save In All Resolutions: 800 Sheet (2 of 3)",
                             "Save In All Resolutions: 1024 Sheet (3 of 3)"};
     const char* names[] = {"wall2_640.bmp", "wall2_800.bmp", "wall2_1024.bmp"};
     for (int i = 0; i < 3; ++i) {
@@ -254,8 +256,9 @@ TEST_F(SheetCommands, AFailedSaveShowsTheFileAndTheReason) {
     EXPECT_EQ(platform_.boxes[0].caption, "Error");
     EXPECT_EQ(platform_.boxes[0].icon, BoxIcon::Error);
     EXPECT_EQ(platform_.boxes[0].text, missingFolder + " could not be saved: No such file or directory");
-    EXPECT_EQ(platform_.boxes[1].text, noFormat + " could not be saved: not a picture name (the name must end in "
-                                                  ".bmp, .jpg or .png)");
+    EXPECT_EQ(platform_.boxes[1].text, noFormat +
+                                           " could not be saved: not a picture name (the name must end in "
+                                           ".bmp, .jpg or .png)");
 }
 
 TEST_F(SheetCommands, QuickSaveNumbersByThe640FolderOnly) {
@@ -311,7 +314,8 @@ TEST_F(SheetCommands, QuickSaveWithoutADataFolderMakesNothingAndSaysSo) {
     EXPECT_EQ(platform_.boxes[0].caption, "Error");
     EXPECT_EQ(platform_.boxes[0].text,
               (Dir() / "Data" / "640" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
-                  (Dir() / "Data" / "800" / "walls1.bmp").string() + " could not be saved: No such file or directory\n" +
+                  (Dir() / "Data" / "800" / "walls1.bmp").string() +
+                  " could not be saved: No such file or directory\n" +
                   (Dir() / "Data" / "1024" / "walls1.bmp").string() + " could not be saved: No such file or directory");
 }
 
@@ -560,8 +564,8 @@ TEST_F(SheetCommands, LayersOnlySavesTheSheetRenderMakesOfTheLayersAlone) {
     SaveWallSheet(state_, platform_);
     const fs::path rendered = Dir() / "rendered";
     const std::string command = test::ExecutablePath().string() + " render -q -r 640 --layers-only --layer " +
-                                door.string() + " -c " + (test::SourceDir() / "data" / "config.txt").string() +
-                                " -o " + rendered.string() + " " + picture.string();
+                                door.string() + " -c " + (test::SourceDir() / "data" / "config.txt").string() + " -o " +
+                                rendered.string() + " " + picture.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::uint8_t> decal = test::FileBytes(Dir() / "decal.png");
     EXPECT_FALSE(decal.empty());

@@ -75,7 +75,8 @@ TEST(LoadConfig, FileTextGivesFields) {
              return c;
          }},
         {"only lower-case true", "quicksaveusesfilename = True\n", ReadToEnd},
-        {"last key wins", "quicksaveusesfilename = True\nquicksaveusesfilename = true\njpgquality = 10\njpgquality = 80\n",
+        {"last key wins",
+         "quicksaveusesfilename = True\nquicksaveusesfilename = true\njpgquality = 10\njpgquality = 80\n",
          [] {
              AppConfig c = ReadToEnd();
              c.quicksaveusesfilename = true;
@@ -112,7 +113,8 @@ TEST(LoadConfig, FileTextGivesFields) {
              return c;
          }},
         // A failed conversion ends reading: no floors, nothing after it.
-        {"bad number on line 5", "screen_width = 1024\nviewportwidth = 50\nwallex = 52\njpgquality = 90\nwalley = abc\nwallhx = 3\n",
+        {"bad number on line 5",
+         "screen_width = 1024\nviewportwidth = 50\nwallex = 52\njpgquality = 90\nwalley = abc\nwallhx = 3\n",
          [] {
              AppConfig c;
              c.screen_width = 1024;
@@ -165,7 +167,8 @@ TEST(LoadConfig, MissingFileOrAFolderSetsNothing) {
 TEST(LoadConfig, ReportsWhyLinesHadNoEffect) {
     AppConfig config;
     ConfigReport report = LoadConfig(
-        config, WriteConfig("wallex 52\nwallx = 1\nwallex=52\n  walley = 3\n// note = fine\njpgquality = 7\n"), kDisplay);
+        config, WriteConfig("wallex 52\nwallx = 1\nwallex=52\n  walley = 3\n// note = fine\njpgquality = 7\n"),
+        kDisplay);
     EXPECT_TRUE(report.finished());
     ASSERT_EQ(report.ignored.size(), 4u);
     EXPECT_EQ(report.ignored[0].reason, IgnoredLineReason::NoEquals);

@@ -13,7 +13,8 @@ namespace {
 constexpr GuideColour kGrey{128, 128, 128};
 
 bool Overlap(const EngineRect& a, const EngineRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 bool Holds(const EngineRect& rect, int x, int y) {
@@ -26,7 +27,8 @@ bool OnOutline(const EngineRect& rect, int x, int y) {
 
 // The pixel (x, y) of an RGBA picture, rows counted from the top.
 std::array<std::uint8_t, 4> PixelAt(const TGLBMP& picture, int x, int y) {
-    const std::uint8_t* p = picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
+    const std::uint8_t* p =
+        picture.At(static_cast<std::uint32_t>(x), picture.Height - 1 - static_cast<std::uint32_t>(y));
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -53,8 +55,8 @@ TEST(SheetGuides, EveryPieceIsNamedOnceByALabelThatTouchesItAndCoversNoOtherLabe
             for (std::size_t j = i + 1; j < guides.labels.size(); ++j) {
                 const EngineRect& other = guides.labels[j].box;
                 // A pixel apart at least, so two plates never read as one.
-                EXPECT_FALSE(Overlap({label.box.left - 1, label.box.top - 1, label.box.right + 1, label.box.bottom + 1},
-                                     other))
+                EXPECT_FALSE(
+                    Overlap({label.box.left - 1, label.box.top - 1, label.box.right + 1, label.box.bottom + 1}, other))
                     << label.lines[0] << " and " << guides.labels[j].lines[0];
             }
         }
@@ -106,8 +108,9 @@ TEST(SheetGuides, TheInkStandsOutAgainstTheSheetsMeanColour) {
         GuideColour mean;
         GuideColour ink;
     };
-    for (const Case& c : {Case{{100, 100, 100}, kGuideInks[0]} /* the first of equals */, Case{kGrey, {0, 255, 0}}, Case{{255, 0, 255}, {0, 255, 0}},
-                          Case{{40, 200, 40}, {255, 0, 255}}, Case{{20, 20, 200}, {255, 255, 0}}}) {
+    for (const Case& c :
+         {Case{{100, 100, 100}, kGuideInks[0]} /* the first of equals */, Case{kGrey, {0, 255, 0}},
+          Case{{255, 0, 255}, {0, 255, 0}}, Case{{40, 200, 40}, {255, 0, 255}}, Case{{20, 20, 200}, {255, 255, 0}}}) {
         const SheetGuides guides = LayOutGuides(Res640, 168, 352, c.mean);
         EXPECT_EQ(guides.ink, c.ink);
         EXPECT_EQ(guides.plate, (GuideColour{0, 0, 0}));  // every ink is light enough for a black plate

@@ -64,7 +64,8 @@ TEST(SheetPixel, TheTexelOfAPixelProjectsBackOntoThePixelsCentre) {
                 const std::optional<SheetTexel> texel = TexelAt(config, resolution, x, y);
                 if (!texel) continue;
                 ++covered;
-                const std::optional<SheetPoint> back = ProjectTexel(config, resolution, texel->surface, texel->s, texel->t);
+                const std::optional<SheetPoint> back =
+                    ProjectTexel(config, resolution, texel->surface, texel->s, texel->t);
                 ASSERT_TRUE(back);
                 EXPECT_NEAR(back->x, x + 0.5, 1e-6);
                 EXPECT_NEAR(back->y, y + 0.5, 1e-6);

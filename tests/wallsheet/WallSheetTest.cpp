@@ -27,7 +27,8 @@ constexpr Rgb kClearColour{0, 0, 255};
 TGLBMP FlatPicture(std::uint32_t width, std::uint32_t height, Rgb colour) {
     TGLBMP picture = *BlankPicture(width, height, PixelLayout::Rgb);
     for (std::uint32_t row = 0; row < height; ++row)
-        for (std::uint32_t column = 0; column < width; ++column) std::copy(colour.begin(), colour.end(), picture.At(column, row));
+        for (std::uint32_t column = 0; column < width; ++column)
+            std::copy(colour.begin(), colour.end(), picture.At(column, row));
     return picture;
 }
 
@@ -37,7 +38,8 @@ struct Sheet {
     int width() const { return static_cast<int>(image.Width); }
     int height() const { return static_cast<int>(image.Height); }
     Rgb at(int column, int row) const {
-        const std::uint8_t* p = image.At(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(height() - 1 - row));
+        const std::uint8_t* p =
+            image.At(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(height() - 1 - row));
         return {p[0], p[1], p[2]};
     }
 };
@@ -174,7 +176,8 @@ TEST_F(WallSheetDrawing, FogFadesEachPieceWithItsDistanceAndLeavesTheNearestFron
     for (Colour background : {Colour::Black, Colour::White}) {
         ApplyBackgroundColour(background);
         const float* rgba = ColourOf(background).rgba;
-        const Rgb backgroundRgb = {std::uint8_t(rgba[0] * 255), std::uint8_t(rgba[1] * 255), std::uint8_t(rgba[2] * 255)};
+        const Rgb backgroundRgb = {std::uint8_t(rgba[0] * 255), std::uint8_t(rgba[1] * 255),
+                                   std::uint8_t(rgba[2] * 255)};
         for (int resolution = Res640; resolution <= Res1024; ++resolution) {
             const EngineSheetFormat& engine = EngineFormat(resolution);
             ApplyFog(FogOf(FogPreset::Off));
