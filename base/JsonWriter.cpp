@@ -10,7 +10,7 @@
 namespace quillane {
 
 std::string JsonString(std::string_view text) {
-    const std::string utf8 = Utf8FromFileText(text);
+    const std::string utf8 = Utf8FromNameBytes(text);
     std::string quoted = "\"";
     for (unsigned char c : utf8) {
         if (c == '"' || c == '\\') {

@@ -7,8 +7,9 @@
 namespace quillane {
 
 // `text` as a JSON string literal, quotes included. The result is valid UTF-8 whatever the bytes:
-// text that is not UTF-8 (a file name from another system) is read as Windows-1252, as the
-// program reads such text files. Quotes, backslashes and control characters are escaped.
+// each byte that is not part of valid UTF-8 (a file name from another system) is read alone as
+// Windows-1252, as the program reads such text files, and the valid UTF-8 around it stays as it
+// is. Quotes, backslashes and control characters are escaped.
 std::string JsonString(std::string_view text);
 
 // Builds one JSON document, two spaces of indentation a level, commas placed by the writer:

@@ -32,8 +32,15 @@ void AppendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// The length of the UTF-8 sequence at the start of `bytes`, or 0 when it is not well-formed.
-std::size_t SequenceLength(std::string_view bytes) {
+void AppendWindows1252(std::string& out, char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte});
+}
+
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    if (bytes.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
     const std::uint8_t lead = byte(0);
     if (lead < 0x80) return 1;
@@ -59,8 +66,6 @@ std::size_t SequenceLength(std::string_view bytes) {
     return length;
 }
 
-}  // namespace
-
 std::string_view WithoutByteOrderMark(std::string_view text) {
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     return text;
@@ -68,7 +73,7 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
 
 bool IsValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t length = SequenceLength(bytes);
+        const std::size_t length = Utf8SequenceLength(bytes);
         if (length == 0) return false;
         bytes.remove_prefix(length);
     }
@@ -79,9 +84,22 @@ std::string Utf8FromFileText(std::string_view bytes) {
     if (IsValidUtf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char32_t{byte});
+    for (char c : bytes) AppendWindows1252(out, c);
+    return out;
+}
+
+std::string Utf8FromNameBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8SequenceLength(bytes);
+        if (length == 0) {
+            AppendWindows1252(out, bytes.front());
+            bytes.remove_prefix(1);
+        } else {
+            out += bytes.substr(0, length);
+            bytes.remove_prefix(length);
+        }
     }
     return out;
 }

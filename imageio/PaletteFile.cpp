@@ -3,11 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <string_view>
 
 #include "base/FileIO.h"
+#include "base/ShownText.h"
 
 namespace quillane {
 
@@ -41,12 +41,9 @@ std::vector<Line> TextLines(std::string_view text) {
     return lines;
 }
 
-// The line as a message quotes it: at most 40 bytes, anything unprintable as "?".
+// The line as a message quotes it: at most 40 characters of it.
 std::string Quoted(std::string_view text) {
-    constexpr std::size_t kMostShown = 40;
-    std::string shown;
-    for (unsigned char c : text.substr(0, kMostShown)) shown += std::isprint(c) ? static_cast<char>(c) : '?';
-    return "\"" + shown + (text.size() > kMostShown ? "...\"" : "\"");
+    return "\"" + ShownText(text, 40) + "\"";
 }
 
 Failure LineFailure(const Line& line, const std::string& what) {

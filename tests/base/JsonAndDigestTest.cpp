@@ -54,6 +54,8 @@ TEST(JsonString, EscapesAndIsValidUtf8WhateverTheBytes) {
     const std::string latin = JsonString("caf\xe9 \x80 \xff");
     EXPECT_TRUE(IsValidUtf8(latin));
     EXPECT_EQ(latin, "\"caf\xc3\xa9 \xe2\x82\xac \xc3\xbf\"");
+    // One stray byte is read alone; the UTF-8 folder names around it stay UTF-8.
+    EXPECT_EQ(JsonString("dossier \xc3\xa9/caf\xe9/\xe2\x82\xac"), "\"dossier \xc3\xa9/caf\xc3\xa9/\xe2\x82\xac\"");
 }
 
 }  // namespace

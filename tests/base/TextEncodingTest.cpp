@@ -35,6 +35,20 @@ TEST(Utf8FromFileText, KeepsUtf8AndReadsAnythingElseAsWindows1252) {
     }
 }
 
+TEST(Utf8FromNameBytes, ReadsEachStrayByteAloneAndKeepsTheUtf8AroundIt) {
+    const EncodingCase kNameCases[] = {
+        {"valid UTF-8 stays", "Caf\xC3\xA9 \xF0\x9F\x97\x9D", "Caf\xC3\xA9 \xF0\x9F\x97\x9D"},
+        {"a Windows-1252 name", "Caf\xE9 \x80\x99", "Caf\xC3\xA9 \xE2\x82\xAC\xE2\x84\xA2"},
+        {"one stray byte beside UTF-8", "\xC3\xA9 \xE9", "\xC3\xA9 \xC3\xA9"},
+        {"a sequence cut short", "\xE2\x82/\xC3\xA9", "\xC3\xA2\xE2\x80\x9A/\xC3\xA9"},
+        {"overlong UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+    };
+    for (const EncodingCase& c : kNameCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8FromNameBytes(c.bytes), c.utf8);
+    }
+}
+
 TEST(WithoutByteOrderMark, DropsOnlyAWholeMarkAtTheStart) {
     const struct {
         std::string text, expected;

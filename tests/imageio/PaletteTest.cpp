@@ -73,7 +73,7 @@ TEST(PaletteFile, ABadFileNamesTheLine) {
     const struct {
         const char* what;
         std::string file;
-        const char* expected;
+        std::string expected;
     } kCases[] = {
         {"no palette at all", "hello\nworld\n", "line 1: \"hello\" is not a palette header"},
         {"a bad hex colour", "ff0000\n00ff00\nzz0000\n", "line 3: \"zz0000\" is not an RRGGBB colour"},
@@ -87,6 +87,13 @@ TEST(PaletteFile, ABadFileNamesTheLine) {
         {"a JASC file past its count", "JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n", "line 5: more colours than the 1"},
         {"257 colours", ManyHexLines(257), "line 257: more than 256 colours"},
         {"only comments", "GIMP Palette\n# nothing\n", "holds no colours"},
+        {"tabs and UTF-8 are quoted as written", "GIMP Palette\n1\t300\t3 Caf\xC3\xA9\n",
+         "line 2: \"1\t300\t3 Caf\xC3\xA9\" is not a colour"},
+        {"control and stray bytes are quoted escaped", "GIMP Palette\n1 2 \x1b[2J\xE9\n",
+         "line 2: \"1 2 \\x1b[2J\\xe9\" is not a colour"},
+        {"a long line is cut between characters",
+         "GIMP Palette\n1 2 300 " + std::string(31, 'a') + "\xC3\xA9\xC3\xA9 x\n",
+         std::string("line 2: \"1 2 300 ") + std::string(31, 'a') + "\xC3\xA9...\" is not a colour"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
