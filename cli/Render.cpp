@@ -322,12 +322,6 @@ void KeepFreedMemoryForTheNextPicture() {
     mallopt(M_TRIM_THRESHOLD, kMostKeptFree);
 }
 
-int UsageError(const std::string& error) {
-    std::fprintf(stderr, "quillane render: %s\n%.*s\nTry 'quillane render --help' for the options.\n", error.c_str(),
-                 static_cast<int>(kRenderUsage.size()), kRenderUsage.data());
-    return 2;
-}
-
 // What the summary of a run says besides its sheets and failures.
 struct RunFacts {
     fs::path configFile;
@@ -425,20 +419,8 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     return allWritten ? 0 : 1;
 }
 
-}  // namespace
-
-int RunRender(const std::vector<std::string>& args) {
-    const Result<RenderOptions> parsed = ParseRenderArguments(args);
-    if (!parsed) return UsageError(parsed.error());
-    const RenderOptions& options = *parsed;
-    if (options.help) {
-        std::fputs(RenderHelpText().c_str(), stdout);
-        return 0;
-    }
-    if (!NamesResolutions(options.nameTemplate) && options.resolutions.size() > 1) {
-        return UsageError("the name template '" + options.nameTemplate +
-                          "' has no {res}: the sheets of each resolution would take one name");
-    }
+// The command once its arguments are read; the exit status.
+int RunRenderOptions(const RenderOptions& options) {
     BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
     KeepFreedMemoryForTheNextPicture();
     // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
@@ -453,6 +435,12 @@ int RunRender(const std::vector<std::string>& args) {
         std::fflush(stdout);
     }
     return status;
+}
+
+}  // namespace
+
+int RunRender(const std::vector<std::string>& args) {
+    return RunCommand(RenderSyntax(), args, RunRenderOptions);
 }
 
 }  // namespace quillane

@@ -16,18 +16,6 @@ namespace quillane {
 
 namespace {
 
-// What an option does with its value (ignored by flags); fails saying why when the value is bad.
-using ApplyOption = Status (*)(RenderOptions&, std::string_view value);
-
-struct RenderOption {
-    char shortName;  // 0 when the option has only a long name
-    std::string_view longName;
-    std::string_view valueName;  // empty for a flag
-    std::string_view description;
-    ApplyOption apply;
-    std::string (*choices)();  // the accepted values, for the help text; may be null
-};
-
 std::optional<int> ParseWholeNumber(std::string_view text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -174,7 +162,7 @@ Status SetSwitch(bool& target, std::string_view text) {
 
 static_assert(kDefaultPixelBudget == 128'000'000, "--max-pixels names the default budget in its help text");
 
-const RenderOption kRenderOptions[] = {
+const CommandOption<RenderOptions> kRenderOptions[] = {
     {'o', "out", "DIR", "folder for the sheets, created if missing (default: the current folder)",
      [](RenderOptions& o, std::string_view v) -> Status {
          if (v.empty()) return Fail("the folder name is empty");
@@ -198,7 +186,10 @@ const RenderOption kRenderOptions[] = {
      "{stem}+{layers}_decals_{res})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
-         if (checked) o.nameTemplate = std::string(v);
+         if (checked) {
+             o.nameTemplate = std::string(v);
+             o.nameGiven = true;
+         }
          return checked;
      },
      nullptr},
@@ -350,12 +341,6 @@ const RenderOption kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {'h', "help", "", "show this help",
-     [](RenderOptions& o, std::string_view) -> Status {
-         o.help = true;
-         return {};
-     },
-     nullptr},
 };
 
 // Whether the chosen format can hold what the options ask of the sheets.
@@ -371,77 +356,22 @@ Status CheckFormatHoldsSheets(const RenderOptions& options) {
     return {};
 }
 
-const RenderOption* FindLong(std::string_view name) {
-    for (const RenderOption& option : kRenderOptions) {
-        if (option.longName == name) return &option;
-    }
-    return nullptr;
+Status TakePicture(RenderOptions& options, std::string_view picture) {
+    options.pictures.emplace_back(picture);
+    return {};
 }
 
-const RenderOption* FindShort(char name) {
-    for (const RenderOption& option : kRenderOptions) {
-        if (option.shortName != 0 && option.shortName == name) return &option;
-    }
-    return nullptr;
-}
-
-std::string OptionName(const RenderOption& option) {
-    return "--" + std::string(option.longName);
-}
-
-}  // namespace
-
-Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args) {
-    RenderOptions options;
-    bool optionsEnded = false;
-    bool nameGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.pictures.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // --name, --name=value, --name value, -x, -xvalue, -x value.
-        const RenderOption* option = nullptr;
-        std::optional<std::string> attached;
-        if (arg[1] == '-') {
-            const std::size_t equals = arg.find('=');
-            option =
-                FindLong(std::string_view(arg).substr(2, equals == std::string::npos ? std::string::npos : equals - 2));
-            if (equals != std::string::npos) attached = arg.substr(equals + 1);
-        } else {
-            option = FindShort(arg[1]);
-            if (arg.size() > 2) attached = arg.substr(2);
-        }
-        if (option == nullptr) return Fail("unknown option '" + arg + "'");
-        nameGiven = nameGiven || option->longName == "name";
-        std::string value;
-        if (option->valueName.empty()) {
-            if (attached) return Fail(OptionName(*option) + " takes no value");
-        } else if (attached) {
-            value = *attached;
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return Fail(OptionName(*option) + " needs a value");
-        }
-        if (Status applied = option->apply(options, value); !applied) {
-            return Fail(OptionName(*option) + ": " + applied.error());
-        }
-    }
+// What the options ask of each other, once all are read.
+Status FinishRenderOptions(RenderOptions& options) {
     if (options.settings.LayersOnly && options.layers.empty())
         return Fail("--layers-only needs at least one --layer: without layers the sheets would be empty");
-    if (!options.layers.empty() && !nameGiven) {
+    if (!options.layers.empty() && !options.nameGiven) {
         options.nameTemplate =
             std::string(options.settings.LayersOnly ? kLayersOnlyNameTemplate : kLayeredNameTemplate);
     }
     if (options.resolutions.empty())
         options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
-    if (!options.help && options.pictures.empty()) return Fail("no picture given");
+    if (options.pictures.empty()) return Fail("no picture given");
     if (options.dither && !options.paletteFile)
         return Fail("--dither needs --palette: only palette sheets are dithered");
     if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());
@@ -450,33 +380,40 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
         return Fail(std::string(options.settings.LayersOnly ? "--layers-only" : "--background transparent") +
                     ": JPEG cannot hold transparency; use -f png or -f bmp");
     }
-    return options;
+    if (!NamesResolutions(options.nameTemplate) && options.resolutions.size() > 1) {
+        return Fail("the name template '" + options.nameTemplate +
+                    "' has no {res}: the sheets of each resolution would take one name");
+    }
+    return {};
 }
 
-// Where the descriptions of the help text start, after the option names.
-constexpr std::size_t kDescriptionColumn = 24;
+}  // namespace
+
+const CommandSyntax<RenderOptions>& RenderSyntax() {
+    static const CommandSyntax<RenderOptions> syntax{
+        "render",
+        "[OPTIONS] PICTURE...",
+        "Writes the wall sheets of every PICTURE (" + FormatNamesJoined() +
+            ") without a display:\n"
+            "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n",
+        kRenderOptions,
+        TakePicture,
+        FinishRenderOptions,
+        "\n" + FogDistancesText() +
+            "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n",
+    };
+    return syntax;
+}
+
+Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args) {
+    Result<ParsedCommand<RenderOptions>> parsed = ParseCommand(RenderSyntax(), args);
+    if (!parsed) return Fail(parsed.error());
+    if (parsed->help) return Fail("the help was asked for: nothing to render");
+    return std::move(parsed->options);
+}
 
 std::string RenderHelpText() {
-    std::string text = std::string(kRenderUsage) + "\nWrites the wall sheets of every PICTURE (" + FormatNamesJoined() +
-                       ") without a display:\n"
-                       "brick.png gives brick_640.png, brick_800.png and brick_1024.png.\n\nOptions:\n";
-    for (const RenderOption& option : kRenderOptions) {
-        std::string names(4, ' ');
-        if (option.shortName != 0) {
-            names[0] = '-';
-            names[1] = option.shortName;
-            names[2] = ',';
-        }
-        names.append(OptionName(option));
-        if (!option.valueName.empty()) names.append(" ").append(option.valueName);
-        names.resize(std::max<std::size_t>(names.size() + 1, kDescriptionColumn), ' ');
-        text.append("  ").append(names).append(option.description).append("\n");
-        if (option.choices)
-            text.append(kDescriptionColumn + 2, ' ').append("one of ").append(option.choices()).append("\n");
-    }
-    text += "\n" + FogDistancesText();
-    text += "\nExit status: 0 when every sheet was written, 1 when any failed, 2 for a usage error.\n";
-    return text;
+    return HelpText(RenderSyntax());
 }
 
 }  // namespace quillane

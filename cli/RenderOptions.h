@@ -8,6 +8,7 @@
 
 #include "base/Result.h"
 #include "cli/NameTemplate.h"
+#include "cli/OptionTable.h"
 #include "cli/SheetMetadata.h"
 #include "imageio/PictureBudget.h"
 #include "imageio/PictureLayers.h"
@@ -23,6 +24,7 @@ struct RenderOptions {
     std::filesystem::path outDir = ".";
     std::string format = "png";                       // the sheets' file-name extension, without the dot
     std::string nameTemplate{kDefaultNameTemplate};   // the sheets' names, see NameTemplate.h
+    bool nameGiven = false;                           // --name was given: layers keep its template
     std::vector<Layer> layers;                        // laid over every picture, in order
     std::vector<int> resolutions;                     // WallResolution values, ascending; all three unless asked
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
@@ -39,16 +41,17 @@ struct RenderOptions {
     bool guides = false;           // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool json = false;  // a summary of the run as one JSON object on standard output
-    bool help = false;
     std::vector<std::filesystem::path> pictures;
 };
 
-// The arguments after "render", or the reason they are not a valid command line.
+// The options of `quillane render`, its usage line and its help.
+const CommandSyntax<RenderOptions>& RenderSyntax();
+
+// What the arguments after "render" ask to render, or the reason they are not a valid command
+// line (or ask for the help instead).
 Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args);
 
-inline constexpr std::string_view kRenderUsage = "Usage: quillane render [OPTIONS] PICTURE...";
-
-// The option list of `quillane render --help`.
+// `quillane render --help`.
 std::string RenderHelpText();
 
 }  // namespace quillane
