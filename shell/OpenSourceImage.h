@@ -33,9 +33,10 @@ inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
 
 // Reads the opened picture or a layer again once another program has saved it and the file holds
 // still, keeping the view and every setting. A version that does not load (or the picture grown
-// beyond the size the user agreed to), or a layer that no longer fits, leaves the textures as they were; while a file
-// keeps changing nothing is said, and once it has stayed unchanged for kPictureFailureQuiet and still does not load,
-// that is reported once, until it loads again.
+// beyond the size the user agreed to) leaves the textures as they were: nothing is said while the
+// file keeps changing, and a version that has stayed unchanged for kPictureFailureQuiet and still
+// does not load is reported once; a later version that fails too is reported once in its turn. A
+// layer that no longer fits keeps the last good wall and is reported once, until the layers fit.
 void ReloadChangedPicture(AppState& state, Platform& platform);
 
 }  // namespace quillane

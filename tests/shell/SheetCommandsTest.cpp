@@ -472,7 +472,8 @@ TEST_F(PictureReload, ASlowSaveIsWaitedForAndABrokenOneIsReportedOnceItHoldsStil
 
 // Layers from the File menu lie on the opened picture and name themselves in the title; each layer
 // file is read again when another program saves it, one that fails keeps the last good wall and
-// says so once; a layer larger than the picture is refused; Remove Layers gives the bare picture.
+// says so once for each version that does not load; a layer larger than the picture is refused;
+// Remove Layers gives the bare picture.
 TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     const fs::path picture = Dir() / "wall.png";
     const fs::path door = Dir() / "door.png";
@@ -515,15 +516,21 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 2; }));
     EXPECT_EQ(platform_.boxes[1].text,
               "Layer Does Not Fit\nthe layer door.png (40 x 8) is larger than the picture (32 x 32)");
+    // Each version that does not load is said once, however long it then stays as it is.
+    const auto reloadPastTheQuietPeriod = [&] {
+        const auto end = std::chrono::steady_clock::now() + 2 * kPictureFailureQuiet;
+        reloadUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    };
     std::ofstream(door, std::ios::binary | std::ios::trunc) << "half a picture";
     ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 3; }));
     EXPECT_EQ(platform_.boxes[2].text, "Image Did Not Load\ndoor.png: not a BMP, JPEG or PNG picture");
-    std::ofstream(door, std::ios::binary | std::ios::app) << " still not one";
-    for (int pass = 0; pass < 25; ++pass) {
-        ReloadChangedPicture(state_, platform_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    reloadPastTheQuietPeriod();
     EXPECT_EQ(platform_.boxes.size(), 3u) << "each failure is said once";
+    std::ofstream(door, std::ios::binary | std::ios::app) << " still not one";
+    ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 4; })) << "a new broken version is said too";
+    EXPECT_EQ(platform_.boxes[3].text, platform_.boxes[2].text);
+    reloadPastTheQuietPeriod();
+    EXPECT_EQ(platform_.boxes.size(), 4u) << "each failure is said once";
     EXPECT_TRUE(Rendered(Res640) == resaved);
 
     DispatchCommand(state_, platform_, CommandIdOf(Action::RemoveLayers));
