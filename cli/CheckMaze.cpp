@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/Paths.h"
+#include "cli/OptionTable.h"
 #include "hallway/MazeCheck.h"
 #include "hallway/WorldFiles.h"
 
@@ -12,10 +14,28 @@ namespace quillane {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kUsage =
-    "usage: quillane check-maze [FOLDER]\n"
-    "Checks FOLDER/Data/world.txt, bounds.txt and events.txt, or those files in\n"
-    "FOLDER itself when it is the Data folder (by default the program's own maze).\n";
+struct MazeOptions {
+    std::optional<fs::path> folder;  // the program's own maze when absent
+};
+
+const CommandSyntax<MazeOptions>& MazeSyntax() {
+    static const CommandSyntax<MazeOptions> syntax{
+        "check-maze",
+        "[FOLDER]",
+        "Checks FOLDER/Data/world.txt, bounds.txt and events.txt, or those files in\n"
+        "FOLDER itself when it is the Data folder (by default the program's own maze).\n",
+        {},
+        [](MazeOptions& o, std::string_view folder) -> Status {
+            if (o.folder) return Fail("expected at most one folder");
+            o.folder = fs::path(folder);
+            return {};
+        },
+        nullptr,
+        "\nExit status: 0 when the maze loads without warnings, 1 when it does not load or has\n"
+        "warnings, 2 for a usage error.\n",
+    };
+    return syntax;
+}
 
 bool HoldsMaze(const fs::path& folder) {
     std::error_code error;
@@ -24,12 +44,12 @@ bool HoldsMaze(const fs::path& folder) {
 
 // The Data folder of the maze: FOLDER's own Data folder, else FOLDER itself when it holds the
 // maze files. Without FOLDER, the program's data folder, else the current folder.
-fs::path MazeFolder(const std::vector<std::string>& args) {
+fs::path MazeFolder(const std::optional<fs::path>& given) {
     std::error_code error;
-    const fs::path folder = args.empty() ? ProgramDataDir() : fs::path(args.front());
+    const fs::path folder = given.value_or(ProgramDataDir());
     const fs::path data = JoinFixedName(folder, kMazeFolderName);
-    if (HoldsMaze(data) || (!args.empty() && !HoldsMaze(folder))) return data;
-    if (!args.empty()) return folder;
+    if (HoldsMaze(data) || (given && !HoldsMaze(folder))) return data;
+    if (given) return folder;
     return JoinFixedName(fs::current_path(error), kMazeFolderName);
 }
 
@@ -37,21 +57,11 @@ void PrintCount(const char* what, int count) {
     std::printf("  %-11s %d\n", what, count);
 }
 
-}  // namespace
-
-int RunCheckMaze(const std::vector<std::string>& args) {
-    if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (args.size() > 1 || (!args.empty() && args.front().starts_with('-'))) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+int CheckMazeFolder(const MazeOptions& options) {
     // Read as the desktop reads it: the same loader, so the same number and text handling.
     WorldFiles maze;
     WorldLoadReport report;
-    if (Status loaded = LoadMazeFolder(MazeFolder(args), maze, &report); !loaded) {
+    if (Status loaded = LoadMazeFolder(MazeFolder(options.folder), maze, &report); !loaded) {
         std::fprintf(stderr, "quillane check-maze: %s\n", loaded.error().c_str());
         return 1;
     }
@@ -76,6 +86,12 @@ int RunCheckMaze(const std::vector<std::string>& args) {
     }
     std::printf("%zu warning%s.\n", check.warnings.size(), check.warnings.size() == 1 ? "" : "s");
     return 1;
+}
+
+}  // namespace
+
+int RunCheckMaze(const std::vector<std::string>& args) {
+    return RunCommand(MazeSyntax(), args, CheckMazeFolder);
 }
 
 }  // namespace quillane

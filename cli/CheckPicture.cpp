@@ -15,6 +15,7 @@
 
 #include "base/JsonWriter.h"
 #include "base/Result.h"
+#include "cli/OptionTable.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
@@ -39,7 +40,6 @@ constexpr std::size_t kSeamCount = std::size(kSeams);
 
 struct CheckOptions {
     bool json = false;
-    bool help = false;
     std::array<bool, kSeamCount> judged{true, true};  // which seams decide the verdict, by kSeams
     double threshold = kVisibleSeamScore;
     std::vector<std::string> pictures;
@@ -184,99 +184,68 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
     std::fputs(json.c_str(), stdout);
 }
 
-constexpr std::string_view kUsage = "Usage: quillane check-picture [OPTIONS] PICTURE...";
+static_assert(kVisibleSeamScore == 2, "--threshold names the default score in its help text");
 
-std::string HelpText() {
-    return std::string(kUsage) +
-           "\n"
-           "Says of every PICTURE (" +
-           FormatNamesJoined() +
-           ") what the wall sheets will make of it: its size\n"
-           "and format, whether its texture is resampled (a side that is not a power of two) and to\n"
-           "what size, whether it has transparency (sheets ignore it), and how visible its seams are\n"
-           "when it repeats as walls do along a corridor: left edge against right edge, top against\n"
-           "bottom. A seam score is the colour step across the seam over the strongest step between\n"
-           "neighbouring columns (rows) inside the picture: at 1 the seam is no stronger than the\n"
-           "picture's own edges (a seam on a brick joint), above 2 it is a visible seam.\n\n"
-           "Options:\n"
-           "  --json                one JSON object a line for each picture, for scripts\n"
-           "  --seam WHICH          the seams that decide the verdict: both, left-right or top-bottom\n"
-           "                        (default: both)\n"
-           "  --threshold SCORE     a seam scoring above SCORE is visible (default: " +
-           NumberText(kVisibleSeamScore) +
-           ")\n"
-           "  -h, --help            show this help\n\n"
-           "Exit status: 0 when every picture loads and has no visible seam, 1 otherwise, 2 for a\n"
-           "usage error.\n";
-}
+const CommandOption<CheckOptions> kCheckOptions[] = {
+    {0, "json", "", "one JSON object a line for each picture, for scripts",
+     [](CheckOptions& o, std::string_view) -> Status {
+         o.json = true;
+         return {};
+     },
+     nullptr},
+    {0, "seam", "WHICH", "the seams that decide the verdict (default: both)",
+     [](CheckOptions& o, std::string_view which) -> Status {
+         for (std::size_t seam = 0; seam < kSeamCount; ++seam)
+             o.judged[seam] = which == "both" || which == kSeams[seam].name;
+         if (std::none_of(o.judged.begin(), o.judged.end(), [](bool judged) { return judged; }))
+             return Fail("expected both, left-right or top-bottom, not '" + std::string(which) + "'");
+         return {};
+     },
+     [] { return std::string("both, left-right, top-bottom"); }},
+    {0, "threshold", "SCORE", "a seam scoring above SCORE is visible (default: 2)",
+     [](CheckOptions& o, std::string_view value) -> Status {
+         double threshold = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
+         if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(threshold > 0))
+             return Fail("a score above 0 such as 1.5, not '" + std::string(value) + "'");
+         o.threshold = threshold;
+         return {};
+     },
+     nullptr},
+};
 
-// The value of an option given as --name=value or --name value.
-std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name) {
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
-        return arg.substr(name.size() + 1);
-    if (arg == name && i + 1 < args.size()) return args[++i];
-    return std::nullopt;
-}
-
-Result<CheckOptions> ParseArguments(const std::vector<std::string>& args) {
-    CheckOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.pictures.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg.starts_with("--seam")) {
-            const std::optional<std::string> which = OptionValue(args, i, "--seam");
-            if (!which) return Fail(arg == "--seam" ? "--seam needs a value" : "unknown option '" + arg + "'");
-            for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
-                options.judged[seam] = *which == "both" || *which == kSeams[seam].name;
-            }
-            if (std::none_of(options.judged.begin(), options.judged.end(), [](bool judged) { return judged; })) {
-                return Fail("--seam: expected both, left-right or top-bottom, not '" + *which + "'");
-            }
-        } else if (arg.starts_with("--threshold")) {
-            const std::optional<std::string> value = OptionValue(args, i, "--threshold");
-            if (!value)
-                return Fail(arg == "--threshold" ? "--threshold needs a value" : "unknown option '" + arg + "'");
-            double threshold = 0;
-            const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), threshold);
-            if (value->empty() || error != std::errc() || end != value->data() + value->size() || !(threshold > 0)) {
-                return Fail("--threshold: a score above 0 such as 1.5, not '" + *value + "'");
-            }
-            options.threshold = threshold;
-        } else {
-            return Fail("unknown option '" + arg + "'");
-        }
-    }
-    if (!options.help && options.pictures.empty()) return Fail("no picture given");
-    return options;
+const CommandSyntax<CheckOptions>& CheckSyntax() {
+    static const CommandSyntax<CheckOptions> syntax{
+        "check-picture",
+        "[OPTIONS] PICTURE...",
+        "Says of every PICTURE (" + FormatNamesJoined() +
+            ") what the wall sheets will make of it: its size\n"
+            "and format, whether its texture is resampled (a side that is not a power of two) and to\n"
+            "what size, whether it has transparency (sheets ignore it), and how visible its seams are\n"
+            "when it repeats as walls do along a corridor: left edge against right edge, top against\n"
+            "bottom. A seam score is the colour step across the seam over the strongest step between\n"
+            "neighbouring columns (rows) inside the picture: at 1 the seam is no stronger than the\n"
+            "picture's own edges (a seam on a brick joint), above 2 it is a visible seam.\n",
+        kCheckOptions,
+        [](CheckOptions& o, std::string_view picture) -> Status {
+            o.pictures.emplace_back(picture);
+            return {};
+        },
+        [](CheckOptions& o) -> Status {
+            if (o.pictures.empty()) return Fail("no picture given");
+            return {};
+        },
+        "\nExit status: 0 when every picture loads and has no visible seam, 1 otherwise, 2 for a\n"
+        "usage error.\n",
+    };
+    return syntax;
 }
 
 std::string Plural(std::size_t count, std::string_view word) {
     return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
 }
 
-}  // namespace
-
-int RunCheckPicture(const std::vector<std::string>& args) {
-    const Result<CheckOptions> parsed = ParseArguments(args);
-    if (!parsed) {
-        std::fprintf(stderr, "quillane check-picture: %s\n%.*s\nTry 'quillane check-picture --help' for the options.\n",
-                     parsed.error().c_str(), static_cast<int>(kUsage.size()), kUsage.data());
-        return 2;
-    }
-    const CheckOptions& options = *parsed;
-    if (options.help) {
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
-    }
+int CheckPictures(const CheckOptions& options) {
     std::size_t unreadable = 0, seamed = 0;
     for (const std::string& file : options.pictures) {
         const Result<PictureFacts> examined = Examine(file);
@@ -299,6 +268,12 @@ int RunCheckPicture(const std::vector<std::string>& args) {
                     std::to_string(unreadable).c_str());
     }
     return unreadable + seamed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunCheckPicture(const std::vector<std::string>& args) {
+    return RunCommand(CheckSyntax(), args, CheckPictures);
 }
 
 }  // namespace quillane

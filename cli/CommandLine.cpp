@@ -57,6 +57,12 @@ void PrintUsage(std::FILE* out) {
 
 }  // namespace
 
+std::vector<std::string_view> CommandNames() {
+    std::vector<std::string_view> names;
+    for (const CliCommand& command : kCommands) names.push_back(command.name);
+    return names;
+}
+
 std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
     if (args.empty()) return std::nullopt;
     const std::string& first = args.front();

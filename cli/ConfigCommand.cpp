@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "base/Paths.h"
+#include "cli/OptionTable.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -77,15 +79,33 @@ void PrintLayouts(const AppConfig& config, const ConfigReport& report) {
     }
 }
 
-}  // namespace
+struct ConfigOptions {
+    std::optional<std::filesystem::path> file;  // the desktop program's when absent
+};
 
-int RunConfig(const std::vector<std::string>& args) {
-    if (args.size() > 1 || (args.size() == 1 && !args.front().empty() && args.front().front() == '-')) {
-        std::fputs("quillane config: expected at most one configuration file\nUsage: quillane config [FILE]\n", stderr);
-        return 2;
-    }
-    const std::filesystem::path file =
-        args.empty() ? FindRelativeFile(kConfigFileName) : std::filesystem::path(args[0]);
+const CommandSyntax<ConfigOptions>& ConfigSyntax() {
+    static const CommandSyntax<ConfigOptions> syntax{
+        "config",
+        "[FILE]",
+        "Shows what the program understands of the configuration FILE (by default data/config.txt,\n"
+        "as the desktop program finds it): every setting with its value, the 640 wall layout and the\n"
+        "800 and 1024 layouts derived from it (or why they are zero), where reading stopped and why,\n"
+        "and each line that had no effect, with the reason.\n",
+        {},
+        [](ConfigOptions& o, std::string_view file) -> Status {
+            if (o.file) return Fail("expected at most one configuration file");
+            o.file = std::filesystem::path(file);
+            return {};
+        },
+        nullptr,
+        "\nExit status: 0 when the file was read to its end, 1 when reading stopped early or the file\n"
+        "cannot be opened, 2 for a usage error.\n",
+    };
+    return syntax;
+}
+
+int ShowConfig(const ConfigOptions& options) {
+    const std::filesystem::path file = options.file.value_or(FindRelativeFile(kConfigFileName));
     AppConfig config;
     // There is no display here: "current" stands for 0 (say so below), which derives every layout
     // just as a real display wider than 640 would.
@@ -128,6 +148,12 @@ int RunConfig(const std::vector<std::string>& args) {
     }
     if (!report.opened) std::fprintf(stderr, "quillane config: %s: cannot be opened\n", file.string().c_str());
     return report.finished() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunConfig(const std::vector<std::string>& args) {
+    return RunCommand(ConfigSyntax(), args, ShowConfig);
 }
 
 }  // namespace quillane

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "Version.h"
 #include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
@@ -89,7 +88,8 @@ std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
     }
     json += "  },\n  \"meta\": {\n";
     json += "    \"app\": \"Quillane\",\n";
-    json += "    \"version\": " + JsonString(QUILLANE_FILE_VERSION) + ",\n";
+    // The version of the JSON hash format, which importers check, not the program's.
+    json += "    \"version\": \"1.0\",\n";
     json += "    \"image\": " + JsonString(image.fileName) + ",\n";
     json += std::string("    \"format\": \"") + (image.hasAlpha ? "RGBA8888" : "RGB888") + "\",\n";
     json += "    \"size\": " + ShortSizeJson(image.width, image.height) + ",\n";

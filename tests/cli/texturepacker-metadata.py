@@ -47,7 +47,7 @@ with tempfile.TemporaryDirectory() as out:
             check(frame.get("sourceSize") == {"w": w, "h": h}, f"{width} {name}: {frame}")
         meta = sheet["meta"]
         image_width, image_height = png_size(out / f"wall2_{width}.png")
-        check(meta["app"] == "Quillane" and isinstance(meta["version"], str) and meta["version"], f"{width}: {meta}")
+        check(meta["app"] == "Quillane" and meta["version"] == "1.0", f"{width}: {meta}")
         check(meta["image"] == f"wall2_{width}.png", f"{width}: {meta}")
         check(meta["format"] == "RGB888" and meta["scale"] == "1", f"{width}: {meta}")
         check(meta["size"] == {"w": image_width, "h": image_height}, f"{width}: {meta}")
