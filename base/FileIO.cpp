@@ -196,7 +196,8 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // The target written over in place, for a folder that takes no new file. Room for the new bytes
 // is reserved first, so a full disk or a size limit is found before the old content is touched.
 Status WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes) {
-    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    // Never through a link put there since the target was looked at.
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     if (file.Get() < 0) return SystemFailure(errno);
     if (!bytes.empty()) {
         const int reserved = ::posix_fallocate(file.Get(), 0, static_cast<off_t>(bytes.size()));
@@ -212,32 +213,28 @@ Status WriteInPlace(const fs::path& target, std::span<const std::uint8_t> bytes)
 }  // namespace
 
 Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> bytes) {
-    // Saving over a symbolic link updates the file it points to and keeps the link.
-    fs::path target = file;
-    std::error_code error;
-    if (fs::is_symlink(target, error)) {
-        fs::path resolved = fs::weakly_canonical(target, error);
-        if (!error) target = std::move(resolved);
-    }
+    // What stands at the name is replaced, a symbolic link as well: following it would let whoever
+    // may put a link in a shared folder choose which file of the user's a save overwrites.
     struct stat existing {};
-    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
-    if (targetExists) {
+    const bool nameTaken = ::lstat(file.c_str(), &existing) == 0;
+    const bool fileExists = nameTaken && !S_ISLNK(existing.st_mode);
+    if (fileExists) {
         if (S_ISDIR(existing.st_mode)) return SystemFailure(EISDIR);
         if (!S_ISREG(existing.st_mode)) return Fail("not a regular file");
         // A rename would replace even a write-protected file: refuse it as a write would be.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return SystemFailure(errno);
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return SystemFailure(errno);
     }
 
-    // The new file gets the target's permissions, or the usual ones under the process umask.
-    TemporaryFile temporary(target, targetExists ? (existing.st_mode & 07777) : 0666);
+    // The new file gets the replaced file's permissions, or the usual ones under the process umask.
+    TemporaryFile temporary(file, fileExists ? (existing.st_mode & 07777) : 0666);
     if (!temporary.Created()) {
         const int why = temporary.Error();
-        if (targetExists && (why == EACCES || why == EPERM)) return WriteInPlace(target, bytes);
+        if (fileExists && (why == EACCES || why == EPERM)) return WriteInPlace(file, bytes);
         return SystemFailure(why);
     }
     // The mode given to open() is cut by the umask; the target's own must be kept whole, and so
     // must its owner where the user may give it (an administrator saving over a user's sheet).
-    if (targetExists) {
+    if (fileExists) {
         if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
             [[maybe_unused]] const int kept = ::fchown(temporary.Descriptor(), existing.st_uid, existing.st_gid);
         }
@@ -245,7 +242,7 @@ Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> b
     }
     if (const int why = WriteAll(temporary.Descriptor(), bytes)) return SystemFailure(why);
     if (::fsync(temporary.Descriptor()) != 0) return SystemFailure(errno);
-    if (const int why = temporary.ReplaceTarget(target)) return SystemFailure(why);
+    if (const int why = temporary.ReplaceTarget(file)) return SystemFailure(why);
     return {};
 }
 

@@ -25,8 +25,8 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 // a failed save leaves an existing file as it was. A target the user may not write is refused,
 // as any program's write to it would be. A writable target in a folder the user cannot write
 // (where no temporary file can be made) is written in place, after room for the new bytes has
-// been reserved. A target that is a symbolic link is followed: the file it names is replaced,
-// the link stays. The failure carries the system's reason ("Permission denied").
+// been reserved. A symbolic link at the name is replaced by the new file, never followed: the
+// file it leads to stays as it was. The failure carries the system's reason ("Permission denied").
 Status WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // Removes the temporary files of the saves under way. Safe to call from a signal handler, so a

@@ -17,6 +17,7 @@
 #include "base/Sha256.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
+#include "cli/RenderOutputs.h"
 #include "cli/RunSummary.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
@@ -80,19 +81,6 @@ struct Batch {
 
 std::string ResolutionName(int wallResolution) {
     return std::to_string(WallResolutionOf(wallResolution).width);
-}
-
-fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
-                   std::string_view extension) {
-    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, LayerStems(options.layers),
-                                                WallResolutionOf(wallResolution).width) +
-                             "." + std::string(extension));
-}
-
-// The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always
-// PNG, the one sheet format that holds transparency.
-fs::path GuidesPath(const fs::path& sheet) {
-    return sheet.parent_path() / (sheet.stem().string() + "_guides.png");
 }
 
 // The failures of one picture's files, each reason said once: a folder the user cannot write
@@ -288,27 +276,53 @@ std::vector<fs::path> DistinctPictures(const std::vector<fs::path>& named, Batch
     return distinct;
 }
 
-// Reports each picture whose sheets would take the names of an earlier picture's sheets, and
-// says which pictures take part in a clash.
+// Reports each picture whose files would take the names of an earlier picture's files (sheets,
+// metadata or guides), and says which pictures take part in a clash.
 std::vector<char> ReportNameClashes(const Batch& batch, const std::vector<fs::path>& pictures, BatchReport& report) {
     std::vector<char> clashing(pictures.size(), 0);
-    std::map<fs::path, std::size_t> sheetOwners;
+    std::map<fs::path, std::pair<std::size_t, std::string_view>> owners;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        for (int wallResolution : batch.resolutions) {
-            const fs::path sheet = SheetPath(batch.options, pictures[i], wallResolution, batch.options.format);
-            auto [owner, added] = sheetOwners.emplace(sheet, i);
-            if (added || owner->second == i) continue;
-            const std::string reason = "its sheets would have the names of those of " +
-                                       pictures[owner->second].string() + " (" + sheet.string() +
-                                       "); neither is rendered. Name them apart with --name '" +
-                                       std::string(kClashFreeNameTemplate) + "'";
+        for (const RunFile& output : PictureOutputs(batch.options, batch.resolutions, pictures[i])) {
+            auto [owner, added] = owners.emplace(output.path, std::pair{i, output.role});
+            if (added || owner->second.first == i) continue;
+            const bool sheets = output.role == "sheet" && owner->second.second == "sheet";
+            const std::string reason =
+                std::string(sheets ? "its sheets" : "its files") + " would have the names of those of " +
+                pictures[owner->second.first].string() + " (" + output.path.string() +
+                "); neither is rendered. Name them apart with --name '" + std::string(kClashFreeNameTemplate) + "'";
             report.Error(pictures[i].string() + ": " + reason);
             batch.summary.AddFailure({pictures[i], {}, reason});
-            clashing[i] = clashing[owner->second] = 1;
+            clashing[i] = clashing[owner->second.first] = 1;
             break;
         }
     }
     return clashing;
+}
+
+// Refuses the run when a file it would write is one it reads: nothing is written, and each clash
+// is named. Says whether the run may go on.
+bool RefuseOutputsOverInputs(const Batch& batch, const fs::path& configFile, BatchReport& report) {
+    std::vector<RunFile> outputs;
+    for (const fs::path& picture : batch.options.pictures) {
+        for (RunFile& output : PictureOutputs(batch.options, batch.resolutions, picture))
+            outputs.push_back(std::move(output));
+    }
+    const std::vector<std::string> clashes = OutputsOverInputs(RunInputs(batch.options, configFile), outputs);
+    if (clashes.empty()) return true;
+    // A whole folder given twice clashes once per picture: a few lines say enough.
+    constexpr std::size_t kLinesShown = 5;
+    for (std::size_t i = 0; i < clashes.size() && i < kLinesShown; ++i) {
+        report.Error("quillane render: " + clashes[i]);
+        batch.summary.AddFailure({{}, {}, clashes[i]});
+    }
+    for (std::size_t i = kLinesShown; i < clashes.size(); ++i) batch.summary.AddFailure({{}, {}, clashes[i]});
+    if (clashes.size() > kLinesShown) {
+        report.Error("quillane render: and " + std::to_string(clashes.size() - kLinesShown) + " more");
+    }
+    report.Error(
+        "quillane render: nothing is written; name the sheets apart from the files they are made from "
+        "with --name or -o");
+    return false;
 }
 
 // A batch decodes, mipmaps, draws and encodes picture after picture of much the same sizes. The
@@ -374,6 +388,8 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
             batch.resolutions.push_back(wallResolution);
         }
     }
+
+    if (!RefuseOutputsOverInputs(batch, configFile, report)) return 2;
 
     std::error_code folderError;
     fs::create_directories(options.outDir, folderError);

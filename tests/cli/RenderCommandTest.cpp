@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "base/FileIO.h"
@@ -507,6 +508,98 @@ TEST_F(RenderCommand, NameTemplatesNameTheSheetsAndAClashLeavesOutOnlyItsPicture
     // An existing sheet is replaced by a whole new one.
     test::CliRun run = Render("-r 640 moss.bmp");
     EXPECT_TRUE(LoadPicture(dir_ / "moss_640.png")) << run.output;
+}
+
+// A file the run reads is never one it writes, whatever its name or the links to it: the run is
+// refused before anything is written, naming both, and every file stays as it was.
+TEST_F(RenderCommand, AnOutputThatIsAnInputRefusesTheRunBeforeAnythingIsWritten) {
+    WriteNoisePicture(dir_ / "brick_640.png", 16, 16, 7);  // a picture named like a sheet
+    WriteNoisePicture(dir_ / "w.png", 16, 16, 8);
+    WriteNoisePicture(dir_ / "door.png", 8, 8, 9);
+    fs::copy_file(BundledConfig(), dir_ / "config.txt");
+    fs::create_directory(dir_ / "linked");
+    fs::create_hard_link(dir_ / "moss.bmp", dir_ / "linked" / "brick_800.png");
+    fs::create_hard_link(dir_ / "door.png", dir_ / "linked" / "slate_640_guides.png");
+    fs::create_hard_link(dir_ / "config.txt", dir_ / "linked" / "moss_1024.json");
+    fs::create_hard_link(kPaletteFixture, dir_ / "linked" / "slate_640.png");
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> named;  // what the refusal names
+    };
+    const Case cases[] = {
+        {"-o fresh/.. brick.bmp brick_640.png",
+         {"the sheet fresh/../brick_640.png would replace the picture "
+          "brick_640.png"}},
+        {"brick.bmp brick_640.png", {"the sheet ./brick_640.png would replace the picture brick_640.png"}},
+        {"-r 640 --name '{stem}' -o . w.png", {"the sheet ./w.png would replace the picture w.png"}},
+        {"-o linked brick.bmp moss.bmp",
+         {"the sheet linked/brick_800.png would replace the picture moss.bmp "
+          "(the same file)"}},
+        {"-o linked --guides -r 640 --layer door.png slate.bmp --name '{stem}_{res}'",
+         {"the guides linked/slate_640_guides.png would replace the layer door.png (the same file)"}},
+        {"-c config.txt -o linked --metadata -r 1024 moss.bmp",
+         {"the metadata linked/moss_1024.json would replace the configuration"}},
+        {"-o linked -r 640 --palette " + Quoted(kPaletteFixture) + " slate.bmp",
+         {"the sheet linked/slate_640.png would replace the palette"}},
+    };
+    const auto snapshot = [&] {
+        std::map<fs::path, std::vector<std::uint8_t>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_))
+            if (entry.is_regular_file()) files[entry.path()] = Bytes(entry.path());
+        return files;
+    };
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        for (const char* jobs : {"-j 1", "-j 4"}) {
+            SCOPED_TRACE(c.arguments + " " + jobs);
+            const test::CliRun run = Render(std::string(jobs) + " " + c.arguments);
+            EXPECT_EQ(run.status, 2) << run.output;
+            for (const std::string& named : c.named) EXPECT_TRUE(Contains(run.output, named)) << run.output;
+            EXPECT_TRUE(Contains(run.output, "nothing is written")) << run.output;
+            const auto after = snapshot();
+            for (const auto& [file, bytes] : after) {
+                EXPECT_TRUE(before.contains(file) && before.at(file) == bytes) << "written: " << file;
+            }
+            EXPECT_EQ(after.size(), before.size());
+            EXPECT_FALSE(fs::exists(dir_ / "fresh"));
+        }
+    }
+    // The hard links stay links: the files they share were not replaced.
+    EXPECT_EQ(fs::hard_link_count(dir_ / "moss.bmp"), 2u);
+    // One picture's sheet named like another's guides: which is written last would depend on -j,
+    // so neither picture is rendered.
+    WriteNoisePicture(dir_ / "brick_guides.jpg", 16, 16, 10);
+    const test::CliRun clash = Render("-r 640 --name '{stem}' --guides -o g brick.bmp brick_guides.jpg");
+    EXPECT_EQ(clash.status, 1) << clash.output;
+    EXPECT_TRUE(Contains(clash.output,
+                         "brick_guides.jpg: its files would have the names of those of brick.bmp "
+                         "(g/brick_guides.png)"))
+        << clash.output;
+    EXPECT_FALSE(fs::exists(dir_ / "g" / "brick.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "g" / "brick_guides.png"));
+    // A sheet named like a picture of another format is no input.
+    EXPECT_EQ(Render("-q -r 640 --name '{stem}' brick.bmp").status, 0);
+    EXPECT_TRUE(LoadPicture(dir_ / "brick.png"));
+}
+
+// A symbolic link at a sheet's name is replaced by the sheet; the file it leads to is untouched,
+// for the metadata and guides too, and a dangling link is replaced alike.
+TEST_F(RenderCommand, ALinkAtASheetsNameIsReplacedNotFollowed) {
+    fs::create_directory(dir_ / "shared");
+    std::ofstream(dir_ / "precious.txt") << "the user's own file";
+    for (const char* name : {"brick_640.png", "brick_640.json", "brick_640_guides.png"})
+        fs::create_symlink("../precious.txt", dir_ / "shared" / name);
+    fs::create_symlink("../nowhere.png", dir_ / "shared" / "brick_800.png");
+    const test::CliRun run = Render("-o shared --metadata --guides -r 640,800 brick.bmp");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream precious(dir_ / "precious.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(precious), {}), "the user's own file");
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere.png"));
+    for (const char* name : {"brick_640.png", "brick_640.json", "brick_640_guides.png", "brick_800.png"}) {
+        EXPECT_FALSE(fs::is_symlink(dir_ / "shared" / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(dir_ / "shared" / name)) << name;
+    }
+    EXPECT_TRUE(LoadPicture(dir_ / "shared" / "brick_640.png"));
 }
 
 TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {

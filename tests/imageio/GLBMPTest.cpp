@@ -81,14 +81,17 @@ TEST(ImageFormats, LoadsGoByContentAndSavesByExtension) {
     EXPECT_EQ(FilesIn(dir), before);
 }
 
-TEST(ImageFormats, SavingOverALinkReplacesTheFileItNames) {
+// A link at the name is replaced, so nobody who may put a link in a shared folder chooses which
+// file a save overwrites.
+TEST(ImageFormats, SavingOverALinkReplacesTheLinkNotTheFileItNames) {
     const fs::path dir = test::MakeTempDir();
     fs::create_directory(dir / "real");
     WriteAll(dir / "real" / "sheet.bmp", {'o', 'l', 'd'});
     fs::create_symlink("real/sheet.bmp", dir / "link.bmp");
     ASSERT_TRUE(SavePicture(Gradient(2, 2), dir / "link.bmp"));
-    EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
-    EXPECT_EQ(test::FileBytes(dir / "real" / "sheet.bmp").size(), 54u + 16);
+    EXPECT_FALSE(fs::is_symlink(dir / "link.bmp"));
+    EXPECT_EQ(test::FileBytes(dir / "link.bmp").size(), 54u + 16);
+    EXPECT_EQ(test::FileBytes(dir / "real" / "sheet.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(FilesIn(dir / "real"), std::vector<fs::path>{dir / "real" / "sheet.bmp"});
 }
 

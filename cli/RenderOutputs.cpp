@@ -1,0 +1,95 @@
+#include "cli/RenderOutputs.h"
+
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
+
+#include "wallsheet/WallResolutions.h"
+
+namespace quillane {
+
+namespace fs = std::filesystem;
+
+fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
+                   std::string_view extension) {
+    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, LayerStems(options.layers),
+                                                WallResolutionOf(wallResolution).width) +
+                             "." + std::string(extension));
+}
+
+fs::path GuidesPath(const fs::path& sheet) {
+    return sheet.parent_path() / (sheet.stem().string() + "_guides.png");
+}
+
+std::vector<RunFile> PictureOutputs(const RenderOptions& options, const std::vector<int>& resolutions,
+                                    const fs::path& picture) {
+    std::vector<RunFile> outputs;
+    for (int wallResolution : resolutions) {
+        const fs::path sheet = SheetPath(options, picture, wallResolution, options.format);
+        outputs.push_back({sheet, "sheet"});
+        if (options.metadata) outputs.push_back({SheetPath(options, picture, wallResolution, "json"), "metadata"});
+        if (options.guides) outputs.push_back({GuidesPath(sheet), "guides"});
+    }
+    return outputs;
+}
+
+std::vector<RunFile> RunInputs(const RenderOptions& options, const fs::path& configFile) {
+    std::vector<RunFile> inputs;
+    for (const fs::path& picture : options.pictures) inputs.push_back({picture, "picture"});
+    for (const Layer& layer : options.layers) inputs.push_back({layer.file, "layer"});
+    if (options.paletteFile) inputs.push_back({*options.paletteFile, "palette"});
+    inputs.push_back({configFile, "configuration"});
+    return inputs;
+}
+
+namespace {
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The place a name leads to, its folder resolved (links, "..") but not its last component: two
+// names of one place are one name.
+fs::path PlaceOf(const fs::path& file) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    if (error) return file.lexically_normal();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    return (error ? absolute.parent_path().lexically_normal() : folder) / absolute.filename();
+}
+
+std::optional<FileIdentity> IdentityOf(const fs::path& file, bool followLink) {
+    struct stat info {};
+    if ((followLink ? ::stat(file.c_str(), &info) : ::lstat(file.c_str(), &info)) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+}  // namespace
+
+std::vector<std::string> OutputsOverInputs(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs) {
+    std::map<fs::path, const RunFile*> byPlace;
+    std::map<FileIdentity, const RunFile*> byIdentity;
+    for (const RunFile& input : inputs) {
+        byPlace.emplace(PlaceOf(input.path), &input);
+        // What a name given as an input leads to is what is read.
+        if (std::optional<FileIdentity> identity = IdentityOf(input.path, true)) byIdentity.emplace(*identity, &input);
+    }
+    std::vector<std::string> clashes;
+    for (const RunFile& output : outputs) {
+        const RunFile* input = nullptr;
+        if (auto found = byPlace.find(PlaceOf(output.path)); found != byPlace.end()) input = found->second;
+        if (input == nullptr) {
+            // What stands at the output's name is what a save replaces.
+            if (std::optional<FileIdentity> identity = IdentityOf(output.path, false)) {
+                if (auto found = byIdentity.find(*identity); found != byIdentity.end()) input = found->second;
+            }
+        }
+        if (input == nullptr) continue;
+        std::string line = "the " + std::string(output.role) + " " + output.path.string() + " would replace the " +
+                           std::string(input->role) + " " + input->path.string();
+        if (PlaceOf(output.path) != PlaceOf(input->path)) line += " (the same file)";
+        clashes.push_back(std::move(line));
+    }
+    return clashes;
+}
+
+}  // namespace quillane
