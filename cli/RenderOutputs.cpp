@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "base/ShownText.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -84,8 +85,8 @@ std::vector<std::string> OutputsOverInputs(const std::vector<RunFile>& inputs, c
             }
         }
         if (input == nullptr) continue;
-        std::string line = "the " + std::string(output.role) + " " + output.path.string() + " would replace the " +
-                           std::string(input->role) + " " + input->path.string();
+        std::string line = "the " + std::string(output.role) + " " + ShownPath(output.path) + " would replace the " +
+                           std::string(input->role) + " " + ShownPath(input->path);
         if (PlaceOf(output.path) != PlaceOf(input->path)) line += " (the same file)";
         clashes.push_back(std::move(line));
     }
