@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
 
 namespace quillane {
@@ -64,7 +65,7 @@ std::string LayerStems(const std::vector<Layer>& layers) {
 }
 
 Result<LayerPlace> PlaceOf(const Layer& layer, int layerWidth, int layerHeight, int pictureWidth, int pictureHeight) {
-    const std::string name = layer.file.filename().string();
+    const std::string name = ShownPath(layer.file.filename());
     if (layerWidth > pictureWidth || layerHeight > pictureHeight) {
         return Fail("the layer " + name + " (" + SizeText(layerWidth, layerHeight) + ") is larger than the picture (" +
                     SizeText(pictureWidth, pictureHeight) + ")");
@@ -98,7 +99,7 @@ Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Laye
     std::vector<LaidLayer> laid;
     for (const Layer& layer : layers) {
         const Result<TGLBMP> loaded = LoadPicture(layer.file);
-        if (!loaded) return Fail("the layer " + layer.file.string() + ": " + loaded.error());
+        if (!loaded) return Fail("the layer " + ShownPath(layer.file) + ": " + loaded.error());
         const int width = static_cast<int>(loaded->Width);
         const int height = static_cast<int>(loaded->Height);
         const Result<LayerPlace> place =
