@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/ShownText.h"
+
 namespace quillane {
 
 namespace {
@@ -83,7 +85,9 @@ void BatchReport::EndPass() {
 void BatchReport::PrintLine(const std::string& text) {
     const bool redraw = barShown_;
     ClearBar();
-    std::fprintf(out_, "%s\n", text.c_str());
+    // A line is one message, and the names in it came from the command line or the disk: shown
+    // escaped, a name can neither send the terminal a command nor start a line of its own.
+    std::fprintf(out_, "%s\n", ShownText(text).c_str());
     if (redraw) DrawBar();
     std::fflush(out_);
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Paths.h"
+#include "base/ShownText.h"
 #include "cli/OptionTable.h"
 #include "hallway/MazeCheck.h"
 #include "hallway/WorldFiles.h"
@@ -62,12 +63,12 @@ int CheckMazeFolder(const MazeOptions& options) {
     WorldFiles maze;
     WorldLoadReport report;
     if (Status loaded = LoadMazeFolder(MazeFolder(options.folder), maze, &report); !loaded) {
-        std::fprintf(stderr, "quillane check-maze: %s\n", loaded.error().c_str());
+        std::fprintf(stderr, "quillane check-maze: %s\n", ShownText(loaded.error()).c_str());
         return 1;
     }
 
     const MazeCheck check = CheckMaze(maze, report);
-    std::printf("Maze in %s\n", report.worldFile.parent_path().string().c_str());
+    std::printf("Maze in %s\n", ShownPath(report.worldFile.parent_path()).c_str());
     PrintCount("floors", check.quads.floors.Size());
     PrintCount("ceilings", check.quads.ceilings.Size());
     PrintCount("walls", check.quads.walls.Size());
@@ -75,9 +76,9 @@ int CheckMazeFolder(const MazeOptions& options) {
     PrintCount("zones", check.zones);
     for (const MazeNote& note : check.warnings) {
         if (note.line > 0) {
-            std::printf("%s:%d: warning: %s\n", note.file.string().c_str(), note.line, note.text.c_str());
+            std::printf("%s:%d: warning: %s\n", ShownPath(note.file).c_str(), note.line, ShownText(note.text).c_str());
         } else {
-            std::printf("%s: warning: %s\n", note.file.string().c_str(), note.text.c_str());
+            std::printf("%s: warning: %s\n", ShownPath(note.file).c_str(), ShownText(note.text).c_str());
         }
     }
     if (check.warnings.empty()) {

@@ -15,6 +15,7 @@
 
 #include "base/JsonWriter.h"
 #include "base/Result.h"
+#include "base/ShownText.h"
 #include "cli/OptionTable.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
@@ -124,7 +125,7 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
     if (facts.namedFormat && *facts.namedFormat != facts.format) {
         format += " (named as " + std::string(FormatInfo(*facts.namedFormat).name) + ")";
     }
-    std::string text = file + "\n";
+    std::string text = ShownText(file) + "\n";
     // The values line up after the longest label, "left-right seam".
     constexpr std::size_t kValueColumn = 17;
     auto line = [&](std::string_view label, const std::string& value) {
@@ -251,7 +252,7 @@ int CheckPictures(const CheckOptions& options) {
         const Result<PictureFacts> examined = Examine(file);
         if (!examined) {
             ++unreadable;
-            std::fprintf(stderr, "%s: %s\n", file.c_str(), examined.error().c_str());
+            std::fprintf(stderr, "%s: %s\n", ShownText(file).c_str(), examined.error().c_str());
         } else if (!VisibleSeams(*examined, options).empty()) {
             ++seamed;
         }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Version.h"
+#include "base/ShownText.h"
 #include "cli/CheckMaze.h"
 #include "cli/CheckPicture.h"
 #include "cli/ConfigCommand.h"
@@ -79,7 +80,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args) {
     }
     // One picture: the desktop program opens it.
     if (args.size() == 1 && IsPictureName(first)) return std::nullopt;
-    std::fprintf(stderr, "quillane: unknown command '%s'\n", first.c_str());
+    std::fprintf(stderr, "quillane: unknown command '%s'\n", ShownText(first).c_str());
     PrintUsage(stderr);
     return 2;
 }

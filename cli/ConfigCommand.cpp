@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/Paths.h"
+#include "base/ShownText.h"
 #include "cli/OptionTable.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/WallResolutions.h"
@@ -15,7 +16,7 @@ namespace quillane {
 namespace {
 
 std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + ShownText(text) + "\"";
 }
 
 // The settings of AppConfig other than the layouts, in the record's order.
@@ -111,7 +112,7 @@ int ShowConfig(const ConfigOptions& options) {
     // just as a real display wider than 640 would.
     const ConfigReport report = LoadConfig(config, file, DisplaySize{});
 
-    std::printf("Configuration file: %s\n", file.string().c_str());
+    std::printf("Configuration file: %s\n", ShownPath(file).c_str());
     if (!report.opened) {
         std::error_code error;
         const char* why = std::filesystem::is_directory(file, error) ? "a folder, not a file"
@@ -123,7 +124,7 @@ int ShowConfig(const ConfigOptions& options) {
         std::printf(
             "Reading: stopped at line %d, \"%s\": \"%s\" is not a number for %s. Later lines were not "
             "read, and the 640 sheet-size floors and the 800 and 1024 layouts were not applied.\n",
-            stop.lineNumber, stop.text.c_str(), stop.value.c_str(), stop.key.c_str());
+            stop.lineNumber, ShownText(stop.text).c_str(), ShownText(stop.value).c_str(), ShownText(stop.key).c_str());
     } else {
         std::puts("Reading: to the end of the file.");
     }
@@ -141,12 +142,12 @@ int ShowConfig(const ConfigOptions& options) {
     } else {
         std::puts("\nIgnored lines:");
         for (const IgnoredConfigLine& line : report.ignored) {
-            std::printf("  line %d: \"%s\": %.*s\n", line.lineNumber, line.text.c_str(),
+            std::printf("  line %d: \"%s\": %.*s\n", line.lineNumber, ShownText(line.text).c_str(),
                         static_cast<int>(kIgnoredReasons[static_cast<int>(line.reason)].size()),
                         kIgnoredReasons[static_cast<int>(line.reason)].data());
         }
     }
-    if (!report.opened) std::fprintf(stderr, "quillane config: %s: cannot be opened\n", file.string().c_str());
+    if (!report.opened) std::fprintf(stderr, "quillane config: %s: cannot be opened\n", ShownPath(file).c_str());
     return report.finished() ? 0 : 1;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/ShownText.h"
+
 namespace quillane::option_table {
 
 namespace {
@@ -80,7 +82,7 @@ std::string CommandHelpText(std::string_view name, std::string_view operands, st
 
 int ReportUsageError(std::string_view name, std::string_view operands, std::string_view reason) {
     const std::string command(name);
-    const std::string message = "quillane " + command + ": " + std::string(reason) + "\nUsage: quillane " + command +
+    const std::string message = "quillane " + command + ": " + ShownText(reason) + "\nUsage: quillane " + command +
                                 " " + std::string(operands) + "\nTry 'quillane " + command +
                                 " --help' for the options.\n";
     std::fputs(message.c_str(), stderr);

@@ -1,5 +1,7 @@
 #include "hallway/EventZones.h"
 
+#include "base/ShownText.h"
+
 namespace quillane {
 namespace {
 
@@ -19,8 +21,9 @@ bool CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Pla
     for (EVENTS& zone : maze.EventZones) {
         if (!(zone.X1 < x && x < zone.X2 && zone.Z1 < z && z < zone.Z2) || zone.Fired != kArmed) continue;
         zone.Fired = kFired;
-        // The box's only button is OK, so its return always releases the keys.
-        platform.MessageBox(BoxOwner::MainWindow, zone.Text, zone.Caption, BoxIcon::None);
+        // The box's only button is OK, so its return always releases the keys. The texts are the
+        // maze author's: a control character in them is shown, not obeyed.
+        platform.MessageBox(BoxOwner::MainWindow, ShownText(zone.Text), ShownText(zone.Caption), BoxIcon::None);
         for (int key : kMovementKeys) keys[key] = false;
         shown = true;
     }

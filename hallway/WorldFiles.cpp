@@ -8,6 +8,7 @@
 #include "base/CNumbers.h"
 #include "base/FileIO.h"
 #include "base/Paths.h"
+#include "base/ShownText.h"
 #include "base/TextEncoding.h"
 
 namespace quillane {
@@ -252,7 +253,7 @@ Status LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, WorldLoadRep
     for (std::size_t i = 0; i < names.size(); ++i) {
         paths[i] = JoinFixedName(mazeFolder, names[i]);
         Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(paths[i]);
-        if (!bytes) return Fail(bytes.error() + ": " + paths[i].string());
+        if (!bytes) return Fail(bytes.error() + ": " + ShownPath(paths[i]));
         contents[i].assign(bytes->begin(), bytes->end());
     }
 

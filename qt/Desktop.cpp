@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ShownText.h"
 #include "qt/DisplayChoice.h"
 #include "qt/MainWindow.h"
 #include "qt/QtPlatform.h"
@@ -31,7 +32,7 @@ Status SetUpGL(AppState& state, QtPlatform& platform, MainWindow& window) {
     }
     const Size client = window.ClientSize();
     if (Status scene = InitGL(state, platform, client.width, client.height); !scene) {
-        std::fprintf(stderr, "quillane: %s\n", scene.error().c_str());
+        std::fprintf(stderr, "quillane: %s\n", ShownText(scene.error()).c_str());
         platform.MessageBox(BoxOwner::None, scene.error(), "Error", BoxIcon::Error);
         return scene;
     }
@@ -71,7 +72,7 @@ int WinMain(AppState& state, QtPlatform& platform, const std::optional<std::stri
 int RunDesktop(int argc, char** argv) {
     const DisplayChoice display = ChooseDisplay();
     if (!display.missing.empty()) {
-        std::fprintf(stderr, "%s\n", display.missing.c_str());
+        std::fprintf(stderr, "%s\n", ShownText(display.missing).c_str());
         return 1;
     }
     if (!display.platform.empty()) qputenv("QT_QPA_PLATFORM", display.platform.c_str());

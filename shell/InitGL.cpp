@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Paths.h"
+#include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "scene/TextureSlots.h"
@@ -42,7 +43,7 @@ Status LoadSceneTextures(AppState& state) {
             failed = file;
         }
     }
-    if (failed) return Fail("The picture " + failed->string() + " did not load.");
+    if (failed) return Fail("The picture " + ShownPath(*failed) + " did not load.");
 
     state.textures = std::make_unique<TextureSlots>();
     // Layers added before any picture is opened lie on this one.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "base/ShownText.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
@@ -38,7 +39,7 @@ namespace {
 
 // The box of a picture that did not load: its caption line, then the file's name and why.
 std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason) {
-    return "Image Did Not Load\n" + file.filename().string() + ": " + reason;
+    return "Image Did Not Load\n" + ShownPath(file.filename()) + ": " + reason;
 }
 
 // Puts a watched file's new version where it lies: the opened picture, a layer, or both (the same
@@ -62,7 +63,7 @@ bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TG
 
 // "PICTURE is W × H (N megapixels) and needs about M of memory. Open it anyway?"
 std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimensions size) {
-    return file.filename().string() + " is " + std::to_string(size.width) + " \u00d7 " + std::to_string(size.height) +
+    return ShownPath(file.filename()) + " is " + std::to_string(size.width) + " \u00d7 " + std::to_string(size.height) +
            " (" + MegapixelsText(size.Pixels()) + ") and needs about " + ByteAmountText(OpeningBytes(size)) +
            " of memory. Open it anyway?";
 }

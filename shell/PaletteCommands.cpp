@@ -1,5 +1,6 @@
 #include "shell/PaletteCommands.h"
 
+#include "base/ShownText.h"
 #include "shell/Commands.h"
 
 namespace quillane {
@@ -23,7 +24,7 @@ void UsePalette(AppState& state, Platform& platform) {
     if (!chosen) return;
     Result<ColourPalette> palette = LoadPalette(*chosen);
     if (!palette) {
-        const std::string name = std::filesystem::path(*chosen).filename().string();
+        const std::string name = ShownPath(std::filesystem::path(*chosen).filename());
         platform.MessageBox(BoxOwner::MainWindow, "Palette Did Not Load\n" + name + ": " + palette.error(), "Error",
                             BoxIcon::Error);
         return;

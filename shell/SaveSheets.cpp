@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Paths.h"
+#include "base/ShownText.h"
 #include "gl/FrameBuffer.h"
 #include "gl/StateGuards.h"
 #include "hallway/HallwayScene.h"
@@ -88,7 +89,7 @@ void ShowSaveError(Platform& platform, const std::string& text) {
 }
 
 std::string SaveFailureText(const std::string& file, const Status& status) {
-    return file + " could not be saved: " + status.error();
+    return ShownText(file) + " could not be saved: " + status.error();
 }
 
 // The name a save dialog offers: the picture's name and what the file holds, with the extension
@@ -111,11 +112,13 @@ std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, c
         std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
         if (!chosen) return std::nullopt;
         if (IsOpenPicture(state, *chosen)) {
-            ShowSaveError(platform, *chosen + " is the picture that is open. Choose another name for the sheet.");
+            ShowSaveError(platform,
+                          ShownText(*chosen) + " is the picture that is open. Choose another name for the sheet.");
             continue;
         }
         std::error_code error;
-        if (fs::exists(*chosen, error) && !platform.AskYesNo(*chosen + " already exists. Replace it?", "Save As")) {
+        if (fs::exists(*chosen, error) &&
+            !platform.AskYesNo(ShownText(*chosen) + " already exists. Replace it?", "Save As")) {
             continue;
         }
         const std::string extension = fs::path(*chosen).extension().string();
@@ -181,7 +184,7 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
             return fs::exists(folder640 / candidate, error);
         });
     if (!name) {
-        ShowSaveError(platform, "Every quick-save name is taken in " + folder640.string() + ".");
+        ShowSaveError(platform, "Every quick-save name is taken in " + ShownPath(folder640) + ".");
         return;
     }
     std::string failures;
@@ -190,7 +193,7 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
         const Status saved = SaveSheetOf(state, wallResolution, file);
         if (saved) {
             // For users who start the program from a terminal: quick saves show no box.
-            std::printf("%s\n", file.c_str());
+            std::printf("%s\n", ShownText(file).c_str());
             std::fflush(stdout);
         } else {
             failures += (failures.empty() ? "" : "\n") + SaveFailureText(file, saved);

@@ -1,5 +1,6 @@
 #include "shell/WallLayers.h"
 
+#include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
 #include "shell/Commands.h"
@@ -12,8 +13,8 @@ namespace {
 // "wall.png + door.png + crack.png" while layers lie on the picture; nothing without layers.
 std::string LayeredPictureNames(const AppState& state) {
     if (state.layers.empty()) return {};
-    std::string names = state.OpenPicture.empty() ? "the bundled wall" : state.OpenPicture.filename().string();
-    for (const Layer& layer : state.layers) names += " + " + layer.file.filename().string();
+    std::string names = state.OpenPicture.empty() ? "the bundled wall" : ShownPath(state.OpenPicture.filename());
+    for (const Layer& layer : state.layers) names += " + " + ShownPath(layer.file.filename());
     return names;
 }
 
@@ -92,7 +93,7 @@ void AddLayer(AppState& state, Platform& platform) {
 bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::path& file) {
     Result<TGLBMP> picture = LoadPicture(file);
     if (!picture) {
-        platform.ShowMessage("Layer Did Not Load\n" + file.filename().string() + ": " + picture.error());
+        platform.ShowMessage("Layer Did Not Load\n" + ShownPath(file.filename()) + ": " + picture.error());
         return false;
     }
     state.layers.push_back({file, std::nullopt});
