@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/PixelRect.h"
+
 namespace quillane {
 
 // One entry of a file dialog's filter: the text shown and its patterns ("*.jpg;*.jpeg").
@@ -21,11 +23,6 @@ enum class BoxOwner { None, MainWindow };
 struct SaveDialogRequest {
     std::string title;
     std::string suggestedName;
-};
-
-struct Size {
-    int width = 0;
-    int height = 0;
 };
 
 // What the program asks of the desktop. The Qt implementation is thin; the scripted one answers

@@ -110,7 +110,7 @@ int ShowConfig(const ConfigOptions& options) {
     AppConfig config;
     // There is no display here: "current" stands for 0 (say so below), which derives every layout
     // just as a real display wider than 640 would.
-    const ConfigReport report = LoadConfig(config, file, DisplaySize{});
+    const ConfigReport report = LoadConfig(config, file, Size{});
 
     std::printf("Configuration file: %s\n", ShownPath(file).c_str());
     if (!report.opened) {

@@ -355,7 +355,7 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     const fs::path configFile = options.configFile.value_or(FindRelativeFile(kConfigFileName));
     facts.configFile = configFile;
     AppConfig config;
-    const ConfigReport configReport = LoadConfig(config, configFile, DisplaySize{});
+    const ConfigReport configReport = LoadConfig(config, configFile, Size{});
     facts.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     if (!configReport.opened) {
         std::error_code error;

@@ -78,7 +78,7 @@ std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
     std::string json = "{\n  \"frames\": {\n";
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {
-        const PixelRect frame = FrameOf(format.rects[piece]);
+        const PixelRect frame = PixelRectOf(format.rects[piece]);
         json += "    \"" + std::string(kEnginePieceNames[piece]) + "\": {\n";
         json += "      \"frame\": " + ShortRectJson(frame.x, frame.y, frame.width, frame.height) + ",\n";
         json += "      \"rotated\": false,\n      \"trimmed\": false,\n";

@@ -21,7 +21,7 @@ std::array<int, 2> AreaCentre(const InspectFrame& frame) {
 }
 
 // The world shown now and the origin it is seen through.
-WorldSize ShownWorld(const InspectModel& model, const AppConfig& config, const InspectPicture& picture) {
+PixelRect ShownWorld(const InspectModel& model, const AppConfig& config, const InspectPicture& picture) {
     return model.tiles ? TilesWorld(picture.width, picture.height) : SheetsWorld(config);
 }
 int Below(const InspectModel& model) {
@@ -42,7 +42,7 @@ struct Under {
 };
 Under PointedAt(const InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
     if (!model.pointer) return {};
-    const InspectFrame frame = FrameOf(client);
+    const InspectFrame frame = InspectFrameFor(client);
     const auto [px, py] = *model.pointer;
     if (model.tiles) {
         return {std::nullopt, TileAt(model.tilesOrigin, frame, model.Zoom(), picture.width, picture.height, px, py)};
@@ -69,27 +69,27 @@ std::array<InspectSheetPlace, kWallResolutionCount> PlaceSheets(const AppConfig&
     int left = 0;
     for (int wallResolution : kWallResolutionValues) {
         const int width = std::max(config.ViewportWidth(wallResolution), 0);
-        places[wallResolution - 1] = {wallResolution, left, width, std::max(config.ViewportHeight(wallResolution), 0)};
+        const int height = std::max(config.ViewportHeight(wallResolution), 0);
+        places[wallResolution - 1] = {wallResolution, {left, -height, width, height}};
         left += width + kInspectSheetGap;
     }
     return places;
 }
 
-InspectFrame FrameOf(Size client) {
+InspectFrame InspectFrameFor(Size client) {
     const int readout = std::min(kInspectReadoutHeight, std::max(client.height, 0));
     return {{0, 0, std::max(client.width, 0), std::max(client.height - readout, 0)},
             {0, std::max(client.height - readout, 0), std::max(client.width, 0), readout}};
 }
 
-WorldSize SheetsWorld(const AppConfig& config) {
+PixelRect SheetsWorld(const AppConfig& config) {
     const auto places = PlaceSheets(config);
     int height = 0;
-    for (const InspectSheetPlace& place : places) height = std::max(height, place.height);
-    const InspectSheetPlace& last = places.back();
-    return {0, -height, last.left + last.width, height};
+    for (const InspectSheetPlace& place : places) height = std::max(height, place.rect.height);
+    return {0, -height, places.back().rect.Right(), height};
 }
 
-WorldSize TilesWorld(int pictureWidth, int pictureHeight) {
+PixelRect TilesWorld(int pictureWidth, int pictureHeight) {
     return {0, 0, kInspectTiles * std::max(pictureWidth, 0), kInspectTiles * std::max(pictureHeight, 0)};
 }
 
@@ -98,19 +98,18 @@ std::array<int, 2> ScreenOrigin(const WorldOrigin& origin, const InspectFrame& f
     return {cx + origin.x, cy + origin.y};
 }
 
-ScreenRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int left, int top, int width,
-                    int height) {
+PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, const PixelRect& world) {
     const auto [ox, oy] = ScreenOrigin(origin, frame);
-    return {ox + left * zoom, oy + top * zoom, width * zoom, height * zoom};
+    return {ox + world.x * zoom, oy + world.y * zoom, world.width * zoom, world.height * zoom};
 }
 
-WorldOrigin Centred(const WorldSize& world, int below, int zoom) {
+WorldOrigin Centred(const PixelRect& world, int below, int zoom) {
     const int boxWidth = world.width * zoom;
     const int boxHeight = world.height * zoom + below;
     return {-boxWidth / 2 - world.x * zoom, -boxHeight / 2 - world.y * zoom, true};
 }
 
-Fitting Fit(const WorldSize& world, int below, const InspectFrame& frame) {
+Fitting Fit(const PixelRect& world, int below, const InspectFrame& frame) {
     const int width = frame.area.width - 2 * kFitMargin;
     const int height = frame.area.height - 2 * kFitMargin - below;
     int zoomIndex = 0;
@@ -134,7 +133,7 @@ std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& orig
                                 int px, int py) {
     if (!frame.area.Holds(px, py)) return std::nullopt;
     for (const InspectSheetPlace& place : PlaceSheets(config)) {
-        const ScreenRect rect = OnScreen(origin, frame, zoom, place.left, -place.height, place.width, place.height);
+        const PixelRect rect = OnScreen(origin, frame, zoom, place.rect);
         if (rect.Holds(px, py)) return SheetHit{place.wallResolution, (px - rect.x) / zoom, (py - rect.y) / zoom};
     }
     return std::nullopt;
@@ -143,8 +142,7 @@ std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& orig
 std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int pictureWidth,
                               int pictureHeight, int px, int py) {
     if (!frame.area.Holds(px, py) || pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
-    const WorldSize world = TilesWorld(pictureWidth, pictureHeight);
-    const ScreenRect rect = OnScreen(origin, frame, zoom, world.x, world.y, world.width, world.height);
+    const PixelRect rect = OnScreen(origin, frame, zoom, TilesWorld(pictureWidth, pictureHeight));
     if (!rect.Holds(px, py)) return std::nullopt;
     return TileHit{(px - rect.x) / zoom % pictureWidth, (py - rect.y) / zoom % pictureHeight};
 }
@@ -157,7 +155,7 @@ void SettleModel(InspectModel& model, const AppConfig& config, const InspectPict
         // At the zoom the sheets were seen at, as walls repeat beside them.
         origin = Centred(ShownWorld(model, config, picture), Below(model), model.Zoom());
     } else {
-        const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), FrameOf(client));
+        const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), InspectFrameFor(client));
         model.zoomIndex = fitting.zoomIndex;
         origin = fitting.origin;
     }
@@ -201,7 +199,7 @@ void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture
     const int last = static_cast<int>(kInspectZooms.size()) - 1;
     const int index = std::clamp(model.zoomIndex + steps, 0, last);
     if (index == model.zoomIndex) return;
-    const InspectFrame frame = FrameOf(client);
+    const InspectFrame frame = InspectFrameFor(client);
     const int zoom = model.Zoom();
     const int newZoom = kInspectZooms[index];
     ShownOrigin(model) = ZoomedAbout(ShownOrigin(model), frame, zoom, newZoom, px, py);
@@ -223,10 +221,10 @@ void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPict
 }
 
 void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
-    const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), FrameOf(client));
+    const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), InspectFrameFor(client));
     if (fitting.zoomIndex != model.zoomIndex) {
         // The other world keeps what is at the centre, at the new zoom.
-        const InspectFrame frame = FrameOf(client);
+        const InspectFrame frame = InspectFrameFor(client);
         const auto [cx, cy] = AreaCentre(frame);
         WorldOrigin& hidden = HiddenOrigin(model);
         if (hidden.placed) hidden = ZoomedAbout(hidden, frame, model.Zoom(), kInspectZooms[fitting.zoomIndex], cx, cy);
@@ -248,7 +246,7 @@ void ReadInspectKeys(InspectModel& model, const KeyState& keys, const AppConfig&
         if (!keys[key]) latched = false;
         return acts;
     };
-    const InspectFrame frame = FrameOf(client);
+    const InspectFrame frame = InspectFrameFor(client);
     const auto [cx, cy] = AreaCentre(frame);
     if (pressed(PlusLatch, inspect_keys::Plus)) StepZoom(model, config, picture, client, 1, cx, cy);
     if (pressed(MinusLatch, inspect_keys::Minus)) StepZoom(model, config, picture, client, -1, cx, cy);
@@ -322,8 +320,8 @@ std::string ZoomText(const InspectModel& model) {
 }
 
 std::string SheetLabelText(const InspectSheetPlace& place) {
-    return std::to_string(WallResolutionOf(place.wallResolution).width) + ": " + std::to_string(place.width) + " X " +
-           std::to_string(place.height);
+    return std::to_string(WallResolutionOf(place.wallResolution).width) + ": " + std::to_string(place.rect.width) +
+           " X " + std::to_string(place.rect.height);
 }
 
 }  // namespace quillane

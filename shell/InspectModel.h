@@ -34,25 +34,21 @@ inline constexpr int kInspectArrowStep = 12;
 // The tile preview repeats the picture this many times across and down.
 inline constexpr int kInspectTiles = 3;
 
-// A rectangle of the view's screen pixels.
-using ScreenRect = PixelRect;
-
 // Where the sheets lie in the view's world: side by side, 640 to 1024 from the left, in sheet
 // pixels, their bottom rows all ending at y = 0 (so a sheet's top is at -height).
 struct InspectSheetPlace {
     int wallResolution = 0;
-    int left = 0;
-    int width = 0;
-    int height = 0;
+    PixelRect rect;
 };
 std::array<InspectSheetPlace, kWallResolutionCount> PlaceSheets(const AppConfig& config);
 
-// The view's parts for a client size: the area the sheets are shown in and the readout line.
+// The view's parts for a client size, in screen pixels: the area the sheets are shown in and the
+// readout line.
 struct InspectFrame {
-    ScreenRect area;
-    ScreenRect readout;
+    PixelRect area;
+    PixelRect readout;
 };
-InspectFrame FrameOf(Size client);
+InspectFrame InspectFrameFor(Size client);
 
 // Where a world (what is shown: the sheets, or the tiles) sits on screen: the screen point of the
 // world's origin, counted from the centre of the view's area so that it stays put when the window
@@ -96,15 +92,13 @@ inline constexpr int Tiles = 'T';
 
 // Where what is shown lies in the world, in sheet or picture pixels: the three sheets (with room
 // for their labels), or the tiles.
-using WorldSize = PixelRect;
-WorldSize SheetsWorld(const AppConfig& config);
-WorldSize TilesWorld(int pictureWidth, int pictureHeight);
+PixelRect SheetsWorld(const AppConfig& config);
+PixelRect TilesWorld(int pictureWidth, int pictureHeight);
 
 // The screen point of world point (0, 0) for `origin` in `frame`.
 std::array<int, 2> ScreenOrigin(const WorldOrigin& origin, const InspectFrame& frame);
 // The screen rectangle of a world rectangle at `zoom`.
-ScreenRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int left, int top, int width,
-                    int height);
+PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, const PixelRect& world);
 
 // The origin and zoom that show all of `world`, and `below` screen pixels under it, as large as a
 // whole zoom allows (at least 1x), centred in the area.
@@ -112,9 +106,9 @@ struct Fitting {
     int zoomIndex = 0;
     WorldOrigin origin;
 };
-Fitting Fit(const WorldSize& world, int below, const InspectFrame& frame);
+Fitting Fit(const PixelRect& world, int below, const InspectFrame& frame);
 // The origin that centres `world` at `zoom`.
-WorldOrigin Centred(const WorldSize& world, int below, int zoom);
+WorldOrigin Centred(const PixelRect& world, int below, int zoom);
 
 // The origin after the zoom changes from `zoom` to `newZoom` keeping the world point under screen
 // point (px, py) where it is (to the nearest whole screen pixel).

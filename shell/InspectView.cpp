@@ -74,7 +74,7 @@ void FillRect(int x, int y, int width, int height) {
 }
 
 // A texture over a screen rectangle; (s0, t0) at the rectangle's bottom-left corner.
-void TexturedRect(const ScreenRect& rect, double s0, double t0, double s1, double t1) {
+void TexturedRect(const PixelRect& rect, double s0, double t0, double s1, double t1) {
     glBegin(GL_QUADS);
     glTexCoord2d(s0, t1);
     glVertex2i(rect.x, rect.y);
@@ -174,7 +174,7 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
     bool allDrawn = true;
     ++state.inspect.sheetDrawings;
     for (int wallResolution : kWallResolutionValues) {
-        Result<TGLBMP> sheet = DrawSavedSheet(state, wallResolution);
+        Result<TGLBMP> sheet = DrawSheetAsSaved(state, wallResolution);
         Result<TGLBMP> pixels = sheet ? ShownPixels(*sheet) : sheet;
         if (pixels) {
             images[wallResolution - 1] = std::move(*sheet);
@@ -261,8 +261,8 @@ void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
     if (sheet.guides || !sheet.image.HasPicture()) return;
     sheet.guides = GuidesOver(wallResolution, sheet.image);
     for (const GuideLabel& label : sheet.guides->labels) {
-        const int width = label.box.right - label.box.left;
-        const int height = label.box.bottom - label.box.top;
+        const int width = label.box.width;
+        const int height = label.box.height;
         const std::vector<std::uint8_t> ink = LabelInk(label);
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(width * height, 0)) * 4);
         for (int y = 0; y < height; ++y) {
@@ -282,16 +282,16 @@ void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
 }
 
 // Outlines a screen pixel or more thick just inside each piece, then the labels over them.
-void DrawGuides(DrawnSheet& sheet, int wallResolution, const ScreenRect& onScreen, int zoom) {
+void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen, int zoom) {
     LayOutGuidesOf(sheet, wallResolution);
     if (!sheet.guides) return;
     const SheetGuides& guides = *sheet.guides;
     const int thickness = std::max(1, zoom / 4);
     glColor4ub(guides.ink.red, guides.ink.green, guides.ink.blue, 255);
-    for (const EngineRect& outline : guides.outlines) {
-        if (outline.right <= outline.left || outline.bottom <= outline.top) continue;
-        const int left = onScreen.x + outline.left * zoom, right = onScreen.x + outline.right * zoom;
-        const int top = onScreen.y + outline.top * zoom, bottom = onScreen.y + outline.bottom * zoom;
+    for (const PixelRect& outline : guides.outlines) {
+        if (outline.Empty()) continue;
+        const int left = onScreen.x + outline.x * zoom, right = onScreen.x + outline.Right() * zoom;
+        const int top = onScreen.y + outline.y * zoom, bottom = onScreen.y + outline.Bottom() * zoom;
         FillRect(left, top, right - left, thickness);
         FillRect(left, bottom - thickness, right - left, thickness);
         FillRect(left, top, thickness, bottom - top);
@@ -304,19 +304,18 @@ void DrawGuides(DrawnSheet& sheet, int wallResolution, const ScreenRect& onScree
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (std::size_t i = 0; i < guides.labels.size(); ++i) {
-        const EngineRect& box = guides.labels[i].box;
+        const PixelRect& box = guides.labels[i].box;
         if (sheet.labelTextures[i] == 0) continue;
         glBindTexture(GL_TEXTURE_2D, sheet.labelTextures[i]);
-        TexturedRect({onScreen.x + box.left * zoom, onScreen.y + box.top * zoom, (box.right - box.left) * scale,
-                      (box.bottom - box.top) * scale},
-                     0, 0, 1, 1);
+        TexturedRect({onScreen.x + box.x * zoom, onScreen.y + box.y * zoom, box.width * scale, box.height * scale}, 0,
+                     0, 1, 1);
     }
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
 
 // A line on the border of each sheet pixel: its first screen column and row.
-void DrawGrid(const ScreenRect& onScreen, const ScreenRect& area, int zoom) {
+void DrawGrid(const PixelRect& onScreen, const PixelRect& area, int zoom) {
     const int firstColumn = std::max(1, (area.x - onScreen.x) / zoom);
     const int lastColumn = std::min(onScreen.width / zoom, (area.x + area.width - onScreen.x) / zoom + 1);
     const int firstRow = std::max(1, (area.y - onScreen.y) / zoom);
@@ -338,7 +337,7 @@ void DrawGrid(const ScreenRect& onScreen, const ScreenRect& area, int zoom) {
     glDisable(GL_BLEND);
 }
 
-void FrameAround(const ScreenRect& rect, const Rgba& colour) {
+void FrameAround(const PixelRect& rect, const Rgba& colour) {
     Colour(colour);
     FillRect(rect.x - 1, rect.y - 1, rect.width + 2, 1);
     FillRect(rect.x - 1, rect.y + rect.height, rect.width + 2, 1);
@@ -351,8 +350,7 @@ void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& fr
     const int zoom = model.Zoom();
     for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
         DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
-        const ScreenRect onScreen =
-            OnScreen(model.sheetsOrigin, frame, zoom, place.left, -place.height, place.width, place.height);
+        const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
         const bool chosen = place.wallResolution == state.WallResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
         if (sheet.texture != 0) {
@@ -395,9 +393,8 @@ void MakePicture(InspectDrawing& drawing, const AppState& state) {
 void DrawTiles(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
     const InspectPicture picture = PictureOf(state);
     if (drawing.picture == 0) return;
-    const WorldSize world = TilesWorld(picture.width, picture.height);
-    const ScreenRect onScreen =
-        OnScreen(state.inspect.model.tilesOrigin, frame, state.inspect.model.Zoom(), 0, 0, world.width, world.height);
+    const PixelRect onScreen = OnScreen(state.inspect.model.tilesOrigin, frame, state.inspect.model.Zoom(),
+                                        TilesWorld(picture.width, picture.height));
     FrameAround(onScreen, kSheetFrame);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -501,7 +498,7 @@ void DrawInspectView(AppState& state, Platform& platform) {
     if (model.tiles) MakePicture(drawing, state);
     MakeFont(drawing);
 
-    const InspectFrame frame = FrameOf(client);
+    const InspectFrame frame = InspectFrameFor(client);
     // Everything the view sets is put back afterwards: the sheets take the render settings
     // (lighting, blending, colours) from the context.
     glPushAttrib(GL_ALL_ATTRIB_BITS);

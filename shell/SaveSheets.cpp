@@ -137,7 +137,7 @@ SheetColours SavedSheetColours(const AppState& state) {
     return {state.palette ? &*state.palette : nullptr, Dither::None};
 }
 
-Result<TGLBMP> DrawSavedSheet(const AppState& state, int wallResolution) {
+Result<TGLBMP> DrawSheetAsSaved(const AppState& state, int wallResolution) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     ScopedViewportAndProjection keep;
     return RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,

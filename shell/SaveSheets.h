@@ -11,7 +11,7 @@ SheetColours SavedSheetColours(const AppState& state);
 // The sheet of `wallResolution` exactly as a save writes it (indexed in the palette's colours when
 // one is in use, with alpha on a transparent background), drawn off-screen; the window's viewport
 // and projection stay as they were. The failure says why there is no sheet.
-Result<TGLBMP> DrawSavedSheet(const AppState& state, int wallResolution);
+Result<TGLBMP> DrawSheetAsSaved(const AppState& state, int wallResolution);
 
 // The three save commands. Each failed file is shown in an "Error" box with the system's reason.
 // The dialogs ask before replacing a file and never replace the open picture; the quick save

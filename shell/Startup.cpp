@@ -24,8 +24,7 @@ Status ApplyDefaults(AppState& state, Platform& platform) {
     state.maze.NUMCEILINGS = 1;
     state.config.jpgquality = 50;
 
-    const Size screen = platform.PrimaryScreenSize();
-    LoadConfig(state.config, FindRelativeFile(kConfigFileName), {screen.width, screen.height});
+    LoadConfig(state.config, FindRelativeFile(kConfigFileName), platform.PrimaryScreenSize());
     return LoadWorldFiles(state.ProgramDir, state.maze);
 }
 

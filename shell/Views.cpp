@@ -29,8 +29,8 @@ namespace {
 
 // A palette changes a sheet's pixels after it is drawn, so the view shows the sheet as a save
 // writes it: drawn off-screen, read back, quantised, shown. False when that sheet cannot be had.
-bool ShowSavedSheet(const AppState& state) {
-    Result<TGLBMP> sheet = DrawSavedSheet(state, state.WallResolution);
+bool ShowSheetAsSaved(const AppState& state) {
+    Result<TGLBMP> sheet = DrawSheetAsSaved(state, state.WallResolution);
     if (!sheet) return false;
     const Result<TGLBMP> shown = sheet->Layout == PixelLayout::Indexed ? ExpandIndexed(*sheet) : std::move(sheet);
     if (!shown) return false;
@@ -43,7 +43,7 @@ bool ShowSavedSheet(const AppState& state) {
 void DrawView(AppState& state, Platform& platform) {
     switch (state.viewMode) {
         case ViewMode::WallView:
-            if (!(state.palette && ShowSavedSheet(state)) &&
+            if (!(state.palette && ShowSheetAsSaved(state)) &&
                 !DrawWallSheet(state.config, state.WallResolution, *SheetTextures(state), state.render.FilterIndex)) {
                 platform.ShowMessage("ERROR In creating GL Screen");
             } else if (ClearsToTransparent(state.render)) {

@@ -23,7 +23,7 @@ struct IntegerField {
 // An integer, or "current" in any letter case for that dimension of the primary display.
 struct ScreenField {
     std::int32_t& (*of)(AppConfig&);
-    int DisplaySize::*dimension;
+    int Size::*dimension;
 };
 struct RealField {
     double& (*of)(AppConfig&);
@@ -48,9 +48,8 @@ WallLayout& Layout640(AppConfig& c) {
 
 // Tested in this order; a key matches at most one entry.
 const ConfigKey kConfigKeys[] = {
-    {"screen_width=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_width; }, &DisplaySize::width}},
-    {"screen_height=",
-     ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_height; }, &DisplaySize::height}},
+    {"screen_width=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_width; }, &Size::width}},
+    {"screen_height=", ScreenField{[](AppConfig& c) -> std::int32_t& { return c.screen_height; }, &Size::height}},
     {"viewportwidth=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth; }}},
     {"viewportheight=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight; }}},
     {"viewportwidth2=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth2; }}},
@@ -177,8 +176,7 @@ constexpr std::int32_t PixelRect::*kRectFields[] = {&PixelRect::x, &PixelRect::y
 
 }  // namespace
 
-ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value,
-                           DisplaySize primaryDisplay) {
+ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value, Size primaryDisplay) {
     const ConfigKey* entry = FindKey(key);
     if (entry == nullptr) return ApplyResult::UnknownKey;
     auto setInteger = [&](std::int32_t& field) {
@@ -212,7 +210,7 @@ ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_
         entry->field);
 }
 
-ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay) {
+ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Size primaryDisplay) {
     ConfigReport report;
     // Only a regular file opens: a folder of that name is no configuration.
     const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);

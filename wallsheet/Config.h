@@ -56,12 +56,6 @@ struct AppConfig {
 // The configuration file, named relative to the current folder.
 inline constexpr std::string_view kConfigFileName = "data/config.txt";
 
-// The size of the primary display, which the value "current" of the screen keys stands for.
-struct DisplaySize {
-    int width = 0;
-    int height = 0;
-};
-
 // Why a line of the file had no effect although it was read.
 enum class IgnoredLineReason {
     NoEquals,            // the line holds no "="
@@ -97,11 +91,12 @@ enum class ApplyResult { Set, UnknownKey, ConversionFailure };
 
 // Reads `file` into `config` (whose start-up defaults are already set) and, when the whole file
 // was read, completes it with FinishConfig. A file that cannot be opened (a folder among them)
-// changes nothing. A UTF-8 byte-order mark before the first line is skipped.
-ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, DisplaySize primaryDisplay);
+// changes nothing. A UTF-8 byte-order mark before the first line is skipped. `primaryDisplay` is
+// the size the value "current" of the screen keys stands for.
+ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Size primaryDisplay);
 
 // Sets the one field that `key` (lower-cased, ending in "=") names from the value text.
-ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value, DisplaySize primaryDisplay);
+ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_view value, Size primaryDisplay);
 
 // The floors of the 640 sheet size, then the 800 and 1024 layouts unless the screen is 640 wide.
 void FinishConfig(AppConfig& config);

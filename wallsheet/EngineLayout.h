@@ -29,8 +29,9 @@ struct EnginePoint {
     int x, y;
 };
 
-// A rectangle as atlas formats give it: its top-left corner and its size.
-constexpr PixelRect FrameOf(const EngineRect& rect) {
+// The engine's rectangle as every other rectangle of the program is held (an atlas frame, a guide,
+// a wall of the layout): its top-left corner and its size.
+constexpr PixelRect PixelRectOf(const EngineRect& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 

@@ -74,36 +74,6 @@ const Glyph* GlyphOf(char character) {
     return nullptr;
 }
 
-int Width(const EngineRect& rect) {
-    return rect.right - rect.left;
-}
-int Height(const EngineRect& rect) {
-    return rect.bottom - rect.top;
-}
-bool IsEmpty(const EngineRect& rect) {
-    return Width(rect) <= 0 || Height(rect) <= 0;
-}
-
-std::int64_t OverlapArea(const EngineRect& a, const EngineRect& b) {
-    const std::int64_t width = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const std::int64_t height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return width > 0 && height > 0 ? width * height : 0;
-}
-
-bool Contains(const EngineRect& outer, const EngineRect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-EngineRect Grown(const EngineRect& rect, int by) {
-    return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
-}
-
-EngineRect ClippedToSheet(const EngineRect& rect, int width, int height) {
-    return {std::clamp(rect.left, 0, width), std::clamp(rect.top, 0, height), std::clamp(rect.right, 0, width),
-            std::clamp(rect.bottom, 0, height)};
-}
-
 // "J3 P3", "2,275", "18,294".
 std::vector<std::string> LabelLines(const std::vector<EnginePiece>& pieces, const EngineRect& rect) {
     std::string names;
@@ -129,32 +99,32 @@ std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
 // covers the least of other labels (kept a pixel apart), then lies the most inside its own
 // rectangle's outline, then covers the least of the pieces it does not lie in, then is nearest
 // the rectangle's top-left corner.
-EngineRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const std::vector<EngineRect>& placed,
-                      std::array<int, 2> size) {
-    const EngineRect own = ClippedToSheet(label.rect, guides.width, guides.height);
-    const EngineRect inside = Grown(own, -1);
-    std::vector<EngineRect> others;
-    for (const EngineRect& outline : guides.outlines) {
-        if (outline != own && !Contains(outline, own) && !IsEmpty(outline)) others.push_back(outline);
+PixelRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const std::vector<PixelRect>& placed,
+                     std::array<int, 2> size) {
+    const PixelRect own = ClippedTo(PixelRectOf(label.rect), guides.width, guides.height);
+    const PixelRect inside = Grown(own, -1);
+    std::vector<PixelRect> others;
+    for (const PixelRect& outline : guides.outlines) {
+        if (outline != own && !outline.Contains(own) && !outline.Empty()) others.push_back(outline);
     }
     const int lastLeft = std::max(0, guides.width - size[0]);
     const int lastTop = std::max(0, guides.height - size[1]);
     using Cost = std::tuple<std::int64_t, std::int64_t, std::int64_t, int>;
     Cost best{std::numeric_limits<std::int64_t>::max(), 0, 0, 0};
-    EngineRect bestBox{0, 0, size[0], size[1]};
-    for (int top = std::clamp(own.top - size[1], 0, lastTop); top <= std::clamp(own.bottom, 0, lastTop); ++top) {
-        for (int left = std::clamp(own.left - size[0], 0, lastLeft); left <= std::clamp(own.right, 0, lastLeft);
+    PixelRect bestBox{0, 0, size[0], size[1]};
+    for (int top = std::clamp(own.y - size[1], 0, lastTop); top <= std::clamp(own.Bottom(), 0, lastTop); ++top) {
+        for (int left = std::clamp(own.x - size[0], 0, lastLeft); left <= std::clamp(own.Right(), 0, lastLeft);
              ++left) {
-            const EngineRect box{left, top, left + size[0], top + size[1]};
+            const PixelRect box{left, top, size[0], size[1]};
             const std::int64_t outside = std::int64_t{size[0]} * size[1] - OverlapArea(box, inside);
             // Once a place clear of labels is found, nothing further outside can beat it.
             if (std::get<0>(best) == 0 && outside > std::get<1>(best)) continue;
             std::int64_t onLabels = 0;
-            for (const EngineRect& other : placed) onLabels += OverlapArea(Grown(box, 1), other);
+            for (const PixelRect& other : placed) onLabels += OverlapArea(Grown(box, 1), other);
             if (onLabels > std::get<0>(best)) continue;
             std::int64_t onOthers = 0;
-            for (const EngineRect& other : others) onOthers += OverlapArea(box, other);
-            const Cost cost{onLabels, outside, onOthers, std::abs(left - inside.left) + std::abs(top - inside.top)};
+            for (const PixelRect& other : others) onOthers += OverlapArea(box, other);
+            const Cost cost{onLabels, outside, onOthers, std::abs(left - inside.x) + std::abs(top - inside.y)};
             if (cost < best) {
                 best = cost;
                 bestBox = box;
@@ -244,7 +214,7 @@ SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour 
     guides.width = width;
     guides.height = height;
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {
-        guides.outlines[piece] = ClippedToSheet(format.rects[piece], width, height);
+        guides.outlines[piece] = ClippedTo(PixelRectOf(format.rects[piece]), width, height);
         auto same = std::find_if(guides.labels.begin(), guides.labels.end(),
                                  [&](const GuideLabel& label) { return label.rect == format.rects[piece]; });
         if (same != guides.labels.end()) {
@@ -258,11 +228,11 @@ SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour 
     std::vector<std::size_t> order(guides.labels.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const EngineRect& first = guides.labels[a].rect;
-        const EngineRect& second = guides.labels[b].rect;
-        return std::int64_t{Width(first)} * Height(first) < std::int64_t{Width(second)} * Height(second);
+        const PixelRect first = PixelRectOf(guides.labels[a].rect);
+        const PixelRect second = PixelRectOf(guides.labels[b].rect);
+        return std::int64_t{first.width} * first.height < std::int64_t{second.width} * second.height;
     });
-    std::vector<EngineRect> placed;
+    std::vector<PixelRect> placed;
     for (std::size_t index : order) {
         GuideLabel& label = guides.labels[index];
         label.lines = LabelLines(label.pieces, label.rect);
@@ -280,8 +250,8 @@ SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet) {
 }
 
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {
-    const int width = Width(label.box);
-    std::vector<std::uint8_t> ink(static_cast<std::size_t>(std::max(0, width * Height(label.box))), 0);
+    const int width = label.box.width;
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(std::max(0, width * label.box.height)), 0);
     for (std::size_t line = 0; line < label.lines.size(); ++line) {
         const int top = kGuideLabelMargin + static_cast<int>(line) * kGuideLineAdvance;
         for (std::size_t index = 0; index < label.lines[line].size(); ++index) {
@@ -305,25 +275,25 @@ TGLBMP RasteriseGuides(const SheetGuides& guides) {
     picture.Height = static_cast<std::uint32_t>(std::max(guides.height, 0));
     picture.Layout = PixelLayout::Rgba;
     picture.Pixels = PixelBuffer(picture.Stride() * picture.Height);
-    for (const EngineRect& outline : guides.outlines) {
-        if (IsEmpty(outline)) continue;
-        for (int x = outline.left; x < outline.right; ++x) {
-            SetPixel(picture, x, outline.top, guides.ink, 255);
-            SetPixel(picture, x, outline.bottom - 1, guides.ink, 255);
+    for (const PixelRect& outline : guides.outlines) {
+        if (outline.Empty()) continue;
+        for (int x = outline.x; x < outline.Right(); ++x) {
+            SetPixel(picture, x, outline.y, guides.ink, 255);
+            SetPixel(picture, x, outline.Bottom() - 1, guides.ink, 255);
         }
-        for (int y = outline.top; y < outline.bottom; ++y) {
-            SetPixel(picture, outline.left, y, guides.ink, 255);
-            SetPixel(picture, outline.right - 1, y, guides.ink, 255);
+        for (int y = outline.y; y < outline.Bottom(); ++y) {
+            SetPixel(picture, outline.x, y, guides.ink, 255);
+            SetPixel(picture, outline.Right() - 1, y, guides.ink, 255);
         }
     }
     // Labels over the outlines: a label is read, an outline under it is still seen beside it.
     for (const GuideLabel& label : guides.labels) {
         const std::vector<std::uint8_t> ink = LabelInk(label);
-        const int width = Width(label.box);
-        for (int y = 0; y < Height(label.box); ++y) {
+        const int width = label.box.width;
+        for (int y = 0; y < label.box.height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const bool letter = ink[static_cast<std::size_t>(y * width + x)] != 0;
-                SetPixel(picture, label.box.left + x, label.box.top + y, letter ? guides.ink : guides.plate,
+                SetPixel(picture, label.box.x + x, label.box.y + y, letter ? guides.ink : guides.plate,
                          letter ? 255 : kGuidePlateAlpha);
             }
         }

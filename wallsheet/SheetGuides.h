@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PixelRect.h"
 #include "imageio/GLBMP.h"
 #include "wallsheet/EngineLayout.h"
 
@@ -59,8 +60,8 @@ struct GuideLabel {
     // Top to bottom: the names ("J3 P3"), "left,top" and "right,bottom", as the engine's
     // configuration lists the rectangle.
     std::vector<std::string> lines;
-    // The plate, in sheet pixels (right and bottom exclusive); inside the sheet when it fits.
-    EngineRect box;
+    // The plate, in sheet pixels; inside the sheet when it fits.
+    PixelRect box;
 };
 
 struct SheetGuides {
@@ -68,7 +69,7 @@ struct SheetGuides {
     int height = 0;
     // Every piece's rectangle clipped to the sheet, indexed by EnginePiece. Its outline is the ring
     // of pixels just inside the rectangle, so it marks pixels that belong to the piece.
-    std::array<EngineRect, kEnginePieceCount> outlines{};
+    std::array<PixelRect, kEnginePieceCount> outlines{};
     std::vector<GuideLabel> labels;
     GuideColour ink;    // outlines and letters
     GuideColour plate;  // behind the letters: black or white, whichever sets the ink off more

@@ -128,14 +128,13 @@ TEST(WallCoordinates, BundledConfigurationDrawsTheEngineRectangles) {
         SCOPED_TRACE(resolution);
         const EngineSheetFormat& format = EngineFormat(resolution);
         const WallLayout& layout = config.Layout(resolution);
-        auto asRect = [](const PixelRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
         auto rect = [&](EnginePiece piece) { return format.rects[static_cast<int>(piece)]; };
         EXPECT_EQ(format.width, config.ViewportWidth(resolution));
         EXPECT_EQ(format.height, config.ViewportHeight(resolution));
-        EXPECT_EQ(rect(EnginePiece::E3), asRect(layout.wallE));
-        EXPECT_EQ(rect(EnginePiece::H3), asRect(layout.wallH));
-        EXPECT_EQ(rect(EnginePiece::J3), asRect(layout.wallJ));
-        EXPECT_EQ(rect(EnginePiece::P3), asRect(layout.wallJ));
+        EXPECT_EQ(PixelRectOf(rect(EnginePiece::E3)), layout.wallE);
+        EXPECT_EQ(PixelRectOf(rect(EnginePiece::H3)), layout.wallH);
+        EXPECT_EQ(PixelRectOf(rect(EnginePiece::J3)), layout.wallJ);
+        EXPECT_EQ(PixelRectOf(rect(EnginePiece::P3)), layout.wallJ);
         // The strips share their flat wall's rows and outer edge.
         EXPECT_EQ(rect(EnginePiece::C3).left, layout.wallE.x);
         EXPECT_EQ(rect(EnginePiece::D3).right, layout.wallE.x + layout.wallE.width);

@@ -56,17 +56,16 @@ TEST_F(InspectModelTest, TheFirstShowingFitsTheSheetsAtOneXAndBottomAligned) {
     // 704 rows of the 1024 sheet do not fit twice into 740 - 18: the smallest zoom, centred.
     EXPECT_EQ(model.Zoom(), 1);
     EXPECT_TRUE(model.sheetsOrigin.placed);
-    const InspectFrame frame = FrameOf(kClient);
+    const InspectFrame frame = InspectFrameFor(kClient);
     const auto places = PlaceSheets(config);
     for (const InspectSheetPlace& place : places) {
-        const ScreenRect rect =
-            OnScreen(model.sheetsOrigin, frame, 1, place.left, -place.height, place.width, place.height);
+        const PixelRect rect = OnScreen(model.sheetsOrigin, frame, 1, place.rect);
         // Bottom-aligned, left to right.
-        EXPECT_EQ(rect.y + rect.height, OnScreen(model.sheetsOrigin, frame, 1, 0, 0, 0, 0).y);
+        EXPECT_EQ(rect.y + rect.height, OnScreen(model.sheetsOrigin, frame, 1, {}).y);
         EXPECT_EQ(rect.x, ScreenPointOf(config, model.sheetsOrigin, 1, place.wallResolution, 0, 0)[0]);
     }
-    EXPECT_LT(places[0].left + places[0].width, places[1].left);
-    EXPECT_LT(places[1].left + places[1].width, places[2].left);
+    EXPECT_LT(places[0].rect.x + places[0].rect.width, places[1].rect.x);
+    EXPECT_LT(places[1].rect.x + places[1].rect.width, places[2].rect.x);
 
     // A window tall enough shows them larger: the largest whole zoom that fits, centred.
     InspectModel tall;
@@ -114,7 +113,7 @@ TEST_F(InspectModelTest, ATableOfZoomMoveAndPointerGivesTheSheetPixelAndThePictu
                   (std::array{row.pointerX, row.pointerY}));
 
         const int offset = row.lastScreenPixel ? row.zoom - 1 : 0;
-        const std::optional<SheetHit> hit = SheetAt(config, view.sheetsOrigin, FrameOf(kClient), view.Zoom(),
+        const std::optional<SheetHit> hit = SheetAt(config, view.sheetsOrigin, InspectFrameFor(kClient), view.Zoom(),
                                                     row.pointerX + offset, row.pointerY + offset);
         ASSERT_TRUE(hit);
         EXPECT_EQ(*hit, (SheetHit{row.resolution, x, y}));
@@ -128,8 +127,8 @@ TEST_F(InspectModelTest, ATableOfZoomMoveAndPointerGivesTheSheetPixelAndThePictu
                   (PicturePixel{x - flat.left, y - flat.top}));
     }
     // Under the readout line, or beside the sheets, there is no sheet pixel.
-    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, FrameOf(kClient), 1, 500, kClient.height - 3));
-    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, FrameOf(kClient), 1, 2, 2));
+    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, InspectFrameFor(kClient), 1, 500, kClient.height - 3));
+    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, InspectFrameFor(kClient), 1, 2, 2));
 }
 
 TEST_F(InspectModelTest, DraggingMovesTheSheetsByThePointersWay) {
@@ -146,7 +145,7 @@ TEST_F(InspectModelTest, DraggingMovesTheSheetsByThePointersWay) {
 TEST_F(InspectModelTest, TheWheelZoomsAboutThePointerAndEveryZoomIsWhole) {
     // A pixel of the 1024 sheet under the pointer stays under it, through every zoom and back.
     const auto [px, py] = ScreenPointOf(config, model.sheetsOrigin, 1, Res1024, 150, 500);
-    const InspectFrame frame = FrameOf(kClient);
+    const InspectFrame frame = InspectFrameFor(kClient);
     std::vector<int> zooms;
     for (int notch = 0; notch < 9; ++notch) {
         WheelTurned(model, config, picture, kClient, px, py, 120);
@@ -165,7 +164,7 @@ TEST_F(InspectModelTest, TheWheelZoomsAboutThePointerAndEveryZoomIsWhole) {
 TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhileHeld) {
     KeyState keys{};
     auto pass = [&] { ReadInspectKeys(model, keys, config, picture, kClient); };
-    const InspectFrame frame = FrameOf(kClient);
+    const InspectFrame frame = InspectFrameFor(kClient);
     const int centreX = frame.area.width / 2, centreY = frame.area.height / 2;
     const auto atCentre = SheetAt(config, model.sheetsOrigin, frame, 1, centreX, centreY);
     ASSERT_TRUE(atCentre);
@@ -224,7 +223,7 @@ TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
     model.tiles = true;
     SettleModel(model, config, picture, kClient);
     StepZoom(model, config, picture, kClient, 1, 0, 0);  // 2x
-    const InspectFrame frame = FrameOf(kClient);
+    const InspectFrame frame = InspectFrameFor(kClient);
     const auto [ox, oy] = ScreenOrigin(model.tilesOrigin, frame);
     for (int tileX = 0; tileX < 3; ++tileX) {
         for (int tileY = 0; tileY < 3; ++tileY) {

@@ -74,8 +74,7 @@ protected:
         if (!loaded) return false;
         const TGLBMP& sheet = *loaded;
         const InspectSheetPlace place = PlaceSheets(state_.config)[resolution - 1];
-        const ScreenRect rect = OnScreen(state_.inspect.model.sheetsOrigin, FrameOf(kClient), 1, place.left,
-                                         -place.height, place.width, place.height);
+        const PixelRect rect = OnScreen(state_.inspect.model.sheetsOrigin, InspectFrameFor(kClient), 1, place.rect);
         if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
         for (int row = 0; row < rect.height; ++row) {  // both bottom row first
             for (int x = 0; x < rect.width; ++x) {

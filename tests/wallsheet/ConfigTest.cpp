@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr DisplaySize kDisplay{800, 600};
+constexpr Size kDisplay{800, 600};
 
 fs::path WriteConfig(const std::string& text) {
     fs::path file = test::MakeTempDir() / "config.txt";
@@ -215,7 +215,6 @@ TEST(LoadConfig, BundledFileGivesTheEngineLayout) {
     EXPECT_EQ(config.quicksaveext, "bmp");
     EXPECT_FALSE(config.quicksaveusesfilename);
 
-    auto rect = [](const PixelRect& r) { return EngineRect{r.x, r.y, r.x + r.width, r.y + r.height}; };
     for (int resolution = Res640; resolution <= Res1024; ++resolution) {
         SCOPED_TRACE(resolution);
         const EngineSheetFormat& engine = EngineFormat(resolution);
@@ -223,9 +222,9 @@ TEST(LoadConfig, BundledFileGivesTheEngineLayout) {
         EXPECT_EQ(config.ViewportWidth(resolution), engine.width);
         EXPECT_EQ(config.ViewportHeight(resolution), engine.height);
         EXPECT_EQ(layout.wallsy, 110 * (resolution == Res640 ? 1 : resolution == Res800 ? 1.5 : 2));
-        EXPECT_EQ(rect(layout.wallE), engine.rects[static_cast<int>(EnginePiece::E3)]);
-        EXPECT_EQ(rect(layout.wallH), engine.rects[static_cast<int>(EnginePiece::H3)]);
-        EXPECT_EQ(rect(layout.wallJ), engine.rects[static_cast<int>(EnginePiece::J3)]);
+        EXPECT_EQ(layout.wallE, PixelRectOf(engine.rects[static_cast<int>(EnginePiece::E3)]));
+        EXPECT_EQ(layout.wallH, PixelRectOf(engine.rects[static_cast<int>(EnginePiece::H3)]));
+        EXPECT_EQ(layout.wallJ, PixelRectOf(engine.rects[static_cast<int>(EnginePiece::J3)]));
     }
 }
 

@@ -12,17 +12,14 @@ namespace {
 
 constexpr GuideColour kGrey{128, 128, 128};
 
-bool Overlap(const EngineRect& a, const EngineRect& b) {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return std::max(a.x, b.x) < std::min(a.x + a.width, b.x + b.width) &&
+           std::max(a.y, b.y) < std::min(a.y + a.height, b.y + b.height);
 }
 
-bool Holds(const EngineRect& rect, int x, int y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-bool OnOutline(const EngineRect& rect, int x, int y) {
-    return Holds(rect, x, y) && (x == rect.left || x == rect.right - 1 || y == rect.top || y == rect.bottom - 1);
+bool OnOutline(const PixelRect& rect, int x, int y) {
+    return rect.Holds(x, y) &&
+           (x == rect.x || x == rect.x + rect.width - 1 || y == rect.y || y == rect.y + rect.height - 1);
 }
 
 // The pixel (x, y) of an RGBA picture, rows counted from the top.
@@ -47,25 +44,25 @@ TEST(SheetGuides, EveryPieceIsNamedOnceByALabelThatTouchesItAndCoversNoOtherLabe
         for (std::size_t i = 0; i < guides.labels.size(); ++i) {
             const GuideLabel& label = guides.labels[i];
             named.insert(label.pieces.begin(), label.pieces.end());
-            EXPECT_TRUE(Overlap(label.box, label.rect)) << label.lines[0];
-            EXPECT_GE(label.box.left, 0);
-            EXPECT_GE(label.box.top, 0);
-            EXPECT_LE(label.box.right, format.width);
-            EXPECT_LE(label.box.bottom, format.height);
+            EXPECT_TRUE(Overlap(label.box, PixelRectOf(label.rect))) << label.lines[0];
+            EXPECT_GE(label.box.x, 0);
+            EXPECT_GE(label.box.y, 0);
+            EXPECT_LE(label.box.x + label.box.width, format.width);
+            EXPECT_LE(label.box.y + label.box.height, format.height);
             for (std::size_t j = i + 1; j < guides.labels.size(); ++j) {
-                const EngineRect& other = guides.labels[j].box;
+                const PixelRect& other = guides.labels[j].box;
                 // A pixel apart at least, so two plates never read as one.
                 EXPECT_FALSE(
-                    Overlap({label.box.left - 1, label.box.top - 1, label.box.right + 1, label.box.bottom + 1}, other))
+                    Overlap({label.box.x - 1, label.box.y - 1, label.box.width + 2, label.box.height + 2}, other))
                     << label.lines[0] << " and " << guides.labels[j].lines[0];
             }
         }
         EXPECT_EQ(named.size(), static_cast<std::size_t>(kEnginePieceCount));
         for (int piece = 0; piece < kEnginePieceCount; ++piece) EXPECT_EQ(named.count(EnginePiece(piece)), 1u);
         // E3 holds C3 and D3: its label lies in the part of it that is neither.
-        const EngineRect e3 = LabelOf(guides, EnginePiece::E3).box;
-        EXPECT_FALSE(Overlap(e3, format.rects[static_cast<int>(EnginePiece::C3)]));
-        EXPECT_FALSE(Overlap(e3, format.rects[static_cast<int>(EnginePiece::D3)]));
+        const PixelRect e3 = LabelOf(guides, EnginePiece::E3).box;
+        EXPECT_FALSE(Overlap(e3, PixelRectOf(format.rects[static_cast<int>(EnginePiece::C3)])));
+        EXPECT_FALSE(Overlap(e3, PixelRectOf(format.rects[static_cast<int>(EnginePiece::D3)])));
     }
 }
 
@@ -74,9 +71,9 @@ TEST(SheetGuides, ASheetSmallerThanTheLayoutGetsTheGuidesThatFit) {
     // its edges and nothing is drawn outside it.
     for (const auto& [width, height] : {std::pair{100, 120}, std::pair{5, 3}, std::pair{0, 0}}) {
         const SheetGuides guides = LayOutGuides(Res640, width, height, kGrey);
-        for (const EngineRect& outline : guides.outlines) {
-            EXPECT_LE(outline.right, width);
-            EXPECT_LE(outline.bottom, height);
+        for (const PixelRect& outline : guides.outlines) {
+            EXPECT_LE(outline.x + outline.width, width);
+            EXPECT_LE(outline.y + outline.height, height);
         }
         const TGLBMP raster = RasteriseGuides(guides);
         EXPECT_EQ(raster.Width, static_cast<std::uint32_t>(width));
@@ -154,15 +151,15 @@ TEST(SheetGuides, TheRasterIsTransparentExceptTheOutlinesAndLabels) {
             const auto pixel = PixelAt(raster, x, y);
             const GuideLabel* label = nullptr;
             for (const GuideLabel& candidate : guides.labels)
-                if (Holds(candidate.box, x, y)) label = &candidate;
+                if (candidate.box.Holds(x, y)) label = &candidate;
             const bool outline = std::any_of(guides.outlines.begin(), guides.outlines.end(),
-                                             [&](const EngineRect& rect) { return OnOutline(rect, x, y); });
+                                             [&](const PixelRect& rect) { return OnOutline(rect, x, y); });
             const std::array<std::uint8_t, 4> ink{guides.ink.red, guides.ink.green, guides.ink.blue, 255};
             const std::array<std::uint8_t, 4> plate{guides.plate.red, guides.plate.green, guides.plate.blue,
                                                     kGuidePlateAlpha};
             if (label != nullptr) {
-                const int width = label->box.right - label->box.left;
-                const bool letter = LabelInk(*label)[(y - label->box.top) * width + x - label->box.left] != 0;
+                const int width = label->box.width;
+                const bool letter = LabelInk(*label)[(y - label->box.y) * width + x - label->box.x] != 0;
                 letters += letter;
                 ASSERT_EQ(pixel, letter ? ink : plate) << x << "," << y;
             } else if (outline) {
