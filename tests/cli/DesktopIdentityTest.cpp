@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                          SelectLightColour(state.render, platform, Colour::Blue);
                          SelectBackgroundColour(state.render, platform, Colour::Gray);
                      }}),
-    [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SettingsCase>& testInfo) { return testInfo.param.name; });
 
 // What an artist may have done before saving: none of it may show in the sheets beyond the render
 // settings it leaves chosen.
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, CommandSequences,
                                                             SelectWallResolution(state, platform, Res640);
                                                         },
                                                         false}),
-                         [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SequenceCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 }  // namespace quillane

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   (test::SourceDir() / "tests/fixtures/palettes/sixteen.hex").string(), 8, false},
                       // Background, Transparent: 32-bit files with alpha, clear pixels on the checkerboard.
                       InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace quillane

@@ -131,7 +131,7 @@ TEST_P(LoadWorldFilesCase, LoadsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadWorldFilesCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 TEST(LoadWorldFiles, MissingFileNamesItAndLeavesTheMazeAlone) {
     std::filesystem::path folder = test::WriteMaze(Joined("NUMFLOORS 1\nNUMCEILINGS 0\n", kQuad), "", "");

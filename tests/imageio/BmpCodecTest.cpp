@@ -319,8 +319,8 @@ TEST_P(DecodeTable, GivesTheExpectedPixelsOrFails) {
     EXPECT_EQ(picture->Pixels, *c.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTable, ::testing::ValuesIn(kDecodeCases), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Bmp, DecodeTable, ::testing::ValuesIn(kDecodeCases), [](const auto& testInfo) {
+    std::string name = testInfo.param.name;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

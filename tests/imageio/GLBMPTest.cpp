@@ -133,7 +133,7 @@ TEST_P(AtomicSave, AFailedWriteLeavesTheOldFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWriter, AtomicSave, ::testing::Values(".bmp", ".png", ".jpg"),
-                         [](const auto& info) { return std::string(info.param + 1); });
+                         [](const auto& testInfo) { return std::string(testInfo.param + 1); });
 
 TEST(PngWriter, RoundTripsRowAndChannelOrder) {
     const fs::path file = test::MakeTempDir() / "odd.png";
