@@ -12,7 +12,7 @@
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/InspectView.h"
-#include "shell/OpenSourceImage.h"
+#include "shell/WallPicture.h"
 
 namespace quillane {
 namespace {

@@ -3,11 +3,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "base/Platform.h"
 #include "scene/Colours.h"
 #include "scene/Fog.h"
 #include "scene/TextureFilters.h"
-#include "shell/AppState.h"
 #include "shell/MenuModel.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -280,17 +278,5 @@ constexpr int CommandIdOf(Action action, int argument = 0) {
 // The menu bar for a configured screen width: the Resolution popup offers the 800 item from a
 // width of 800 and the 1024 item and the all-resolution saves from 1024.
 MenuBarModel BuildMenuBar(int screen_width);
-
-// Radio behaviour: marks the item of `group` whose argument is `chosen` and clears every other
-// item of the group, each explicitly.
-void MarkGroupChoice(Platform& platform, MarkGroup group, int chosen);
-// Marks or clears the item of a toggle group.
-void MarkToggle(Platform& platform, MarkGroup group, bool on);
-
-// Runs the action of a menu command; an identifier no item has does nothing.
-void DispatchCommand(AppState& state, Platform& platform, int id);
-
-// The help window, modal; the main loop is suspended (AppActive false) while it is open.
-void ShowHelp(AppState& state, Platform& platform);
 
 }  // namespace quillane

@@ -10,8 +10,8 @@
 #include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "scene/TextureSlots.h"
-#include "shell/Commands.h"
-#include "shell/OpenSourceImage.h"
+#include "shell/MenuMarks.h"
+#include "shell/WallPicture.h"
 
 namespace quillane {
 
@@ -61,7 +61,7 @@ Status InitGL(AppState& state, Platform& platform, int width, int height) {
     // either start from the same state.
     ApplyInitialGLState(width, height);
     state.render.LightingOn = true;
-    platform.SetMenuMark(CommandIdOf(Action::ToggleLighting), true);
+    MarkToggle(platform, MarkGroup::LightingToggle, true);
     return {};
 }
 

@@ -2,38 +2,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
-#include <memory>
 
 #include "base/ShownText.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
-#include "shell/WallLayers.h"
+#include "shell/WallPicture.h"
 
 namespace quillane {
-
-namespace {
-
-// The dialog lists an entry for every picture name first, then one entry per extension.
-constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::Bmp, PictureFormat::Png};
-constexpr PictureFormat kEntryOrder[] = {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp};
-static_assert(std::size(kAllEntryOrder) == kPictureFormatCount && std::size(kEntryOrder) == kPictureFormatCount);
-
-}  // namespace
-
-std::vector<FileFilter> PictureOpenFilters() {
-    std::string patterns;
-    for (PictureFormat format : kAllEntryOrder)
-        for (const PictureExtension& extension : FormatInfo(format).extensions)
-            patterns += (patterns.empty() ? "*" : ";*") + std::string(extension.extension);
-    std::vector<FileFilter> filters = {{"All (" + patterns + ")", patterns}};
-    for (PictureFormat format : kEntryOrder)
-        for (const PictureExtension& extension : FormatInfo(format).extensions)
-            filters.push_back({std::string(extension.openLabel), "*" + std::string(extension.extension)});
-    return filters;
-}
 
 namespace {
 
@@ -69,15 +46,6 @@ std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimen
 }
 
 }  // namespace
-
-void TakeWallPicture(AppState& state, TGLBMP picture) {
-    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
-    BuildWallTextures(*state.textures, picture);
-    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
-    ++state.wallPictureGeneration;
-    // Every view draws from this picture.
-    state.redraw.Request();
-}
 
 void OpenSourceImage(AppState& state, Platform& platform) {
     std::optional<std::string> chosen = platform.OpenPictureDialog(PictureOpenFilters());

@@ -1,20 +1,11 @@
 #pragma once
 #include <chrono>
 #include <string>
-#include <vector>
 
 #include "base/Platform.h"
-#include "imageio/GLBMP.h"
 #include "shell/AppState.h"
 
 namespace quillane {
-
-// The open dialog's entries: every picture name, then each format.
-std::vector<FileFilter> PictureOpenFilters();
-
-// Makes `picture` the wall texture of every view (making the texture slots when there are none)
-// and keeps it as the wall picture, for the views that show the picture itself.
-void TakeWallPicture(AppState& state, TGLBMP picture);
 
 // Asks for a picture and makes it the wall texture of both views.
 void OpenSourceImage(AppState& state, Platform& platform);

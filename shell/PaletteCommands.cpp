@@ -1,7 +1,7 @@
 #include "shell/PaletteCommands.h"
 
 #include "base/ShownText.h"
-#include "shell/Commands.h"
+#include "shell/MenuMarks.h"
 
 namespace quillane {
 

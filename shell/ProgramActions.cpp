@@ -2,7 +2,7 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/Walk.h"
-#include "shell/Commands.h"
+#include "shell/CommandDispatch.h"
 #include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/Views.h"

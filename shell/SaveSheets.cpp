@@ -12,7 +12,7 @@
 #include "hallway/HallwayScene.h"
 #include "imageio/PictureFormats.h"
 #include "shell/SheetNames.h"
-#include "shell/WallLayers.h"
+#include "shell/WallPicture.h"
 #include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"

@@ -1,7 +1,7 @@
 #include "shell/SettingsCommands.h"
 
 #include "scene/TextureFilters.h"
-#include "shell/Commands.h"
+#include "shell/MenuMarks.h"
 #include "wallsheet/WallSheet.h"
 
 namespace quillane {

@@ -4,7 +4,7 @@
 #include "hallway/HallwayScene.h"
 #include "shell/InspectView.h"
 #include "shell/SaveSheets.h"
-#include "shell/WallLayers.h"
+#include "shell/WallPicture.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
 

@@ -19,21 +19,9 @@ bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::pa
 // Takes every layer off the wall picture.
 void RemoveLayers(AppState& state, Platform& platform);
 
-// Makes the wall picture with the layers laid over it the wall texture (and, while Layers Only is
-// on, the layers alone the texture of the sheets), and names them in the window's title. When they
-// do not fit, says why and leaves the textures as they were.
-Status ComposeWallTexture(AppState& state, Platform& platform);
-
 // Switches sheets of the layers alone on or off (View Options, Layers Only). Without layers the
 // sheet is empty, all transparent, and each layer added appears on it: the item stays offered, so
 // an artist can switch to the decal sheet first and lay the decals on it one by one.
 void ToggleLayersOnly(AppState& state, Platform& platform);
-
-// The textures sheets are drawn with: the layers alone while Layers Only is on, else the wall
-// picture with its layers. Null before the GL context has them.
-const TextureSlots* SheetTextures(const AppState& state);
-
-// Watches the opened picture and every layer file for saves by other programs.
-void WatchPictureFiles(AppState& state);
 
 }  // namespace quillane

@@ -19,6 +19,7 @@
 #include "help/HelpText.h"
 #include "qt/HelpWindow.h"
 #include "qt/LinkLabel.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 
 namespace quillane {

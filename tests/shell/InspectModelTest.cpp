@@ -4,6 +4,8 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
+#include "shell/Commands.h"
 #include "shell/InspectModel.h"
 #include "shell/InspectView.h"
 #include "shell/Views.h"

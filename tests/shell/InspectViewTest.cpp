@@ -16,6 +16,7 @@
 #include "imageio/PictureFormats.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/InspectView.h"
 #include "shell/OpenSourceImage.h"

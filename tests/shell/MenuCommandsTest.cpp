@@ -8,6 +8,7 @@
 
 #include "fixtures/GLFixture.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/SettingsCommands.h"
 

@@ -9,6 +9,7 @@
 #include "gl/FrameBuffer.h"
 #include "imageio/Quantise.h"
 #include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/SaveSheets.h"
 #include "shell/Views.h"

@@ -17,11 +17,13 @@
 #include "fixtures/TestPaths.h"
 #include "imageio/PictureFormats.h"
 #include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/Views.h"
 #include "shell/WallLayers.h"
+#include "shell/WallPicture.h"
 #include "wallsheet/FrameCapture.h"
 #include "wallsheet/SheetCapture.h"
 

@@ -1,0 +1,101 @@
+#include "shell/WallPicture.h"
+
+#include <iterator>
+#include <memory>
+
+#include "base/ShownText.h"
+#include "imageio/PictureFormats.h"
+#include "imageio/PictureLayers.h"
+
+namespace quillane {
+
+namespace {
+
+// The dialog lists an entry for every picture name first, then one entry per extension.
+constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::Bmp, PictureFormat::Png};
+constexpr PictureFormat kEntryOrder[] = {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp};
+static_assert(std::size(kAllEntryOrder) == kPictureFormatCount && std::size(kEntryOrder) == kPictureFormatCount);
+
+}  // namespace
+
+std::vector<FileFilter> PictureOpenFilters() {
+    std::string patterns;
+    for (PictureFormat format : kAllEntryOrder)
+        for (const PictureExtension& extension : FormatInfo(format).extensions)
+            patterns += (patterns.empty() ? "*" : ";*") + std::string(extension.extension);
+    std::vector<FileFilter> filters = {{"All (" + patterns + ")", patterns}};
+    for (PictureFormat format : kEntryOrder)
+        for (const PictureExtension& extension : FormatInfo(format).extensions)
+            filters.push_back({std::string(extension.openLabel), "*" + std::string(extension.extension)});
+    return filters;
+}
+
+namespace {
+
+// "wall.png + door.png + crack.png" while layers lie on the picture; nothing without layers.
+std::string LayeredPictureNames(const AppState& state) {
+    if (state.layers.empty()) return {};
+    std::string names = state.OpenPicture.empty() ? "the bundled wall" : ShownPath(state.OpenPicture.filename());
+    for (const Layer& layer : state.layers) names += " + " + ShownPath(layer.file.filename());
+    return names;
+}
+
+// Lays every layer over `picture`, in order; why not when one does not fit it.
+Status LayAllOver(const AppState& state, TGLBMP& picture) {
+    for (std::size_t i = 0; i < state.layers.size(); ++i) {
+        const TGLBMP& layer = state.layerPictures[i];
+        const Result<LayerPlace> place =
+            PlaceOf(state.layers[i], static_cast<int>(layer.Width), static_cast<int>(layer.Height),
+                    static_cast<int>(picture.Width), static_cast<int>(picture.Height));
+        if (!place) return Fail(place.error());
+        LayOver(picture, layer, *place);
+    }
+    return {};
+}
+
+}  // namespace
+
+void TakeWallPicture(AppState& state, TGLBMP picture) {
+    if (!state.textures) state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, picture);
+    state.wallPicture = std::make_shared<const TGLBMP>(std::move(picture));
+    ++state.wallPictureGeneration;
+    // Every view draws from this picture.
+    state.redraw.Request();
+}
+
+Status ComposeWallTexture(AppState& state, Platform& platform) {
+    TGLBMP composed = state.pictureAsRead;
+    if (Status laid = LayAllOver(state, composed); !laid) return laid;
+    if (state.render.LayersOnly) {
+        if (Status made = MakeLayerTextures(state); !made) return made;
+    }
+    // The composite is what the wall textures are made from, so the views that show the picture
+    // (the inspect view's tile preview and seam scores) show the layers too.
+    TakeWallPicture(state, std::move(composed));
+    platform.SetTitleDetail(LayeredPictureNames(state));
+    return {};
+}
+
+Status MakeLayerTextures(AppState& state) {
+    Result<TGLBMP> clear = BlankPicture(state.pictureAsRead.Width, state.pictureAsRead.Height, PixelLayout::Rgba);
+    if (!clear) return Fail(clear.error());
+    if (Status laid = LayAllOver(state, *clear); !laid) return laid;
+    if (!state.layerTextures) state.layerTextures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.layerTextures, *clear, WallAlpha::Kept);
+    return {};
+}
+
+const TextureSlots* SheetTextures(const AppState& state) {
+    return state.render.LayersOnly && state.layerTextures ? state.layerTextures.get() : state.textures.get();
+}
+
+void WatchPictureFiles(AppState& state) {
+    state.pictureWatch.Clear();
+    if (!state.OpenPicture.empty()) state.pictureWatch.Add(state.OpenPicture);
+    for (const Layer& layer : state.layers) state.pictureWatch.Add(layer.file);
+    state.failuresShown.clear();
+    state.pictureFailures.clear();
+}
+
+}  // namespace quillane
