@@ -185,7 +185,7 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
     std::fputs(json.c_str(), stdout);
 }
 
-static_assert(kVisibleSeamScore == 2, "--threshold names the default score in its help text");
+static_assert(kVisibleSeamScore == 1.75, "--threshold names the default score in its help text");
 
 const CommandOption<CheckOptions> kCheckOptions[] = {
     {0, "json", "", "one JSON object a line for each picture, for scripts",
@@ -203,7 +203,7 @@ const CommandOption<CheckOptions> kCheckOptions[] = {
          return {};
      },
      [] { return std::string("both, left-right, top-bottom"); }},
-    {0, "threshold", "SCORE", "a seam scoring above SCORE is visible (default: 2)",
+    {0, "threshold", "SCORE", "a seam scoring above SCORE is visible (default: 1.75)",
      [](CheckOptions& o, std::string_view value) -> Status {
          double threshold = 0;
          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
@@ -225,8 +225,13 @@ const CommandSyntax<CheckOptions>& CheckSyntax() {
             "what size, whether it has transparency (sheets ignore it), and how visible its seams are\n"
             "when it repeats as walls do along a corridor: left edge against right edge, top against\n"
             "bottom. A seam score is the colour step across the seam over the strongest step between\n"
-            "neighbouring columns (rows) inside the picture: at 1 the seam is no stronger than the\n"
-            "picture's own edges (a seam on a brick joint), above 2 it is a visible seam.\n",
+            "neighbouring columns (rows) inside the picture, every step measured past a line up to " +
+            std::to_string(kSkippedLine) +
+            "\n"
+            "pixels wide, so that a thin line (a joint, a scratch) neither hides a seam nor makes one:\n"
+            "at 1 the seam is no stronger than the picture's own edges (a seam on a brick joint),\n"
+            "above " +
+            NumberText(kVisibleSeamScore) + " it is a visible seam.\n",
         kCheckOptions,
         [](CheckOptions& o, std::string_view picture) -> Status {
             o.pictures.emplace_back(picture);

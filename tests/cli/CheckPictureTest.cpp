@@ -93,10 +93,10 @@ TEST_F(CheckPicture, SaysSizeFormatResamplingTransparencyAndSeams) {
         << out;
     EXPECT_TRUE(Contains(out, "photo.jpg\n  size             64 x 32, PNG (named as JPEG)\n")) << out;
     EXPECT_TRUE(Contains(out, "  left-right seam  ")) << out;
-    // The gradient steps 2 a column (4 red, 2 green, 0 blue); its seam steps back 126.
+    // The gradient steps 2 a column (4 red, 2 green, 0 blue); its seam steps back 126, 122 past two pixels.
     EXPECT_TRUE(Contains(out,
                          "gradient.png\n  size             64 x 32, PNG\n  resampled        no\n"
-                         "  transparency     none\n  left-right seam  42.33  visible seam\n"
+                         "  transparency     none\n  left-right seam  41.00  visible seam\n"
                          "  top-bottom seam  1.00  no visible seam\n"))
         << out;
     EXPECT_TRUE(Contains(out, "missing.png: ")) << out;
@@ -115,7 +115,7 @@ TEST_F(CheckPicture, JsonIsOneObjectAPicture) {
               "{\"file\": \"gradient.png\", \"loaded\": true, \"format\": \"PNG\", \"width\": 64, \"height\": 32, "
               "\"exifOrientation\": 1, \"orientationApplied\": false, "
               "\"resampled\": false, \"textureWidth\": 64, \"textureHeight\": 32, \"alphaChannel\": false, "
-              "\"transparentPixels\": 0, \"seams\": {\"leftRight\": 42.33, \"topBottom\": 1.00}, \"threshold\": 2, "
+              "\"transparentPixels\": 0, \"seams\": {\"leftRight\": 41.00, \"topBottom\": 1.00}, \"threshold\": 1.75, "
               "\"visibleSeams\": [\"left-right\"], \"passed\": false}");
     EXPECT_TRUE(lines[1].starts_with("{\"file\": \"missing.png\", \"loaded\": false, \"error\": \"")) << lines[1];
     EXPECT_TRUE(lines[1].ends_with("\", \"passed\": false}")) << lines[1];
