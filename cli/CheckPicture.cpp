@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -92,16 +93,10 @@ Result<PictureFacts> Examine(const std::string& file) {
     }
 }
 
-// Numbers as C writes them, whatever the locale: scores with two decimals, the threshold as given.
+// A score as C writes it, whatever the locale, with two decimals.
 std::string ScoreText(double score) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 2);
-    return std::string(text, written.ptr);
-}
-
-std::string NumberText(double value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
     return std::string(text, written.ptr);
 }
 
@@ -156,33 +151,31 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
 }
 
 void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options) {
-    std::string json = "{\"file\": " + JsonString(file);
+    JsonWriter json(JsonLayout::OneLine);
+    json.BeginObject().Key("file").String(file);
     if (!examined) {
-        json += ", \"loaded\": false, \"error\": " + JsonString(examined.error()) + ", \"passed\": false}\n";
-        std::fputs(json.c_str(), stdout);
-        return;
+        json.Key("loaded").Bool(false).Key("error").String(examined.error()).Key("passed").Bool(false);
+    } else {
+        const PictureFacts& facts = *examined;
+        json.Key("loaded").Bool(true).Key("format").String(FormatInfo(facts.format).name);
+        json.Key("width").Number(facts.width).Key("height").Number(facts.height);
+        json.Key("exifOrientation").Number(static_cast<int>(facts.orientation));
+        json.Key("orientationApplied").Bool(facts.orientation != Orientation::Upright);
+        json.Key("resampled").Bool(facts.Resampled());
+        json.Key("textureWidth").Number(facts.textureWidth).Key("textureHeight").Number(facts.textureHeight);
+        json.Key("alphaChannel").Bool(facts.alphaChannel).Key("transparentPixels").Number(facts.transparentPixels);
+        json.Key("seams").BeginObject();
+        for (const Seam& seam : kSeams) json.Key(seam.jsonName).Number(facts.seams.*seam.score, 2);
+        json.EndObject();
+        json.Key("threshold").ExactNumber(options.threshold);
+        const std::vector<std::string_view> visible = VisibleSeams(facts, options);
+        json.Key("visibleSeams").BeginArray();
+        for (std::string_view seam : visible) json.String(seam);
+        json.EndArray();
+        json.Key("passed").Bool(visible.empty());
     }
-    const PictureFacts& facts = *examined;
-    auto boolean = [](bool value) { return value ? std::string("true") : std::string("false"); };
-    json += ", \"loaded\": true, \"format\": \"" + std::string(FormatInfo(facts.format).name) + "\"";
-    json += ", \"width\": " + std::to_string(facts.width) + ", \"height\": " + std::to_string(facts.height);
-    json += ", \"exifOrientation\": " + std::to_string(static_cast<int>(facts.orientation)) +
-            ", \"orientationApplied\": " + boolean(facts.orientation != Orientation::Upright);
-    json += ", \"resampled\": " + boolean(facts.Resampled());
-    json += ", \"textureWidth\": " + std::to_string(facts.textureWidth) +
-            ", \"textureHeight\": " + std::to_string(facts.textureHeight);
-    json += ", \"alphaChannel\": " + boolean(facts.alphaChannel) +
-            ", \"transparentPixels\": " + std::to_string(facts.transparentPixels);
-    json += ", \"seams\": {";
-    for (std::size_t seam = 0; seam < kSeamCount; ++seam) {
-        json += std::string(seam > 0 ? ", " : "") + "\"" + std::string(kSeams[seam].jsonName) +
-                "\": " + ScoreText(facts.seams.*kSeams[seam].score);
-    }
-    json += "}, \"threshold\": " + NumberText(options.threshold) + ", \"visibleSeams\": [";
-    const std::vector<std::string_view> visible = VisibleSeams(facts, options);
-    for (std::size_t i = 0; i < visible.size(); ++i) json += (i > 0 ? ", \"" : "\"") + std::string(visible[i]) + "\"";
-    json += "], \"passed\": " + boolean(visible.empty()) + "}\n";
-    std::fputs(json.c_str(), stdout);
+    const std::string text = json.EndObject().Text();
+    std::fputs(text.c_str(), stdout);
 }
 
 static_assert(kVisibleSeamScore == 1.75, "--threshold names the default score in its help text");
@@ -207,7 +200,8 @@ const CommandOption<CheckOptions> kCheckOptions[] = {
      [](CheckOptions& o, std::string_view value) -> Status {
          double threshold = 0;
          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threshold);
-         if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(threshold > 0))
+         if (value.empty() || error != std::errc() || end != value.data() + value.size() || !(threshold > 0) ||
+             !std::isfinite(threshold))
              return Fail("a score above 0 such as 1.5, not '" + std::string(value) + "'");
          o.threshold = threshold;
          return {};

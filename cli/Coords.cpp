@@ -19,7 +19,7 @@ struct CoordsOptions {
 const CommandSyntax<CoordsOptions>& CoordsSyntax() {
     static const CommandSyntax<CoordsOptions> syntax{
         "coords",
-        "[" + WallResolutionWidths("|", "|") + "]",
+        std::string("[").append(WallResolutionWidths("|", "|")).append("]"),
         "Prints the lines the engine's config.txt needs for the wall sheets of one resolution, or of\n"
         "all three, as the help window's Wall Coordinates page shows them, ready to paste.\n",
         {},

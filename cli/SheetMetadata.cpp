@@ -1,7 +1,5 @@
 #include "cli/SheetMetadata.h"
 
-#include <string_view>
-
 #include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
@@ -10,91 +8,91 @@ namespace quillane {
 
 namespace {
 
-std::string Number(int value) {
-    return std::to_string(value);
+constexpr JsonLayout kOneLine = JsonLayout::OneLine;
+
+void PointJson(JsonWriter& json, const EnginePoint& point) {
+    json.BeginObject(kOneLine).Key("x").Number(point.x).Key("y").Number(point.y).EndObject();
 }
 
-std::string PointJson(const EnginePoint& point) {
-    return "{\"x\": " + Number(point.x) + ", \"y\": " + Number(point.y) + "}";
+void RectJson(JsonWriter& json, const EngineRect& rect) {
+    json.BeginObject(kOneLine).Key("left").Number(rect.left).Key("top").Number(rect.top);
+    json.Key("right").Number(rect.right).Key("bottom").Number(rect.bottom).EndObject();
 }
 
-std::string RectJson(const EngineRect& rect) {
-    return "{\"left\": " + Number(rect.left) + ", \"top\": " + Number(rect.top) + ", \"right\": " + Number(rect.right) +
-           ", \"bottom\": " + Number(rect.bottom) + "}";
-}
-
-std::string SizeJson(int width, int height) {
-    return "\"width\": " + Number(width) + ", \"height\": " + Number(height);
+void SizeJson(JsonWriter& json, int width, int height) {
+    json.Key("width").Number(width).Key("height").Number(height);
 }
 
 // TexturePacker's short names for sizes and rectangles.
-std::string ShortSizeJson(int width, int height) {
-    return "{\"w\": " + Number(width) + ", \"h\": " + Number(height) + "}";
+void ShortSizeJson(JsonWriter& json, int width, int height) {
+    json.BeginObject(kOneLine).Key("w").Number(width).Key("h").Number(height).EndObject();
 }
-std::string ShortRectJson(int x, int y, int width, int height) {
-    return "{\"x\": " + Number(x) + ", \"y\": " + Number(y) + ", \"w\": " + Number(width) +
-           ", \"h\": " + Number(height) + "}";
-}
-
-// A comma after every element but the last.
-std::string_view Separator(int index, int count) {
-    return index + 1 < count ? ",\n" : "\n";
+void ShortRectJson(JsonWriter& json, int x, int y, int width, int height) {
+    json.BeginObject(kOneLine).Key("x").Number(x).Key("y").Number(y);
+    json.Key("w").Number(width).Key("h").Number(height).EndObject();
 }
 
 std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
-    std::string json = "{\n";
-    json += "  \"resolution\": " + Number(WallResolutionOf(wallResolution).width) + ",\n";
-    json +=
-        "  \"image\": {\"file\": " + JsonString(image.fileName) + ", " + SizeJson(image.width, image.height) + "},\n";
-    json += "  \"sheet\": {" + SizeJson(format.width, format.height) + "},\n";
-    const std::vector<LaidLayer>& layers = image.layers;
-    json += "  \"layers\": [";
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        const LaidLayer& layer = layers[i];
-        json += std::string(i == 0 ? "\n" : ",\n") + "    {\"file\": " + JsonString(layer.file.string()) + ", " +
-                SizeJson(layer.width, layer.height) + ", \"x\": " + Number(layer.place.x) +
-                ", \"y\": " + Number(layer.place.y) + "}";
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("resolution").Number(WallResolutionOf(wallResolution).width);
+    json.Key("image").BeginObject(kOneLine).Key("file").String(image.fileName);
+    SizeJson(json, image.width, image.height);
+    json.EndObject();
+    json.Key("sheet").BeginObject(kOneLine);
+    SizeJson(json, format.width, format.height);
+    json.EndObject();
+    json.Key("layers").BeginArray();
+    for (const LaidLayer& layer : image.layers) {
+        json.BeginObject(kOneLine).Key("file").String(layer.file.string());
+        SizeJson(json, layer.width, layer.height);
+        json.Key("x").Number(layer.place.x).Key("y").Number(layer.place.y).EndObject();
     }
-    json += layers.empty() ? "],\n" : "\n  ],\n";
-    json += std::string("  \"layersOnly\": ") + (image.layersOnly ? "true" : "false") + ",\n";
-    json += "  \"distantWalls\": " + Number(format.distantWalls) + ",\n";
-    json += "  \"pieces\": {\n";
+    json.EndArray();
+    json.Key("layersOnly").Bool(image.layersOnly);
+    json.Key("distantWalls").Number(format.distantWalls);
+    json.Key("pieces").BeginObject();
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {
-        json += "    \"" + std::string(kEnginePieceNames[piece]) + "\": {\"rect\": " + RectJson(format.rects[piece]) +
-                ", \"offset\": " + PointJson(format.offsets[piece]) + "}";
-        json += Separator(piece, kEnginePieceCount);
+        json.Key(kEnginePieceNames[piece]).BeginObject(kOneLine).Key("rect");
+        RectJson(json, format.rects[piece]);
+        json.Key("offset");
+        PointJson(json, format.offsets[piece]);
+        json.EndObject();
     }
-    json += "  },\n  \"viewportCoords\": [\n";
-    for (int coord = 0; coord < kEngineViewportCoordCount; ++coord) {
-        json += "    " + PointJson(format.viewportCoords[coord]);
-        json += Separator(coord, kEngineViewportCoordCount);
-    }
-    json += "  ]\n}\n";
-    return json;
+    json.EndObject();
+    json.Key("viewportCoords").BeginArray();
+    for (int coord = 0; coord < kEngineViewportCoordCount; ++coord) PointJson(json, format.viewportCoords[coord]);
+    json.EndArray();
+    return json.EndObject().Text();
 }
 
 std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
     const EngineSheetFormat& format = EngineFormat(wallResolution);
-    std::string json = "{\n  \"frames\": {\n";
+    JsonWriter json;
+    json.BeginObject().Key("frames").BeginObject();
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {
         const PixelRect frame = PixelRectOf(format.rects[piece]);
-        json += "    \"" + std::string(kEnginePieceNames[piece]) + "\": {\n";
-        json += "      \"frame\": " + ShortRectJson(frame.x, frame.y, frame.width, frame.height) + ",\n";
-        json += "      \"rotated\": false,\n      \"trimmed\": false,\n";
-        json += "      \"spriteSourceSize\": " + ShortRectJson(0, 0, frame.width, frame.height) + ",\n";
-        json += "      \"sourceSize\": " + ShortSizeJson(frame.width, frame.height) + "\n    }";
-        json += Separator(piece, kEnginePieceCount);
+        json.Key(kEnginePieceNames[piece]).BeginObject().Key("frame");
+        ShortRectJson(json, frame.x, frame.y, frame.width, frame.height);
+        json.Key("rotated").Bool(false).Key("trimmed").Bool(false).Key("spriteSourceSize");
+        ShortRectJson(json, 0, 0, frame.width, frame.height);
+        json.Key("sourceSize");
+        ShortSizeJson(json, frame.width, frame.height);
+        json.EndObject();
     }
-    json += "  },\n  \"meta\": {\n";
-    json += "    \"app\": \"Quillane\",\n";
+    json.EndObject();
+    json.Key("meta").BeginObject();
+    json.Key("app").String("Quillane");
     // The version of the JSON hash format, which importers check, not the program's.
-    json += "    \"version\": \"1.0\",\n";
-    json += "    \"image\": " + JsonString(image.fileName) + ",\n";
-    json += std::string("    \"format\": \"") + (image.hasAlpha ? "RGBA8888" : "RGB888") + "\",\n";
-    json += "    \"size\": " + ShortSizeJson(image.width, image.height) + ",\n";
-    json += "    \"scale\": \"1\"\n  }\n}\n";
-    return json;
+    json.Key("version").String("1.0");
+    json.Key("image").String(image.fileName);
+    json.Key("format").String(image.hasAlpha ? "RGBA8888" : "RGB888");
+    json.Key("size");
+    ShortSizeJson(json, image.width, image.height);
+    json.Key("scale").String("1");
+    json.EndObject();
+    return json.EndObject().Text();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ run_packages=(
   libpng-dev
   libturbojpeg0-dev
   libjpeg62-turbo-dev
+  nettle-dev
   fontconfig
   fonts-dejavu-core
 )

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,38 @@ TEST(JsonWriter, PlacesCommasAndIndentsNestedValues) {
     EXPECT_EQ(json.Text(),
               "{\n  \"sheets\": [\n    {\n      \"width\": 640,\n      \"ok\": true\n    }\n  ],\n"
               "  \"empty\": [],\n  \"seconds\": 1.25\n}\n");
+}
+
+// One-line values (a whole document, or an object or array inside an indented one) keep what is
+// inside them on their line, with a space after each comma and colon.
+TEST(JsonWriter, WritesOneLineDocumentsAndValues) {
+    JsonWriter line(JsonLayout::OneLine);
+    line.BeginObject().Key("file").String("a.png").Key("sizes").BeginArray().Number(1).Number(2).EndArray();
+    line.Key("inner").BeginObject(JsonLayout::Indented).Key("none").Null().EndObject();
+    line.Key("empty").BeginObject().EndObject().EndObject();
+    EXPECT_EQ(line.Text(), "{\"file\": \"a.png\", \"sizes\": [1, 2], \"inner\": {\"none\": null}, \"empty\": {}}\n");
+
+    JsonWriter mixed;
+    mixed.BeginObject().Key("rect").BeginObject(JsonLayout::OneLine).Key("x").Number(-3);
+    mixed.Key("at").BeginArray().Number(4).EndArray().EndObject();
+    mixed.Key("list").BeginArray().BeginObject(JsonLayout::OneLine).Key("y").Number(5).EndObject().EndArray();
+    mixed.EndObject();
+    EXPECT_EQ(mixed.Text(), "{\n  \"rect\": {\"x\": -3, \"at\": [4]},\n  \"list\": [\n    {\"y\": 5}\n  ]\n}\n");
+}
+
+// Numbers have a point in every locale, and JSON has no infinity or NaN: those are null.
+TEST(JsonWriter, WritesNumbersAsAskedAndNullForWhatJsonCannotHold) {
+    JsonWriter json(JsonLayout::OneLine);
+    json.BeginArray().Number(std::uint64_t{18446744073709551615u}).Number(-7).Number(0.1234567);
+    json.Number(0.5, 2).Number(1e300, 1).ExactNumber(1.2345678).ExactNumber(2.0);
+    json.Number(std::numeric_limits<double>::infinity()).ExactNumber(std::nan("")).Number(-HUGE_VAL, 2).EndArray();
+    const std::string text = json.Text();
+    // 1e300 in full, as Python's int(1e300) writes it.
+    const std::string huge =
+        "10000000000000000525047602552044202487044685811081591549158541155118024579889081957863713750804478640437044"
+        "43832883878176942523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945"
+        "081119038967640880074652742780142494579258788820056842838115669472196386865459400540160";
+    EXPECT_EQ(text, "[18446744073709551615, -7, 0.123457, 0.50, " + huge + ".0, 1.2345678, 2, null, null, null]\n");
 }
 
 TEST(JsonString, EscapesAndIsValidUtf8WhateverTheBytes) {

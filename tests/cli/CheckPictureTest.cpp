@@ -69,6 +69,7 @@ TEST_F(CheckPicture, ExitStatusSaysWhetherEveryPictureLoadsWithoutAVisibleSeam) 
         {"--seam sideways tiles.bmp", 2},
         {"--threshold abc tiles.bmp", 2},
         {"--threshold 0 tiles.bmp", 2},
+        {"--threshold inf tiles.bmp", 2},
         {"--threshold", 2},
         {"--bogus tiles.bmp", 2},
     };
