@@ -93,7 +93,14 @@ Result<PictureFacts> Examine(const std::string& file) {
     }
 }
 
-// A score as C writes it, whatever the locale, with two decimals.
+// Numbers as C writes them, whatever the locale: the threshold as given...
+std::string NumberText(double value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// ... and scores with two decimals.
 std::string ScoreText(double score) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 2);
