@@ -1,16 +1,13 @@
 #include "hallway/EventZones.h"
 
 #include "base/ShownText.h"
+#include "keys/KeyTable.h"
 
 namespace quillane {
 namespace {
 
 constexpr int kFired = -1;
 constexpr int kArmed = 0;
-
-// The keys of walking and looking, released after an event message so that the viewer stands
-// still until one is pressed again.
-constexpr int kMovementKeys[] = {vk::Up, vk::Down, vk::Left, vk::Right, vk::PageUp, vk::PageDown};
 
 }  // namespace
 
@@ -24,7 +21,11 @@ bool CheckEventZones(WorldFiles& maze, const Viewer& viewer, KeyState& keys, Pla
         // The box's only button is OK, so its return always releases the keys. The texts are the
         // maze author's: a control character in them is shown, not obeyed.
         platform.MessageBox(BoxOwner::MainWindow, ShownText(zone.Text), ShownText(zone.Caption), BoxIcon::None);
-        for (int key : kMovementKeys) keys[key] = false;
+        // The keys of walking and looking are let go, so that the viewer stands still until one is
+        // pressed again.
+        for (const KeyBinding& binding : KeysOf(KeyView::Hallway).bindings) {
+            if (KeyDown(binding, keys)) keys[static_cast<std::size_t>(binding.virtualKey)] = false;
+        }
         shown = true;
     }
     return shown;

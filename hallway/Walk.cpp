@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "keys/KeyTable.h"
+
 namespace quillane {
 namespace {
 
@@ -57,18 +59,34 @@ void CanStepBackward(Viewer& viewer, const BOUND& bounds, Platform& platform) {
 }
 
 void UpdateWalk(Viewer& viewer, const KeyState& keys, const BOUND& bounds, Platform& platform) {
-    if (keys[vk::Up]) {
-        CanStepForward(viewer, bounds, platform);
-        if (viewer.MoveAllowed) Step(viewer, Direction::Forward);
+    // Every key of walking acts in each pass it is held: the walk keeps no latches.
+    for (const KeyBinding& binding : KeysOf(KeyView::Hallway).bindings) {
+        if (!KeyDown(binding, keys)) continue;
+        switch (binding.action) {
+            case KeyAction::StepForward:
+                CanStepForward(viewer, bounds, platform);
+                if (viewer.MoveAllowed) Step(viewer, Direction::Forward);
+                break;
+            case KeyAction::StepBackward:
+                CanStepBackward(viewer, bounds, platform);
+                if (viewer.MoveAllowed) Step(viewer, Direction::Backward);
+                break;
+            case KeyAction::TurnRight:
+                viewer.Yaw -= 1.0f;
+                break;
+            case KeyAction::TurnLeft:
+                viewer.Yaw += 1.0f;
+                break;
+            case KeyAction::LookUp:
+                viewer.Pitch -= 1.0f;
+                break;
+            case KeyAction::LookDown:
+                viewer.Pitch += 1.0f;
+                break;
+            default:
+                break;
+        }
     }
-    if (keys[vk::Down]) {
-        CanStepBackward(viewer, bounds, platform);
-        if (viewer.MoveAllowed) Step(viewer, Direction::Backward);
-    }
-    if (keys[vk::Right]) viewer.Yaw -= 1.0f;
-    if (keys[vk::Left]) viewer.Yaw += 1.0f;
-    if (keys[vk::PageUp]) viewer.Pitch -= 1.0f;
-    if (keys[vk::PageDown]) viewer.Pitch += 1.0f;
 }
 
 }  // namespace quillane

@@ -10,7 +10,8 @@ inline constexpr float DegToRad = 0.0174532924f;
 // How far one pass with an arrow key down moves the viewer.
 inline constexpr double kStepLength = 0.05;
 
-// One pass of walking: steps, turns and looks from the keys held, steps confined to `bounds`.
+// One pass of walking: steps, turns and looks from the keys held (the hallway's keys of
+// keys/KeyTable.h), steps confined to `bounds`.
 // Steps use the turn of the previous pass, since turning comes after them.
 void UpdateWalk(Viewer& viewer, const KeyState& keys, const BOUND& bounds, Platform& platform);
 

@@ -9,6 +9,7 @@
 
 #include "base/VersionRecordReader.h"
 #include "imageio/PictureFormats.h"
+#include "keys/KeyTable.h"
 #include "scene/Fog.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/WallResolutions.h"
@@ -189,45 +190,6 @@ std::string HowTos() {
     return text;
 }
 
-struct KeyLine {
-    std::string_view key;
-    std::string_view description;
-};
-struct KeyGroup {
-    std::string_view heading;
-    bool blankLineUnderHeading;
-    std::vector<KeyLine> keys;
-};
-
-const std::array<KeyGroup, 3> kKeyGroups = {{
-    {"[All Views]",
-     true,
-     {{"Escape", "Exits the program."},
-      {"F", "Switch to next filtering option."},
-      {"B", "Switch Blending On/Off"},
-      {"L", "Switch Lighting On/Off"},
-      {"Q", "Quick Save"},
-      {"S", "Save File"},
-      {"O", "Open File"}}},
-    {"[3D Preview]",
-     false,
-     {{"Up Arrow", "Move Forward"},
-      {"Down Arrow", "Move Backwards"},
-      {"Left Arrow", "Turn Left"},
-      {"Right Arrow", "Turn Right"},
-      {"Page Up", "Look Up"},
-      {"Page Down", "Look Down"}}},
-    {"[Inspect Sheets]",
-     false,
-     {{"Mouse Wheel", "Zoom In/Out About The Mouse Pointer"},
-      {"+ / -", "Zoom In/Out About The Centre"},
-      {"0", "Fit All Three Sheets"},
-      {"Left Drag", "Move The View"},
-      {"Arrow Keys", "Move The View"},
-      {"G", "Piece Guides On/Off"},
-      {"T", "Tile Preview And Seam Scores On/Off"}}},
-}};
-
 constexpr int kKeyColumn = 12;
 
 constexpr std::string_view kKeysByLabel =
@@ -334,12 +296,19 @@ std::string FogDistancesText() {
 
 std::string KeysUsedText() {
     std::string text;
-    for (const KeyGroup& group : kKeyGroups) {
+    for (KeyView view : kKeyViews) {
+        const ViewKeys& keys = KeysOf(view);
         if (!text.empty()) text += '\n';
-        text += std::string(group.heading) + "\n";
-        if (group.blankLineUnderHeading) text += '\n';
-        for (const KeyLine& line : group.keys) {
-            std::string key(line.key);
+        text += std::string(keys.heading) + "\n";
+        if (keys.blankLineUnderHeading) text += '\n';
+        // The lines in their order on the page; a line shared by several bindings once.
+        std::vector<KeyListing> lines;
+        for (const KeyBinding& binding : keys.bindings) {
+            if (!binding.listing.name.empty()) lines.push_back(binding.listing);
+        }
+        std::ranges::sort(lines, {}, &KeyListing::line);
+        for (const KeyListing& line : lines) {
+            std::string key(line.name);
             key.resize(std::max<std::size_t>(key.size(), kKeyColumn), ' ');
             text += key + "= " + std::string(line.description) + "\n";
         }

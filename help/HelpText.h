@@ -32,7 +32,8 @@ std::string FogPresetsText();
 // in lines of at most 100 characters.
 std::string FogDistancesText();
 
-// The key list: key names padded to a column, a group heading above each group.
+// The key list, from the key table: a group heading above each view's keys, key names padded to a
+// column.
 std::string KeysUsedText();
 
 // The text of the help window's version label: "Version ", the file version of `executable`, one space.

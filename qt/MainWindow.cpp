@@ -19,7 +19,7 @@
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
 #include "shell/InspectView.h"
-#include "shell/KeyInput.h"
+#include "keys/KeyInput.h"
 
 namespace quillane {
 namespace {

@@ -8,7 +8,7 @@
 #include "base/Platform.h"
 #include "base/Result.h"
 #include "shell/AppState.h"
-#include "shell/KeyInput.h"
+#include "keys/KeyInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MenuModel.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/InspectModel.h"
+#include "base/KeyState.h"
 
 namespace quillane {
 namespace {
@@ -32,10 +32,10 @@ constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Down, vk::Down},
     // The inspect view's zoom keys, by their symbol; the = key is + without Shift, and a key let go
     // after Shift reports the other symbol of the same key.
-    {Qt::Key_Plus, inspect_keys::Plus},
-    {Qt::Key_Equal, inspect_keys::Plus},
-    {Qt::Key_Minus, inspect_keys::Minus},
-    {Qt::Key_Underscore, inspect_keys::Minus},
+    {Qt::Key_Plus, vk::Plus},
+    {Qt::Key_Equal, vk::Plus},
+    {Qt::Key_Minus, vk::Minus},
+    {Qt::Key_Underscore, vk::Minus},
 });
 
 // The letter and digit keys by their physical place: the XKB key codes (the kernel's scan code

@@ -1,7 +1,7 @@
 #pragma once
 #include <QKeyEvent>
 
-#include "shell/KeyInput.h"
+#include "keys/KeyInput.h"
 
 namespace quillane {
 

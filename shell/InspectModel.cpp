@@ -13,9 +13,6 @@ namespace {
 // Space kept free around what Fit shows.
 constexpr int kFitMargin = 8;
 
-// The latches of the keys that act once per press, by their place in InspectModel::latches.
-enum Latch : int { PlusLatch, MinusLatch, FitLatch, GuidesLatch, TilesLatch };
-
 std::array<int, 2> AreaCentre(const InspectFrame& frame) {
     return {frame.area.x + frame.area.width / 2, frame.area.y + frame.area.height / 2};
 }
@@ -237,31 +234,48 @@ void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& 
 void ReadInspectKeys(InspectModel& model, const KeyState& keys, const AppConfig& config, const InspectPicture& picture,
                      Size client) {
     SettleModel(model, config, picture, client);
-    // As the other keys: each acts once per press, and a press is not lost when it was let go
-    // before the pass read it.
-    auto pressed = [&](Latch latch, int key) {
-        bool& latched = model.latches[latch];
-        const bool acts = keys[key] && !latched;
-        if (acts) latched = true;
-        if (!keys[key]) latched = false;
-        return acts;
-    };
-    const InspectFrame frame = InspectFrameFor(client);
-    const auto [cx, cy] = AreaCentre(frame);
-    if (pressed(PlusLatch, inspect_keys::Plus)) StepZoom(model, config, picture, client, 1, cx, cy);
-    if (pressed(MinusLatch, inspect_keys::Minus)) StepZoom(model, config, picture, client, -1, cx, cy);
-    if (pressed(FitLatch, inspect_keys::Fit)) FitAll(model, config, picture, client);
-    if (pressed(GuidesLatch, inspect_keys::Guides)) {
-        model.guides = !model.guides;
-        model.frameWanted = true;
+    const auto [cx, cy] = AreaCentre(InspectFrameFor(client));
+    // The arrows held together move once, by their sum.
+    int dx = 0;
+    int dy = 0;
+    for (const KeyBinding& binding : KeysOf(KeyView::Inspect).bindings) {
+        model.latches.Read(binding, keys, [&] {
+            switch (binding.action) {
+                case KeyAction::ZoomIn:
+                    StepZoom(model, config, picture, client, 1, cx, cy);
+                    break;
+                case KeyAction::ZoomOut:
+                    StepZoom(model, config, picture, client, -1, cx, cy);
+                    break;
+                case KeyAction::FitAll:
+                    FitAll(model, config, picture, client);
+                    break;
+                case KeyAction::ToggleGuides:
+                    model.guides = !model.guides;
+                    model.frameWanted = true;
+                    break;
+                case KeyAction::ToggleTiles:
+                    model.tiles = !model.tiles;
+                    SettleModel(model, config, picture, client);
+                    model.frameWanted = true;
+                    break;
+                case KeyAction::MoveViewLeft:
+                    dx += kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewRight:
+                    dx -= kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewUp:
+                    dy += kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewDown:
+                    dy -= kInspectArrowStep;
+                    break;
+                default:
+                    break;
+            }
+        });
     }
-    if (pressed(TilesLatch, inspect_keys::Tiles)) {
-        model.tiles = !model.tiles;
-        SettleModel(model, config, picture, client);
-        model.frameWanted = true;
-    }
-    const int dx = (keys[vk::Left] ? kInspectArrowStep : 0) - (keys[vk::Right] ? kInspectArrowStep : 0);
-    const int dy = (keys[vk::Up] ? kInspectArrowStep : 0) - (keys[vk::Down] ? kInspectArrowStep : 0);
     if (dx != 0 || dy != 0) {
         WorldOrigin& origin = ShownOrigin(model);
         origin.x += dx;

@@ -8,6 +8,7 @@
 #include "base/KeyState.h"
 #include "base/PixelRect.h"
 #include "base/Platform.h"
+#include "keys/KeyLatch.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/EngineLayout.h"
 
@@ -72,23 +73,13 @@ struct InspectModel {
     std::optional<std::array<int, 2>> dragFrom;
     // Fractions of a wheel notch not yet turned into a zoom step (touchpads send small steps).
     int wheelRemainder = 0;
-    // The keys that act once per press, and whether each has acted for the press it is in.
-    std::array<bool, 5> latches{};
+    // The latches of the view's keys that act once per press.
+    KeyLatches latches;
     // Something the view shows changed since the last frame was drawn.
     bool frameWanted = true;
 
     int Zoom() const { return kInspectZooms[zoomIndex]; }
 };
-
-// The keys of the inspect view: read each pass like the other keys, each acting once per press
-// except the arrows, which move the view for as long as they are held.
-namespace inspect_keys {
-inline constexpr int Plus = 0xBB;   // the = / + key, and + on the keypad
-inline constexpr int Minus = 0xBD;  // the - key, and - on the keypad
-inline constexpr int Fit = '0';
-inline constexpr int Guides = 'G';
-inline constexpr int Tiles = 'T';
-}  // namespace inspect_keys
 
 // Where what is shown lies in the world, in sheet or picture pixels: the three sheets (with room
 // for their labels), or the tiles.
@@ -151,7 +142,8 @@ void LeftButtonReleased(InspectModel& model);
 // `eighths` of a degree as wheels report them: 120 a notch, positive away from the user (zoom in).
 void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
                  int py, int eighths);
-// Reads the keys once a pass: G and T toggle, + and - zoom about the centre, 0 fits, arrows move.
+// Reads the view's keys (keys/KeyTable.h) once a pass: G and T toggle, + and - zoom about the
+// centre, 0 fits, arrows move.
 void ReadInspectKeys(InspectModel& model, const KeyState& keys, const AppConfig& config, const InspectPicture& picture,
                      Size client);
 

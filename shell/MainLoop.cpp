@@ -1,10 +1,36 @@
 #include "shell/MainLoop.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 
+#include "shell/Commands.h"
 #include "shell/InspectView.h"
 
 namespace quillane {
+namespace {
+
+// The command a key of every view runs: the one of the menu item it stands for.
+std::optional<int> CommandOf(KeyAction action) {
+    switch (action) {
+        case KeyAction::ToggleBlending:
+            return CommandIdOf(Action::ToggleBlending);
+        case KeyAction::NextFilter:
+            return CommandIdOf(Action::NextFilter);
+        case KeyAction::ToggleLighting:
+            return CommandIdOf(Action::ToggleLighting);
+        case KeyAction::QuickSave:
+            return CommandIdOf(Action::QuickSaveForAll);
+        case KeyAction::OpenFile:
+            return CommandIdOf(Action::OpenSourceImage);
+        case KeyAction::SaveFile:
+            return CommandIdOf(Action::SaveWallSheet);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void MessageQueue::PostCommand(int commandId) {
     messages_.push_back({WindowMessage::Kind::Command, commandId, {}});
@@ -83,12 +109,12 @@ LoopEnd MainLoop::RunPass() {
         busy_ = true;
     }
 
-    if (state_.keys[vk::Escape]) quit_ = true;
-    for (std::size_t i = 0; i < kKeysBeforeWalk; ++i) ReadLatchedKey(i);
+    const std::span<const KeyBinding> everyView = KeysOf(KeyView::AllViews).bindings;
+    for (const KeyBinding& binding : everyView.first(kAllViewsKeysBeforeView)) ReadKey(binding);
     // The view is read again: a command or key of this pass may have switched it.
     if (state_.viewMode == ViewMode::HallwayView) actions_.UpdateWalk();
     if (state_.viewMode == ViewMode::InspectView) actions_.UpdateInspect();
-    for (std::size_t i = kKeysBeforeWalk; i < kLatchedKeys.size(); ++i) ReadLatchedKey(i);
+    for (const KeyBinding& binding : everyView.subspan(kAllViewsKeysBeforeView)) ReadKey(binding);
     window_.KeysRead();
     return quit_ ? LoopEnd::Escape : LoopEnd::Running;
 }
@@ -99,14 +125,14 @@ LoopEnd MainLoop::Run() {
     return end;
 }
 
-void MainLoop::ReadLatchedKey(std::size_t index) {
-    const LatchedKey& key = kLatchedKeys[index];
-    if (state_.keys[key.virtualKey] && !latches_[index]) {
-        latches_[index] = true;
-        Dispatch(key.commandId);
-    }
-    // Read again: the action may have run a dialog during which the key was let go.
-    if (!state_.keys[key.virtualKey]) latches_[index] = false;
+void MainLoop::ReadKey(const KeyBinding& binding) {
+    latches_.Read(binding, state_.keys, [&] {
+        if (binding.action == KeyAction::Quit) {
+            quit_ = true;
+        } else if (const std::optional<int> command = CommandOf(binding.action)) {
+            Dispatch(*command);
+        }
+    });
 }
 
 }  // namespace quillane

@@ -1,11 +1,10 @@
 #pragma once
-#include <array>
 #include <deque>
 #include <optional>
 #include <string>
 
+#include "keys/KeyLatch.h"
 #include "shell/AppState.h"
-#include "shell/Commands.h"
 #include "shell/PassPacer.h"
 
 namespace quillane {
@@ -83,23 +82,6 @@ public:
     virtual void UpdateInspect() = 0;
 };
 
-// A key that acts once per press, and the command it runs.
-struct LatchedKey {
-    int virtualKey;
-    int commandId;
-};
-
-// In the order they are read after each frame; the walk step comes between L and Q.
-inline constexpr auto kLatchedKeys = std::to_array<LatchedKey>({
-    {vk::Letter('B'), CommandIdOf(Action::ToggleBlending)},
-    {vk::Letter('F'), CommandIdOf(Action::NextFilter)},
-    {vk::Letter('L'), CommandIdOf(Action::ToggleLighting)},
-    {vk::Letter('Q'), CommandIdOf(Action::QuickSaveForAll)},
-    {vk::Letter('O'), CommandIdOf(Action::OpenSourceImage)},
-    {vk::Letter('S'), CommandIdOf(Action::SaveWallSheet)},
-});
-inline constexpr std::size_t kKeysBeforeWalk = 3;
-
 enum class LoopEnd { Running, Escape, Closed };
 
 // How often a loop at rest looks whether the open picture was saved by another program.
@@ -121,7 +103,8 @@ public:
     LoopEnd Run();
 
 private:
-    void ReadLatchedKey(std::size_t index);
+    // Acts on a key of every view (keys/KeyTable.h) as its kind says.
+    void ReadKey(const KeyBinding& binding);
     void Dispatch(int commandId);
     // Something ran that may have changed the view: a frame, and the pace kept for the next pass.
     void CommandRan();
@@ -135,7 +118,7 @@ private:
     // event zone reached, a frame asked for after the frame of this pass).
     bool busy_ = true;
     bool quit_ = false;
-    std::array<bool, kLatchedKeys.size()> latches_{};
+    KeyLatches latches_;
 };
 
 }  // namespace quillane

@@ -171,21 +171,21 @@ TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhi
     const auto atCentre = SheetAt(config, model.sheetsOrigin, frame, 1, centreX, centreY);
     ASSERT_TRUE(atCentre);
 
-    keys[inspect_keys::Plus] = true;
+    keys[vk::Plus] = true;
     pass();
     pass();  // held: acts once
     EXPECT_EQ(model.Zoom(), 2);
-    keys[inspect_keys::Plus] = false;
+    keys[vk::Plus] = false;
     pass();
-    keys[inspect_keys::Plus] = true;
+    keys[vk::Plus] = true;
     pass();
-    keys[inspect_keys::Plus] = false;
+    keys[vk::Plus] = false;
     EXPECT_EQ(model.Zoom(), 3);
     EXPECT_EQ(SheetAt(config, model.sheetsOrigin, frame, 3, centreX, centreY), atCentre);
 
-    keys[inspect_keys::Minus] = true;
+    keys[vk::Minus] = true;
     pass();
-    keys[inspect_keys::Minus] = false;
+    keys[vk::Minus] = false;
     EXPECT_EQ(model.Zoom(), 2);
 
     const WorldOrigin before = model.sheetsOrigin;
@@ -199,21 +199,21 @@ TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhi
     EXPECT_EQ(model.sheetsOrigin.x, before.x - 2 * kInspectArrowStep);
     EXPECT_EQ(model.sheetsOrigin.y, before.y - 2 * kInspectArrowStep);
 
-    keys[inspect_keys::Fit] = true;
+    keys[vk::Letter('0')] = true;
     pass();
-    keys[inspect_keys::Fit] = false;
+    keys[vk::Letter('0')] = false;
     EXPECT_EQ(model.Zoom(), 1);
     EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(config), kInspectLabelHeight, frame).origin);
 
-    keys[inspect_keys::Guides] = true;
+    keys[vk::Letter('G')] = true;
     pass();
     pass();
-    keys[inspect_keys::Guides] = false;
+    keys[vk::Letter('G')] = false;
     pass();
     EXPECT_TRUE(model.guides);
-    keys[inspect_keys::Tiles] = true;
+    keys[vk::Letter('T')] = true;
     pass();
-    keys[inspect_keys::Tiles] = false;
+    keys[vk::Letter('T')] = false;
     pass();
     EXPECT_TRUE(model.tiles);
     // The tiles come at the zoom the sheets were seen at.

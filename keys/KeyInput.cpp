@@ -1,4 +1,4 @@
-#include "shell/KeyInput.h"
+#include "keys/KeyInput.h"
 
 namespace quillane {
 

@@ -1,0 +1,62 @@
+#include "keys/KeyTable.h"
+
+namespace quillane {
+namespace {
+
+using enum KeyAction;
+using enum KeyKind;
+
+// Listed on a line whose text another binding of the view gives.
+constexpr KeyListing AlsoOn(int line) {
+    return {line, {}, {}};
+}
+
+// Read in this order by the main loop, after the frame: Escape, B, F, L, the view's own keys, Q, O, S.
+constexpr KeyBinding kAllViews[] = {
+    {vk::Escape, Quit, Tapped, {0, "Escape", "Exits the program."}},
+    {vk::Letter('B'), ToggleBlending, Latched, {2, "B", "Switch Blending On/Off"}},
+    {vk::Letter('F'), NextFilter, Latched, {1, "F", "Switch to next filtering option."}},
+    {vk::Letter('L'), ToggleLighting, Latched, {3, "L", "Switch Lighting On/Off"}},
+    {vk::Letter('Q'), QuickSave, Latched, {4, "Q", "Quick Save"}},
+    {vk::Letter('O'), OpenFile, Latched, {6, "O", "Open File"}},
+    {vk::Letter('S'), SaveFile, Latched, {5, "S", "Save File"}},
+};
+
+// Steps come before turns: a step goes the way the viewer faced at the end of the last pass.
+constexpr KeyBinding kHallway[] = {
+    {vk::Up, StepForward, Held, {0, "Up Arrow", "Move Forward"}},
+    {vk::Down, StepBackward, Held, {1, "Down Arrow", "Move Backwards"}},
+    {vk::Right, TurnRight, Held, {3, "Right Arrow", "Turn Right"}},
+    {vk::Left, TurnLeft, Held, {2, "Left Arrow", "Turn Left"}},
+    {vk::PageUp, LookUp, Held, {4, "Page Up", "Look Up"}},
+    {vk::PageDown, LookDown, Held, {5, "Page Down", "Look Down"}},
+};
+
+// The arrows move after the toggles, so that in a pass with T they move the world T has just shown.
+constexpr KeyBinding kInspect[] = {
+    {kMouseInput, WheelZoom, Tapped, {0, "Mouse Wheel", "Zoom In/Out About The Mouse Pointer"}},
+    {vk::Plus, ZoomIn, Latched, {1, "+ / -", "Zoom In/Out About The Centre"}},
+    {vk::Minus, ZoomOut, Latched, AlsoOn(1)},
+    {vk::Letter('0'), FitAll, Latched, {2, "0", "Fit All Three Sheets"}},
+    {vk::Letter('G'), ToggleGuides, Latched, {5, "G", "Piece Guides On/Off"}},
+    {vk::Letter('T'), ToggleTiles, Latched, {6, "T", "Tile Preview And Seam Scores On/Off"}},
+    {kMouseInput, DragView, Held, {3, "Left Drag", "Move The View"}},
+    {vk::Left, MoveViewLeft, Held, {4, "Arrow Keys", "Move The View"}},
+    {vk::Right, MoveViewRight, Held, AlsoOn(4)},
+    {vk::Up, MoveViewUp, Held, AlsoOn(4)},
+    {vk::Down, MoveViewDown, Held, AlsoOn(4)},
+};
+
+const ViewKeys kViews[] = {
+    {"[All Views]", true, kAllViews},
+    {"[3D Preview]", false, kHallway},
+    {"[Inspect Sheets]", false, kInspect},
+};
+
+}  // namespace
+
+const ViewKeys& KeysOf(KeyView view) {
+    return kViews[static_cast<int>(view)];
+}
+
+}  // namespace quillane
