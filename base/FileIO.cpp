@@ -1,16 +1,24 @@
 #include "base/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <set>
+#include <string_view>
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -95,11 +103,13 @@ constexpr int kTemporarySlotCount = 64;
 TemporarySlot gTemporaries[kTemporarySlotCount];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// The hidden temporary name for `target`: ".NAME.XXXXXXXX.tmp", with NAME shortened (at a
-// character boundary) where the whole would be longer than the folder allows.
+// The hidden name of a temporary file for `target`: ".NAME.PID.XXXXXXXX.tmp", with the id of the
+// process that made it and a random number, NAME shortened (at a character boundary) where the
+// whole would be longer than the folder allows. The process id lets a later program tell the
+// files of a program that was killed outright (kill -9, a crash) from those still being written.
 std::string TemporaryName(const fs::path& folder, const std::string& targetName, std::uint32_t number) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", number);
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%08x.tmp", static_cast<long>(::getpid()), number);
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : 255;
     const std::size_t room = nameMax - 1 - std::strlen(suffix);
@@ -111,25 +121,95 @@ std::string TemporaryName(const fs::path& folder, const std::string& targetName,
     return "." + targetName.substr(0, keep) + suffix;
 }
 
-// A new temporary file beside a target, known to RemoveTemporaryFiles while it exists and removed
-// when it goes away unless it has been renamed over the target.
+// The process that made a temporary file, read from its name; none for a name TemporaryName does
+// not give.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::size_t kNumberDigits = 8;
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kEnd)) return std::nullopt;
+    name.remove_suffix(kEnd.size());
+    if (name.size() < kNumberDigits + 1) return std::nullopt;
+    const std::string_view number = name.substr(name.size() - kNumberDigits);
+    if (!std::all_of(number.begin(), number.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
+    name.remove_suffix(kNumberDigits);
+    if (name.back() != '.') return std::nullopt;
+    name.remove_suffix(1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view digits = name.substr(dot + 1);
+    long owner = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || owner <= 0)
+        return std::nullopt;
+    return static_cast<pid_t>(owner);
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+// Removes the temporary files that programs which are gone left in `folder`, once per folder in a
+// program's life (a batch saves thousands of files into one folder). A file is left alone while
+// its process lives, and while any process holds the lock its writer takes: on a folder shared
+// with another machine, a process id says nothing about the program that wrote the file.
+void RemoveStaleTemporaries(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return;
+    {
+        static std::mutex mutex;
+        static std::set<std::pair<dev_t, ino_t>> swept;
+        std::lock_guard lock(mutex);
+        if (!swept.emplace(info.st_dev, info.st_ino).second) return;
+    }
+    const std::unique_ptr<DIR, DirectoryCloser> listing(::opendir(folder.c_str()));
+    if (!listing) return;
+    const int folderFd = ::dirfd(listing.get());
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::optional<pid_t> owner = TemporaryOwner(entry->d_name);
+        if (!owner || *owner == ::getpid()) continue;
+        if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+        FileDescriptor file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat found {};
+        if (file.Get() < 0 || ::fstat(file.Get(), &found) != 0 || !S_ISREG(found.st_mode)) continue;
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        ::unlinkat(folderFd, entry->d_name, 0);
+    }
+}
+
+// Whether a file opened unnamed can be given a name: linkat reaches it through /proc.
+bool UnnamedFilesCanBeLinked() {
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+
+// A new temporary file beside a target, removed when it goes away unless it has taken the
+// target's place. Where the file system allows it is unnamed (O_TMPFILE): it has no name until it
+// is complete, so nothing of it can outlive the program, whatever ends it. Elsewhere it has a
+// hidden name, known to RemoveTemporaryFiles while it exists, and a later program removes it
+// should this one be killed outright.
 class TemporaryFile {
 public:
     // Creates the file; `Created` says whether that worked, `Error` why not.
-    TemporaryFile(const fs::path& target, mode_t mode) {
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::random_device random;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            path_ = folder / TemporaryName(folder, target.filename().string(), random());
+    TemporaryFile(const fs::path& target, mode_t mode)
+        : folder_(target.has_parent_path() ? target.parent_path() : fs::path(".")),
+          targetName_(target.filename().string()) {
+        RemoveStaleTemporaries(folder_);
+        if (UnnamedFilesCanBeLinked()) fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        for (int attempt = 0; fd_ < 0 && attempt < 16; ++attempt) {
+            path_ = NewHiddenName();
             // Known before it exists, so that an interruption right after its creation removes it.
             Register();
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ >= 0) return;
+            if (fd_ >= 0) break;
             error_ = errno;
             Unregister();
-            if (error_ != EEXIST) break;
+            path_.clear();
+            if (error_ != EEXIST) return;
         }
-        path_.clear();
+        // Held until the program ends, so no other program takes the file for a dead one's.
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
     }
     ~TemporaryFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -143,17 +223,56 @@ public:
     int Error() const { return error_; }
     int Descriptor() const { return fd_; }
 
-    // Closes the file and renames it over `target`; the system's error number, or 0.
-    int ReplaceTarget(const fs::path& target) {
-        const int closed = ::close(fd_);
-        fd_ = -1;
-        if (closed != 0) return errno;
+    // Puts the complete file in the target's place; the system's error number, or 0. `nameTaken`
+    // says whether something stood at the target's name when the save began.
+    int ReplaceTarget(const fs::path& target, bool nameTaken) {
+        if (path_.empty()) {
+            // An unnamed file takes a free name at once. A link never replaces what stands at a
+            // name, so over an existing file it is linked to a hidden name and renamed from there:
+            // the hidden name exists only between those two steps.
+            if (!nameTaken) {
+                const int linked = LinkTo(target);
+                if (linked != EEXIST) return Closed(linked);
+            }
+            for (int attempt = 0; path_.empty() && attempt < 16; ++attempt) {
+                path_ = NewHiddenName();
+                Register();
+                if (const int linked = LinkTo(path_); linked != 0) {
+                    Unregister();
+                    path_.clear();
+                    if (linked != EEXIST) return Closed(linked);
+                }
+            }
+            if (path_.empty()) return Closed(EEXIST);
+        }
+        if (const int closed = Closed(0)) return closed;
         if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
         path_.clear();
         return 0;
     }
 
 private:
+    fs::path NewHiddenName() const {
+        static thread_local std::mt19937 random{std::random_device{}()};
+        return folder_ / TemporaryName(folder_, targetName_, static_cast<std::uint32_t>(random()));
+    }
+
+    // Gives the unnamed file `name`; the system's error number, or 0.
+    int LinkTo(const fs::path& name) const {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+        return 0;
+    }
+
+    // Closes the file; `error` when it is not 0, else the close's own error number, or 0.
+    int Closed(int error) {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (error != 0) return error;
+        return closed != 0 ? errno : 0;
+    }
+
     void Register() {
         const std::string& text = path_.native();
         if (text.size() >= PATH_MAX) return;
@@ -174,7 +293,9 @@ private:
         slot_ = nullptr;
     }
 
-    fs::path path_;
+    fs::path folder_;
+    std::string targetName_;
+    fs::path path_;  // the hidden name; empty while the file is unnamed
     int fd_ = -1;
     int error_ = 0;
     TemporarySlot* slot_ = nullptr;
@@ -242,7 +363,7 @@ Status WriteFileAtomically(const fs::path& file, std::span<const std::uint8_t> b
     }
     if (const int why = WriteAll(temporary.Descriptor(), bytes)) return SystemFailure(why);
     if (::fsync(temporary.Descriptor()) != 0) return SystemFailure(errno);
-    if (const int why = temporary.ReplaceTarget(file)) return SystemFailure(why);
+    if (const int why = temporary.ReplaceTarget(file, nameTaken)) return SystemFailure(why);
     return {};
 }
 

@@ -22,7 +22,10 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& fil
 
 // Writes `bytes` as the whole content of `file`, keeping the file system's rules. The bytes go to
 // a new temporary file beside the target, which replaces it only once every byte is on disk, so
-// a failed save leaves an existing file as it was. A target the user may not write is refused,
+// a failed save leaves an existing file as it was. The temporary file has no name where the file
+// system allows (it cannot outlive the program, however the program ends); elsewhere it has a
+// hidden name with the process id, and a save into a folder removes those that programs which
+// are gone left there. A target the user may not write is refused,
 // as any program's write to it would be. A writable target in a folder the user cannot write
 // (where no temporary file can be made) is written in place, after room for the new bytes has
 // been reserved. A symbolic link at the name is replaced by the new file, never followed: the

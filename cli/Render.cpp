@@ -31,34 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
-void OnInterrupt(int) {
-    gInterrupted = 1;
-}
-
-// Lets Ctrl+C (and a plain kill) end watching after the current pass instead of killing it halfway.
-class InterruptHandler {
-public:
-    InterruptHandler() {
-        gInterrupted = 0;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
-    }
-    ~InterruptHandler() {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
-    }
-    InterruptHandler(const InterruptHandler&) = delete;
-    InterruptHandler& operator=(const InterruptHandler&) = delete;
-
-private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
-};
-
 struct PictureJob {
     fs::path picture;
 };
@@ -67,6 +39,7 @@ struct PictureJob {
 struct PictureOutcome {
     int sheetsWritten = 0;
     bool failed = false;
+    bool interrupted = false;  // not rendered, or not all its sheets, because the run was asked to stop
 };
 
 // What every picture of a run shares.
@@ -144,6 +117,11 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
     }
     PictureFailures failures;
     for (int wallResolution : batch.resolutions) {
+        // Asked to stop, the files written so far stay and the run says what they are.
+        if (SignalCleanup::StopAsked()) {
+            outcome.interrupted = true;
+            break;
+        }
         const fs::path sheet = SheetPath(batch.options, job.picture, wallResolution, batch.options.format);
         if (const Status written = renderer.WriteSheet(batch.config, wallResolution, sheet); !written) {
             failures.Add(sheet, written.error());
@@ -206,7 +184,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
             }
             return;
         }
-        for (std::size_t index; (index = next++) < jobs.size();) {
+        for (std::size_t index; !SignalCleanup::StopAsked() && (index = next++) < jobs.size();) {
             outcomes[index] = RenderPicture(**renderer, batch, jobs[index], report);
             report.PictureDone();
         }
@@ -217,6 +195,10 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     for (int i = 0; i < count; ++i) threads.emplace_back(work);
     threads.clear();
     report.EndPass();
+    // The pictures no worker took before the run was asked to stop.
+    for (std::size_t index = std::min(next.load(), jobs.size()); index < jobs.size(); ++index) {
+        if (!contextFailed) outcomes[index] = {0, false, true};
+    }
     return outcomes;
 }
 
@@ -225,8 +207,7 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
 // interrupted. `rendered` holds the files' stamps from before the first pass, so a picture saved
 // during that pass is rendered again at once.
 bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::vector<FileStamp>& rendered,
-           std::vector<char> succeeded, int workers, BatchReport& report) {
-    InterruptHandler interrupts;
+           std::vector<char> succeeded, int workers, OutputFolder& outputFolder, BatchReport& report) {
     FileWatch watch;
     for (const PictureJob& job : jobs) watch.Add(job.picture);
     report.Note("watching " + std::to_string(jobs.size()) + (jobs.size() == 1 ? " picture" : " pictures") +
@@ -234,7 +215,7 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (StampOf(jobs[i].picture) != rendered[i]) changed.push_back(i);
-    while (!gInterrupted) {
+    while (!SignalCleanup::StopAsked()) {
         if (changed.empty()) {
             // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go unseen.
             for (const fs::path& file : watch.TakeSettled(std::chrono::seconds(1))) {
@@ -242,9 +223,11 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
                     if (fs::absolute(jobs[i].picture).lexically_normal() == file) changed.push_back(i);
             }
         }
-        if (changed.empty() || gInterrupted) continue;
+        if (changed.empty() || SignalCleanup::StopAsked()) continue;
         std::vector<PictureJob> again;
         for (std::size_t i : changed) again.push_back(jobs[i]);
+        // A folder deleted while watching is made again, rather than failing every sheet.
+        if (Status made = outputFolder.Make(); !made) report.Error("quillane render: " + made.error());
         const std::vector<PictureOutcome> passResult = RenderPass(batch, again, workers, report);
         for (std::size_t k = 0; k < changed.size(); ++k) {
             succeeded[changed[k]] = !passResult[k].failed;
@@ -391,11 +374,9 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
 
     if (!RefuseOutputsOverInputs(batch, configFile, report)) return 2;
 
-    std::error_code folderError;
-    fs::create_directories(options.outDir, folderError);
-    if (folderError || !fs::is_directory(options.outDir)) {
-        failRun("cannot create the folder " + options.outDir.string() +
-                (folderError ? ": " + folderError.message() : ""));
+    OutputFolder outputFolder(options.outDir);
+    if (Status made = outputFolder.Make(); !made) {
+        failRun(made.error());
         return 1;
     }
 
@@ -419,16 +400,24 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     std::vector<char> succeeded;
     BatchTotals& totals = facts.totals;
     totals.failedPictures = clashCount;
+    int interrupted = 0;
     for (const PictureOutcome& outcome : outcomes) {
-        succeeded.push_back(!outcome.failed);
+        succeeded.push_back(!outcome.failed && !outcome.interrupted);
         totals.sheets += outcome.sheetsWritten;
         if (outcome.sheetsWritten > 0) ++totals.pictures;
         if (outcome.failed) ++totals.failedPictures;
+        if (outcome.interrupted) ++interrupted;
     }
     totals.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    report.Note(BatchReport::SummaryLine(totals));
+    if (SignalCleanup::StopAsked()) {
+        // Said even with -q: what an interrupted run leaves is not what was asked for.
+        report.Error("interrupted: " + BatchReport::SummaryLine(totals) + "; " + std::to_string(interrupted) +
+                     (interrupted == 1 ? " picture" : " pictures") + " not rendered or not finished");
+    } else {
+        report.Note(BatchReport::SummaryLine(totals));
+    }
     if (options.watch) {
-        allWritten = Watch(batch, jobs, stamps, succeeded, workers, report) && allWritten;
+        allWritten = Watch(batch, jobs, stamps, succeeded, workers, outputFolder, report) && allWritten;
     } else {
         allWritten = std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; }) && allWritten;
     }
@@ -439,8 +428,9 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
 int RunRenderOptions(const RenderOptions& options) {
     BatchReport report(options.verbosity, stderr, isatty(STDERR_FILENO) != 0);
     KeepFreedMemoryForTheNextPicture();
-    // Interrupted, the command leaves no temporary file; a size limit is an ordinary write error.
-    SignalCleanup cleanup;
+    // Interrupted, the command stops after the file it is writing, says what it wrote and leaves
+    // no temporary file; a size limit is an ordinary write error.
+    SignalCleanup cleanup(SignalCleanup::OnInterrupt::Stop);
     RunSummary summary;
     RunFacts facts;
     facts.totals.outDir = options.outDir;
@@ -450,6 +440,8 @@ int RunRenderOptions(const RenderOptions& options) {
         std::fwrite(json.data(), 1, json.size(), stdout);
         std::fflush(stdout);
     }
+    // Ctrl+C is how watching ends; any other run it cut short ends as the signal would end it.
+    if (!options.watch) cleanup.EndIfStopAsked();
     return status;
 }
 

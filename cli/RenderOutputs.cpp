@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -91,6 +92,36 @@ std::vector<std::string> OutputsOverInputs(const std::vector<RunFile>& inputs, c
         clashes.push_back(std::move(line));
     }
     return clashes;
+}
+
+Status OutputFolder::Make() {
+    std::error_code error;
+    if (fs::is_directory(folder_, error)) return {};
+    std::vector<fs::path> missing;
+    for (fs::path folder = fs::absolute(folder_, error).lexically_normal();
+         !folder.empty() && !fs::exists(fs::symlink_status(folder, error)); folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    fs::create_directories(folder_, error);
+    if (error || !fs::is_directory(folder_)) {
+        return Fail("cannot create the folder " + ShownPath(folder_) + (error ? ": " + error.message() : ""));
+    }
+    for (const fs::path& folder : missing)
+        if (std::find(made_.begin(), made_.end(), folder) == made_.end()) made_.push_back(folder);
+    std::sort(made_.begin(), made_.end(), [](const fs::path& a, const fs::path& b) {
+        return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
+    });
+    return {};
+}
+
+OutputFolder::~OutputFolder() {
+    // Removing a folder fails while anything is in it, so one that took a file stays, and so do
+    // the folders above it.
+    for (const fs::path& folder : made_) {
+        std::error_code error;
+        if (!fs::remove(folder, error)) break;
+    }
 }
 
 }  // namespace quillane

@@ -42,4 +42,22 @@ std::vector<RunFile> RunInputs(const RenderOptions& options, const std::filesyst
 // replaced itself, never followed, so the file it leads to is no output.)
 std::vector<std::string> OutputsOverInputs(const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);
 
+// The folder the sheets go to. Made, with the folders above it, as often as it is needed (a watch
+// makes it again when it has been deleted); the folders it made and that are still empty when it
+// goes away (a run that wrote nothing) are removed, so a failed run leaves nothing behind.
+class OutputFolder {
+public:
+    explicit OutputFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    // Makes the folder where it is missing; fails saying why.
+    Status Make();
+
+private:
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> made_;  // deepest first
+};
+
 }  // namespace quillane

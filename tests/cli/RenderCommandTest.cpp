@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -640,54 +642,92 @@ TEST_F(RenderCommand, AFailedWriteSaysWhyOncePerPictureAndTheSummaryCountsIt) {
     EXPECT_FALSE(Contains(Render("-q -o out brick.bmp").output, "written to")) << good.output;
 }
 
-TEST_F(RenderCommand, AnInterruptedRenderLeavesNoTemporaryFile) {
+// Stopped by any signal, even one no program can catch, a render leaves no temporary file; asked
+// to stop (Ctrl+C, a plain kill), it first says what it wrote, and ends as the signal would end it.
+TEST_F(RenderCommand, AStoppedRenderLeavesNoTemporaryFileAndSaysWhatItWrote) {
     // Enough pictures that a sheet is caught while it is being written.
-    std::vector<std::string> arguments = {test::ExecutablePath().string(),
-                                          "render",
-                                          "-c",
-                                          BundledConfig().string(),
-                                          "-q",
-                                          "-j",
-                                          "1",
-                                          "-f",
-                                          "bmp",
-                                          "-o",
-                                          "out"};
+    std::vector<std::string> pictures;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".bmp";
         if (i < 2)
             WriteNoisePicture(dir_ / name, 512, 512, 10 + i);
         else
             fs::copy_file(dir_ / ("big" + std::to_string(i % 2) + ".bmp"), dir_ / name);
-        arguments.push_back(name);
+        pictures.push_back(name);
     }
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (::chdir(dir_.c_str()) == 0) ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    // Interrupted while a sheet's temporary file is there: watched for, as the program runs.
-    bool caught = false;
-    for (int look = 0; look < 2000000 && !caught; ++look) {
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "out", error)) {
-            caught = caught || entry.path().filename().string().front() == '.';
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path out = dir_ / ("out" + std::to_string(signal));
+        std::vector<std::string> arguments = {test::ExecutablePath().string(),
+                                              "render",
+                                              "-c",
+                                              BundledConfig().string(),
+                                              "-q",
+                                              "-j",
+                                              "1",
+                                              "-f",
+                                              "bmp",
+                                              "-o",
+                                              out.string()};
+        arguments.insert(arguments.end(), pictures.begin(), pictures.end());
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::dup2(pipeEnds[1], STDERR_FILENO);
+            ::close(pipeEnds[0]);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            if (::chdir(dir_.c_str()) == 0) ::execv(argv[0], argv.data());
+            ::_exit(127);
         }
-        if (!caught && ::waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the render ended before it was caught";
+        ::close(pipeEnds[1]);
+        // Stopped while a sheet's temporary file is there, or, where none shows, after some sheets.
+        const auto entries = [&] {
+            std::vector<fs::path> names;
+            std::error_code error;
+            for (const fs::directory_entry& entry : fs::directory_iterator(out, error))
+                names.push_back(entry.path().filename());
+            return names;
+        };
+        for (bool stop = false; !stop;) {
+            const std::vector<fs::path> now = entries();
+            stop = now.size() >= 12 ||
+                   std::any_of(now.begin(), now.end(), [](const fs::path& name) { return name.string()[0] == '.'; });
+            if (!stop && ::waitpid(child, nullptr, WNOHANG) == child)
+                FAIL() << "the render ended before it was stopped";
+        }
+        ::kill(child, signal);
+        std::string messages;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) messages.append(buffer, got);
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        const std::vector<fs::path> left = entries();
+        for (const fs::path& name : left) EXPECT_NE(name.string()[0], '.') << name;
+        EXPECT_LT(left.size(), 120u);
+        if (signal == SIGKILL) continue;
+        const std::string said = "interrupted: " + std::to_string(left.size()) + " sheets of ";
+        EXPECT_TRUE(Contains(messages, said)) << messages;
+        EXPECT_TRUE(Contains(messages, " pictures not rendered or not finished")) << messages;
     }
-    ASSERT_TRUE(caught);
-    ::kill(child, SIGINT);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "out")) {
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    }
-    EXPECT_LT(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 120);
+}
+
+// A run that writes nothing leaves no folder it made; a folder that was there stays.
+TEST_F(RenderCommand, AFailedRenderRemovesTheEmptyFoldersItMade) {
+    std::ofstream(dir_ / "broken.bmp") << "not a bitmap";
+    fs::create_directory(dir_ / "kept");
+    const test::CliRun run = Render("-o kept/new/deeper broken.bmp");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "kept" / "new"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "kept"));
+    // A picture of two that loads keeps the folder and its sheets.
+    EXPECT_EQ(Render("-o made brick.bmp broken.bmp").status, 1);
+    EXPECT_TRUE(fs::exists(dir_ / "made" / "brick_640.png"));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -9,6 +13,7 @@
 #include "base/FileIO.h"
 #include "fixtures/FileSizeLimit.h"
 #include "fixtures/OrdinaryUser.h"
+#include "fixtures/TestPaths.h"
 #include "imageio/PictureFormats.h"
 
 namespace quillane {
@@ -117,6 +122,35 @@ TEST(WriteFileAtomically, SavesUnderTheLongestNamesTheFileSystemAllows) {
         ASSERT_FALSE(tooLong);
         EXPECT_EQ(tooLong.error(), "File name too long");
     });
+}
+
+// A program killed outright cannot remove its temporary files: the next save into the folder
+// removes those whose program is gone, and only those.
+TEST(WriteFileAtomically, RemovesTheTemporaryFilesOfProgramsThatAreGone) {
+    const fs::path folder = test::MakeTempDir();
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".brick_640.png." + dead + ".0badf00d.tmp", ".x." + dead + ".12345678.tmp"};
+    const std::vector<std::string> kept = {".brick_640.png." + alive + ".0badf00d.tmp",  // its program still runs
+                                           ".held." + dead + ".abcdef01.tmp",  // locked by a program that still runs
+                                           ".notes.tmp",
+                                           ".brick.0badf00d.tmp",  // not ours
+                                           ".a." + dead + ".0badf00.tmp",
+                                           "b." + dead + ".0badf00d.tmp",
+                                           "brick_640.png"};
+    for (const std::string& name : stale) Put(folder / name, "left by a killed run");
+    for (const std::string& name : kept) Put(folder / name, "someone's");
+    const int held = ::open((folder / kept[1]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(WriteFileAtomically(folder / "sheet.bmp", AsBytes("new")));
+    ::close(held);
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(Content(folder / "sheet.bmp"), AsBytes("new"));
 }
 
 }  // namespace quillane
