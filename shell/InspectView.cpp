@@ -3,11 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <string_view>
 
-#include "gl/StateGuards.h"
 #include "hallway/EventZones.h"
 #include "imageio/SeamScores.h"
+#include "scene/Draw2D.h"
+#include "scene/PixelFont.h"
 #include "shell/AppState.h"
 #include "shell/SaveSheets.h"
 #include "wallsheet/SheetCapture.h"
@@ -19,10 +19,6 @@
 namespace quillane {
 
 namespace {
-
-struct Rgba {
-    std::uint8_t red, green, blue, alpha;
-};
 
 // The view's own colours: a neutral ground that no sheet background is mistaken for, a frame
 // around each sheet (brighter around the sheet of the chosen resolution, which Save saves).
@@ -37,90 +33,20 @@ constexpr Rgba kGrid{128, 128, 128, 110};
 // A label of the guides grows with the zoom up to this many screen pixels a cell.
 constexpr int kLargestLabelScale = 3;
 
-// The characters of the font, in the order of their cells in the lettering texture.
-constexpr std::string_view kFontCharacters = " ,0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#.:-+/()";
-
-GLuint MakeTexture(int width, int height, GLenum format, const std::uint8_t* pixels, int alignment, GLint wrap) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    ScopedUnpackState unpack(alignment);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RGB ? GL_RGB8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
-    return texture;
-}
-
-void DeleteTexture(GLuint& texture) {
-    if (texture != 0) glDeleteTextures(1, &texture);
-    texture = 0;
-}
-
-void Colour(const Rgba& colour) {
-    glColor4ub(colour.red, colour.green, colour.blue, colour.alpha);
-}
-
-void FillRect(int x, int y, int width, int height) {
-    glBegin(GL_QUADS);
-    glVertex2i(x, y);
-    glVertex2i(x + width, y);
-    glVertex2i(x + width, y + height);
-    glVertex2i(x, y + height);
-    glEnd();
-}
-
-// A texture over a screen rectangle; (s0, t0) at the rectangle's bottom-left corner.
-void TexturedRect(const PixelRect& rect, double s0, double t0, double s1, double t1) {
-    glBegin(GL_QUADS);
-    glTexCoord2d(s0, t1);
-    glVertex2i(rect.x, rect.y);
-    glTexCoord2d(s1, t1);
-    glVertex2i(rect.x + rect.width, rect.y);
-    glTexCoord2d(s1, t0);
-    glVertex2i(rect.x + rect.width, rect.y + rect.height);
-    glTexCoord2d(s0, t0);
-    glVertex2i(rect.x, rect.y + rect.height);
-    glEnd();
-}
-
 }  // namespace
 
 // A sheet as the save commands draw it, and what is drawn over it.
 struct DrawnSheet {
     // As a save writes it: RGB, RGBA on a transparent background, indexed with a palette.
     TGLBMP image;
-    GLuint texture = 0;
+    FlatTexture texture;
     // The guides, laid out once for this drawing of the sheet when they are first shown.
     std::optional<SheetGuides> guides;
-    std::vector<GLuint> labelTextures;
+    std::vector<FlatTexture> labelTextures;
 };
 
 class InspectDrawing {
 public:
-    InspectDrawing() = default;
-    InspectDrawing(const InspectDrawing&) = delete;
-    InspectDrawing& operator=(const InspectDrawing&) = delete;
-    ~InspectDrawing() {
-        for (DrawnSheet& sheet : sheets) ForgetSheet(sheet);
-        DeleteTexture(font);
-        DeleteTexture(picture);
-    }
-
-    static void ForgetSheet(DrawnSheet& sheet) {
-        DeleteTexture(sheet.texture);
-        ForgetGuides(sheet);
-        sheet.image = TGLBMP();
-    }
-    static void ForgetGuides(DrawnSheet& sheet) {
-        for (GLuint& label : sheet.labelTextures) DeleteTexture(label);
-        sheet.labelTextures.clear();
-        sheet.guides.reset();
-    }
-
     std::array<DrawnSheet, kWallResolutionCount> sheets;
     // What the sheets were drawn from: the picture, the settings, the configuration and the
     // colours they are saved in.
@@ -131,9 +57,9 @@ public:
     std::optional<ColourPalette> palette;
     Dither dither = Dither::None;
 
-    GLuint font = 0;
+    std::optional<TextAtlas> font;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
-    GLuint picture = 0;
+    FlatTexture picture;
     bool pictureMade = false;
     unsigned pictureTextureGeneration = 0;
     SeamScores seams;
@@ -196,88 +122,23 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
     }
     for (int wallResolution : kWallResolutionValues) {
         DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
-        InspectDrawing::ForgetSheet(sheet);
+        sheet = DrawnSheet{};
         sheet.image = std::move(images[wallResolution - 1]);
         const TGLBMP& pixels = shown[wallResolution - 1];
-        sheet.texture = MakeTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height), GL_RGB,
-                                    pixels.Pixels.data(), 4, GL_CLAMP_TO_EDGE);
+        sheet.texture = FlatTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height), 3,
+                                    pixels.Pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
     }
-}
-
-// The font's glyphs side by side, white, their ink opaque: drawn in any colour.
-void MakeFont(InspectDrawing& drawing) {
-    if (drawing.font != 0) return;
-    const int cellWidth = kGuideGlyphAdvance;
-    const int width = static_cast<int>(kFontCharacters.size()) * cellWidth;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * kGuideGlyphHeight) * 4, 0);
-    const int boxWidth = kGuideGlyphWidth + 2 * kGuideLabelMargin;
-    const int boxHeight = kGuideGlyphHeight + 2 * kGuideLabelMargin;
-    for (std::size_t index = 0; index < kFontCharacters.size(); ++index) {
-        GuideLabel glyph{{}, {}, {std::string(1, kFontCharacters[index])}, {0, 0, boxWidth, boxHeight}};
-        const std::vector<std::uint8_t> ink = LabelInk(glyph);
-        for (int y = 0; y < kGuideGlyphHeight; ++y) {
-            for (int x = 0; x < kGuideGlyphWidth; ++x) {
-                if (!ink[static_cast<std::size_t>((y + kGuideLabelMargin) * boxWidth + x + kGuideLabelMargin)])
-                    continue;
-                // Texture rows go upwards: the glyph's top row is the texture's last.
-                std::uint8_t* pixel =
-                    pixels.data() +
-                    (static_cast<std::size_t>(kGuideGlyphHeight - 1 - y) * width + index * cellWidth + x) * 4;
-                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
-            }
-        }
-    }
-    drawing.font = MakeTexture(width, kGuideGlyphHeight, GL_RGBA, pixels.data(), 1, GL_CLAMP_TO_EDGE);
-}
-
-int TextWidth(std::string_view text, int scale) {
-    return text.empty() ? 0 : (static_cast<int>(text.size()) * kGuideGlyphAdvance - 1) * scale;
-}
-
-// Writes `text` with its top-left corner at (x, y), each font cell `scale` screen pixels.
-void DrawText(const InspectDrawing& drawing, std::string_view text, int x, int y, int scale, const Rgba& colour) {
-    const double atlasWidth = static_cast<double>(kFontCharacters.size() * kGuideGlyphAdvance);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, drawing.font);
-    Colour(colour);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char character = text[i];
-        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-        const std::size_t index = kFontCharacters.find(character);
-        if (index == std::string_view::npos || index == 0) continue;
-        const double left = index * kGuideGlyphAdvance / atlasWidth;
-        const double right = (index * kGuideGlyphAdvance + kGuideGlyphWidth) / atlasWidth;
-        TexturedRect({x + static_cast<int>(i) * kGuideGlyphAdvance * scale, y, kGuideGlyphWidth * scale,
-                      kGuideGlyphHeight * scale},
-                     left, 0, right, 1);
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
     if (sheet.guides || !sheet.image.HasPicture()) return;
     sheet.guides = GuidesOver(wallResolution, sheet.image);
     for (const GuideLabel& label : sheet.guides->labels) {
-        const int width = label.box.width;
-        const int height = label.box.height;
-        const std::vector<std::uint8_t> ink = LabelInk(label);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(std::max(width * height, 0)) * 4);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool letter = ink[static_cast<std::size_t>(y * width + x)] != 0;
-                const GuideColour colour = letter ? sheet.guides->ink : sheet.guides->plate;
-                std::uint8_t* pixel = pixels.data() + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
-                pixel[0] = colour.red;
-                pixel[1] = colour.green;
-                pixel[2] = colour.blue;
-                pixel[3] = letter ? 255 : kGuidePlateAlpha;
-            }
-        }
-        sheet.labelTextures.push_back(
-            width > 0 && height > 0 ? MakeTexture(width, height, GL_RGBA, pixels.data(), 1, GL_CLAMP_TO_EDGE) : 0);
+        const TGLBMP plate = LabelPicture(*sheet.guides, label);
+        sheet.labelTextures.push_back(plate.Width > 0 && plate.Height > 0
+                                          ? FlatTexture(static_cast<int>(plate.Width), static_cast<int>(plate.Height),
+                                                        4, plate.Pixels.data(), 1, FlatTexture::Wrap::ClampToEdge)
+                                          : FlatTexture());
     }
 }
 
@@ -292,10 +153,10 @@ void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen
         if (outline.Empty()) continue;
         const int left = onScreen.x + outline.x * zoom, right = onScreen.x + outline.Right() * zoom;
         const int top = onScreen.y + outline.y * zoom, bottom = onScreen.y + outline.Bottom() * zoom;
-        FillRect(left, top, right - left, thickness);
-        FillRect(left, bottom - thickness, right - left, thickness);
-        FillRect(left, top, thickness, bottom - top);
-        FillRect(right - thickness, top, thickness, bottom - top);
+        FillRect({left, top, right - left, thickness});
+        FillRect({left, bottom - thickness, right - left, thickness});
+        FillRect({left, top, thickness, bottom - top});
+        FillRect({right - thickness, top, thickness, bottom - top});
     }
     // A label grows with the zoom only so far; it stays inside the box it was given, so labels
     // that do not cover each other at 1x never do.
@@ -305,8 +166,8 @@ void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (std::size_t i = 0; i < guides.labels.size(); ++i) {
         const PixelRect& box = guides.labels[i].box;
-        if (sheet.labelTextures[i] == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, sheet.labelTextures[i]);
+        if (!sheet.labelTextures[i].Made()) continue;
+        sheet.labelTextures[i].Bind();
         TexturedRect({onScreen.x + box.x * zoom, onScreen.y + box.y * zoom, box.width * scale, box.height * scale}, 0,
                      0, 1, 1);
     }
@@ -320,29 +181,24 @@ void DrawGrid(const PixelRect& onScreen, const PixelRect& area, int zoom) {
     const int lastColumn = std::min(onScreen.width / zoom, (area.x + area.width - onScreen.x) / zoom + 1);
     const int firstRow = std::max(1, (area.y - onScreen.y) / zoom);
     const int lastRow = std::min(onScreen.height / zoom, (area.y + area.height - onScreen.y) / zoom + 1);
-    glEnable(GL_BLEND);
-    Colour(kGrid);
-    glBegin(GL_QUADS);
-    auto quad = [](int x, int y, int width, int height) {
-        glVertex2i(x, y);
-        glVertex2i(x + width, y);
-        glVertex2i(x + width, y + height);
-        glVertex2i(x, y + height);
-    };
+    std::vector<PixelRect> lines;
     for (int column = firstColumn; column < lastColumn; ++column) {
-        quad(onScreen.x + column * zoom, onScreen.y, 1, onScreen.height);
+        lines.push_back({onScreen.x + column * zoom, onScreen.y, 1, onScreen.height});
     }
-    for (int row = firstRow; row < lastRow; ++row) quad(onScreen.x, onScreen.y + row * zoom, onScreen.width, 1);
-    glEnd();
+    for (int row = firstRow; row < lastRow; ++row)
+        lines.push_back({onScreen.x, onScreen.y + row * zoom, onScreen.width, 1});
+    glEnable(GL_BLEND);
+    SetColour(kGrid);
+    FillRects(lines);
     glDisable(GL_BLEND);
 }
 
 void FrameAround(const PixelRect& rect, const Rgba& colour) {
-    Colour(colour);
-    FillRect(rect.x - 1, rect.y - 1, rect.width + 2, 1);
-    FillRect(rect.x - 1, rect.y + rect.height, rect.width + 2, 1);
-    FillRect(rect.x - 1, rect.y, 1, rect.height);
-    FillRect(rect.x + rect.width, rect.y, 1, rect.height);
+    SetColour(colour);
+    FillRect({rect.x - 1, rect.y - 1, rect.width + 2, 1});
+    FillRect({rect.x - 1, rect.y + rect.height, rect.width + 2, 1});
+    FillRect({rect.x - 1, rect.y, 1, rect.height});
+    FillRect({rect.x + rect.width, rect.y, 1, rect.height});
 }
 
 void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& frame) {
@@ -353,25 +209,25 @@ void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& fr
         const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
         const bool chosen = place.wallResolution == state.WallResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
-        if (sheet.texture != 0) {
+        if (sheet.texture.Made()) {
             // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above.
             glEnable(GL_TEXTURE_2D);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-            glBindTexture(GL_TEXTURE_2D, sheet.texture);
+            sheet.texture.Bind();
             TexturedRect(onScreen, 0, 0, 1, 1);
             glDisable(GL_TEXTURE_2D);
         }
         if (zoom >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
-        DrawText(drawing, SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,
-                 chosen ? kChosenLabelText : kLabelText);
+        drawing.font->Write(SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,
+                            chosen ? kChosenLabelText : kLabelText);
     }
 }
 
 // The flat picture as its own texture, and its seam scores, once per picture.
 void MakePicture(InspectDrawing& drawing, const AppState& state) {
     if (drawing.pictureMade && drawing.pictureTextureGeneration == state.wallPictureGeneration) return;
-    DeleteTexture(drawing.picture);
+    drawing.picture = FlatTexture();
     drawing.pictureMade = true;
     drawing.pictureTextureGeneration = state.wallPictureGeneration;
     drawing.seams = {};
@@ -386,19 +242,19 @@ void MakePicture(InspectDrawing& drawing, const AppState& state) {
     }
     // Transparency is left out of the drawing (no blending), as sheets leave it out.
     const bool rgba = picture.Layout == PixelLayout::Rgba;
-    drawing.picture = MakeTexture(static_cast<int>(picture.Width), static_cast<int>(picture.Height),
-                                  rgba ? GL_RGBA : GL_RGB, picture.Pixels.data(), 4, GL_REPEAT);
+    drawing.picture = FlatTexture(static_cast<int>(picture.Width), static_cast<int>(picture.Height), rgba ? 4 : 3,
+                                  picture.Pixels.data(), 4, FlatTexture::Wrap::Repeat);
 }
 
 void DrawTiles(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
     const InspectPicture picture = PictureOf(state);
-    if (drawing.picture == 0) return;
+    if (!drawing.picture.Made()) return;
     const PixelRect onScreen = OnScreen(state.inspect.model.tilesOrigin, frame, state.inspect.model.Zoom(),
                                         TilesWorld(picture.width, picture.height));
     FrameAround(onScreen, kSheetFrame);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBindTexture(GL_TEXTURE_2D, drawing.picture);
+    drawing.picture.Bind();
     TexturedRect(onScreen, 0, 0, kInspectTiles, kInspectTiles);
     glDisable(GL_TEXTURE_2D);
 }
@@ -468,14 +324,14 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
 }
 
 void DrawReadout(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
-    Colour(kReadoutGround);
-    FillRect(frame.readout.x, frame.readout.y, frame.readout.width, frame.readout.height);
-    const int textTop = frame.readout.y + (frame.readout.height - kGuideGlyphHeight * kInspectTextScale) / 2;
-    DrawText(drawing, ReadoutText(state, drawing, frame), frame.readout.x + 6, textTop, kInspectTextScale,
-             kReadoutText);
+    SetColour(kReadoutGround);
+    FillRect(frame.readout);
+    const int textTop = frame.readout.y + (frame.readout.height - kGlyphHeight * kInspectTextScale) / 2;
+    drawing.font->Write(ReadoutText(state, drawing, frame), frame.readout.x + 6, textTop, kInspectTextScale,
+                        kReadoutText);
     const std::string zoom = ZoomText(state.inspect.model);
-    DrawText(drawing, zoom, frame.readout.x + frame.readout.width - 6 - TextWidth(zoom, kInspectTextScale), textTop,
-             kInspectTextScale, kReadoutText);
+    drawing.font->Write(zoom, frame.readout.x + frame.readout.width - 6 - TextAtlas::TextWidth(zoom, kInspectTextScale),
+                        textTop, kInspectTextScale, kReadoutText);
 }
 
 }  // namespace
@@ -496,7 +352,7 @@ void DrawInspectView(AppState& state, Platform& platform) {
     InspectDrawing& drawing = DrawingOf(state);
     RenderSheets(drawing, state, platform);
     if (model.tiles) MakePicture(drawing, state);
-    MakeFont(drawing);
+    if (!drawing.font) drawing.font.emplace();
 
     const InspectFrame frame = InspectFrameFor(client);
     // Everything the view sets is put back afterwards: the sheets take the render settings

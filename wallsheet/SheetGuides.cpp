@@ -6,73 +6,11 @@
 #include <numeric>
 #include <tuple>
 
+#include "scene/PixelFont.h"
+
 namespace quillane {
 
 namespace {
-
-// The font: each glyph as five rows of three cells, '#' for ink. Every character a label can
-// hold (the pieces' names, digits, the comma and the space), and what the inspect view writes.
-struct Glyph {
-    char character;
-    std::array<std::string_view, kGuideGlyphHeight> rows;
-};
-
-constexpr auto kGuideFont = std::to_array<Glyph>({
-    {' ', {"...", "...", "...", "...", "..."}},
-    {',', {"...", "...", "...", ".#.", "#.."}},
-    {'0', {"###", "#.#", "#.#", "#.#", "###"}},
-    {'1', {".#.", "##.", ".#.", ".#.", "###"}},
-    {'2', {"###", "..#", "###", "#..", "###"}},
-    {'3', {"###", "..#", ".##", "..#", "###"}},
-    {'4', {"#.#", "#.#", "###", "..#", "..#"}},
-    {'5', {"###", "#..", "###", "..#", "###"}},
-    {'6', {"###", "#..", "###", "#.#", "###"}},
-    {'7', {"###", "..#", "..#", ".#.", ".#."}},
-    {'8', {"###", "#.#", "###", "#.#", "###"}},
-    {'9', {"###", "#.#", "###", "..#", "###"}},
-    {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
-    {'B', {"##.", "#.#", "##.", "#.#", "##."}},
-    {'C', {".##", "#..", "#..", "#..", ".##"}},
-    {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
-    {'E', {"###", "#..", "##.", "#..", "###"}},
-    {'F', {"###", "#..", "##.", "#..", "#.."}},
-    {'G', {".##", "#..", "#.#", "#.#", ".##"}},
-    {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
-    {'I', {"###", ".#.", ".#.", ".#.", "###"}},
-    {'J', {"..#", "..#", "..#", "#.#", ".#."}},
-    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}},
-    {'L', {"#..", "#..", "#..", "#..", "###"}},
-    {'M', {"#.#", "###", "###", "#.#", "#.#"}},
-    {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
-    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}},
-    {'P', {"##.", "#.#", "##.", "#..", "#.."}},
-    // The rest of the alphabet and a few signs, for the inspect view's own lettering.
-    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}},
-    {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
-    {'S', {".##", "#..", ".#.", "..#", "##."}},
-    {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
-    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}},
-    {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
-    {'W', {"#.#", "#.#", "#.#", "###", "#.#"}},
-    {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
-    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
-    {'Z', {"###", "..#", ".#.", "#..", "###"}},
-    {'#', {"#.#", "###", "#.#", "###", "#.#"}},
-    {'.', {"...", "...", "...", "...", ".#."}},
-    {':', {"...", ".#.", "...", ".#.", "..."}},
-    {'-', {"...", "...", "###", "...", "..."}},
-    {'+', {"...", ".#.", "###", ".#.", "..."}},
-    {'/', {"..#", "..#", ".#.", "#..", "#.."}},
-    {'(', {".#.", "#..", "#..", "#..", ".#."}},
-    {')', {".#.", "..#", "..#", "..#", ".#."}},
-});
-
-const Glyph* GlyphOf(char character) {
-    for (const Glyph& glyph : kGuideFont) {
-        if (glyph.character == character) return &glyph;
-    }
-    return nullptr;
-}
 
 // "J3 P3", "2,275", "18,294".
 std::vector<std::string> LabelLines(const std::vector<EnginePiece>& pieces, const EngineRect& rect) {
@@ -89,10 +27,8 @@ std::vector<std::string> LabelLines(const std::vector<EnginePiece>& pieces, cons
 std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
     std::size_t longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
-    return {static_cast<int>(longest) * kGuideGlyphAdvance - (kGuideGlyphAdvance - kGuideGlyphWidth) +
-                2 * kGuideLabelMargin,
-            static_cast<int>(lines.size()) * kGuideLineAdvance - (kGuideLineAdvance - kGuideGlyphHeight) +
-                2 * kGuideLabelMargin};
+    return {LineWidth(static_cast<int>(longest)) + 2 * kGuideLabelMargin,
+            static_cast<int>(lines.size()) * kLineAdvance - (kLineAdvance - kGlyphHeight) + 2 * kGuideLabelMargin};
 }
 
 // Where a label lies: of the boxes that touch its rectangle and lie in the sheet, the one that
@@ -253,20 +189,37 @@ std::vector<std::uint8_t> LabelInk(const GuideLabel& label) {
     const int width = label.box.width;
     std::vector<std::uint8_t> ink(static_cast<std::size_t>(std::max(0, width * label.box.height)), 0);
     for (std::size_t line = 0; line < label.lines.size(); ++line) {
-        const int top = kGuideLabelMargin + static_cast<int>(line) * kGuideLineAdvance;
+        const int top = kGuideLabelMargin + static_cast<int>(line) * kLineAdvance;
         for (std::size_t index = 0; index < label.lines[line].size(); ++index) {
-            const Glyph* glyph = GlyphOf(label.lines[line][index]);
+            const GlyphRows* glyph = GlyphOf(label.lines[line][index]);
             if (glyph == nullptr) continue;
-            const int left = kGuideLabelMargin + static_cast<int>(index) * kGuideGlyphAdvance;
-            for (int y = 0; y < kGuideGlyphHeight; ++y) {
-                for (int x = 0; x < kGuideGlyphWidth; ++x) {
+            const int left = kGuideLabelMargin + static_cast<int>(index) * kGlyphAdvance;
+            for (int y = 0; y < kGlyphHeight; ++y) {
+                for (int x = 0; x < kGlyphWidth; ++x) {
                     const std::size_t cell = static_cast<std::size_t>((top + y) * width + left + x);
-                    if (glyph->rows[y][x] == '#' && left + x < width && cell < ink.size()) ink[cell] = 1;
+                    if (GlyphInk(*glyph, x, y) && left + x < width && cell < ink.size()) ink[cell] = 1;
                 }
             }
         }
     }
     return ink;
+}
+
+TGLBMP LabelPicture(const SheetGuides& guides, const GuideLabel& label) {
+    TGLBMP picture;
+    picture.Width = static_cast<std::uint32_t>(std::max(label.box.width, 0));
+    picture.Height = static_cast<std::uint32_t>(std::max(label.box.height, 0));
+    picture.Layout = PixelLayout::Rgba;
+    picture.Pixels = PixelBuffer(picture.Stride() * picture.Height);
+    const std::vector<std::uint8_t> ink = LabelInk(label);
+    for (std::uint32_t y = 0; y < picture.Height; ++y) {
+        for (std::uint32_t x = 0; x < picture.Width; ++x) {
+            const bool letter = ink[y * picture.Width + x] != 0;
+            SetPixel(picture, static_cast<int>(x), static_cast<int>(y), letter ? guides.ink : guides.plate,
+                     letter ? 255 : kGuidePlateAlpha);
+        }
+    }
+    return picture;
 }
 
 TGLBMP RasteriseGuides(const SheetGuides& guides) {
@@ -288,13 +241,12 @@ TGLBMP RasteriseGuides(const SheetGuides& guides) {
     }
     // Labels over the outlines: a label is read, an outline under it is still seen beside it.
     for (const GuideLabel& label : guides.labels) {
-        const std::vector<std::uint8_t> ink = LabelInk(label);
-        const int width = label.box.width;
-        for (int y = 0; y < label.box.height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool letter = ink[static_cast<std::size_t>(y * width + x)] != 0;
-                SetPixel(picture, label.box.x + x, label.box.y + y, letter ? guides.ink : guides.plate,
-                         letter ? 255 : kGuidePlateAlpha);
+        const TGLBMP plate = LabelPicture(guides, label);
+        for (std::uint32_t y = 0; y < plate.Height; ++y) {
+            for (std::uint32_t x = 0; x < plate.Width; ++x) {
+                const std::uint8_t* pixel = plate.At(x, plate.Height - 1 - y);
+                SetPixel(picture, label.box.x + static_cast<int>(x), label.box.y + static_cast<int>(y),
+                         {pixel[0], pixel[1], pixel[2]}, pixel[3]);
             }
         }
     }

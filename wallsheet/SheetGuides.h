@@ -18,8 +18,8 @@ namespace quillane {
 //   LayOutGuides    what to draw and where, in sheet pixels: every piece's outline, the labels
 //                   placed so none covers another, and the colours for this sheet. The inspect
 //                   view draws from this at any zoom.
-//   LabelInk        the letters of one label as a mask over its box, from a built-in 3 x 5 pixel
-//                   font, so no drawing depends on a system font or its metrics.
+//   LabelInk        the letters of one label as a mask over its box, in the built-in 3 x 5 pixel
+//                   font (scene/PixelFont.h), so no drawing depends on a system font or its metrics.
 //   RasteriseGuides the guides at the sheet's size as an RGBA picture, transparent except
 //                   the outlines and labels: what `quillane render --guides` writes.
 
@@ -44,12 +44,7 @@ inline constexpr auto kGuideInks = std::to_array<GuideColour>({
 // texture still shows through.
 inline constexpr std::uint8_t kGuidePlateAlpha = 192;
 
-// The built-in font: every glyph is 3 x 5 pixels, set 4 pixels apart and 6 rows apart.
-inline constexpr int kGuideGlyphWidth = 3;
-inline constexpr int kGuideGlyphHeight = 5;
-inline constexpr int kGuideGlyphAdvance = 4;
-inline constexpr int kGuideLineAdvance = 6;
-// Between a label's box (its plate) and its letters, on every side.
+// Between a label's box (its plate) and its letters (scene/PixelFont.h), on every side.
 inline constexpr int kGuideLabelMargin = 1;
 
 // One label: the pieces it names, their rectangle and where it lies.
@@ -93,6 +88,11 @@ SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet);
 
 // The letters of `label` over its box: box width x height cells, top row first, 1 for ink.
 std::vector<std::uint8_t> LabelInk(const GuideLabel& label);
+
+// One label as an RGBA picture of its box (bottom row first, as every picture): letters in the
+// ink, opaque; the rest of the plate in the plate colour at kGuidePlateAlpha. The guides' raster
+// lays these over the outlines, and the inspect view shows them as textures.
+TGLBMP LabelPicture(const SheetGuides& guides, const GuideLabel& label);
 
 // The guides as an RGBA picture of the sheet's size (bottom row first, as every picture):
 // outlines and letters in the ink, opaque; the rest of each plate in the plate colour at
