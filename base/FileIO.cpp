@@ -19,6 +19,7 @@
 #include <random>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -50,38 +51,71 @@ const char* KindOfFile(mode_t mode) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint64_t maxBytes) {
+Result<ReadableFile> ReadableFile::Open(const fs::path& file) {
     // Opening a named pipe or a device for reading can wait for ever (for a writer, for a line),
     // and a socket cannot be opened at all: anything but a regular file is refused by what it is
     // before it is opened, and the open never waits, should the name change hands in between.
     struct stat info {};
     const auto notFound = [] {
-        return Fail(errno == ENOENT || errno == ENOTDIR ? "File not found" : std::strerror(errno));
+        if (errno == ENOENT || errno == ENOTDIR) return Fail(FailureKind::NotFound, "File not found");
+        return Fail(std::strerror(errno));
     };
     const auto kindFailure = [&]() -> std::optional<Failure> {
-        if (S_ISDIR(info.st_mode)) return Fail("is a folder");
-        if (!S_ISREG(info.st_mode)) return Fail(std::string(KindOfFile(info.st_mode)) + ", not a regular file");
+        if (S_ISDIR(info.st_mode)) return Fail(FailureKind::NotRegularFile, "is a folder");
+        if (!S_ISREG(info.st_mode))
+            return Fail(FailureKind::NotRegularFile, std::string(KindOfFile(info.st_mode)) + ", not a regular file");
         return std::nullopt;
     };
     if (::stat(file.c_str(), &info) != 0) return notFound();
     if (std::optional<Failure> wrongKind = kindFailure()) return *wrongKind;
     // Read-only, so that a read-only file loads.
-    FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (input.Get() < 0) return notFound();
-    if (::fstat(input.Get(), &info) != 0) return Fail(std::strerror(errno));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return notFound();
+    ReadableFile opened(fd, 0);
+    if (::fstat(fd, &info) != 0) return Fail(std::strerror(errno));
     if (std::optional<Failure> wrongKind = kindFailure()) return *wrongKind;
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        return Fail("larger than " + std::to_string(maxBytes) + " bytes");
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(input.Get(), bytes.data() + done, bytes.size() - done);
+    if (info.st_size < 0) return Fail(FailureKind::NotRegularFile, "a file of no size");
+    opened.size_ = static_cast<std::uint64_t>(info.st_size);
+    return opened;
+}
+
+ReadableFile::~ReadableFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+Status ReadableFile::ReadUpTo(std::vector<std::uint8_t>& bytes, std::uint64_t count) const {
+    const std::size_t start = bytes.size();
+    const std::size_t wanted = static_cast<std::size_t>(std::min(count, size_));
+    if (wanted <= start) return {};
+    bytes.resize(wanted);
+    std::size_t done = start;
+    while (done < wanted) {
+        const ssize_t got = ::pread(fd_, bytes.data() + done, wanted - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fail(std::strerror(errno));
-        if (got == 0) return Fail("the file shrank while it was read");
+        if (got < 0) {
+            const int error = errno;
+            bytes.resize(start);
+            return Fail(std::strerror(error));
+        }
+        if (got == 0) {
+            bytes.resize(start);
+            return Fail("the file shrank while it was read");
+        }
         done += static_cast<std::size_t>(got);
     }
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& file, std::uint64_t maxBytes) {
+    Result<ReadableFile> input = ReadableFile::Open(file);
+    if (!input) return input.failure();
+    if (input->Size() > maxBytes)
+        return Fail(FailureKind::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(input->Size()));
+    if (Status read = input->ReadUpTo(bytes, input->Size()); !read) return read.failure();
     return bytes;
 }
 

@@ -16,8 +16,33 @@ struct StreamCloser {
 };
 using ReadStream = std::unique_ptr<std::FILE, StreamCloser>;
 
-// Reads a whole regular file. Fails, saying why, on a missing file, a folder, a read error, or a
-// file larger than `maxBytes`.
+// A regular file opened for reading, a piece at a time: a reader that needs only the start of a
+// large file reads only that.
+class ReadableFile {
+public:
+    // Opens a regular file. Fails, saying why, on a missing file (kind NotFound), a folder, pipe,
+    // device or socket (NotRegularFile, refused before it is opened, so nothing waits on it), or
+    // a file that cannot be opened.
+    static Result<ReadableFile> Open(const std::filesystem::path& file);
+    ~ReadableFile();
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&&) = delete;
+    ReadableFile(const ReadableFile&) = delete;
+
+    // Its size when it was opened.
+    std::uint64_t Size() const { return size_; }
+    // Reads on from `bytes.size()` until `bytes` holds `count` bytes, or the whole file when that
+    // is less. Fails on a read error or a file that shrank below the bytes asked for.
+    Status ReadUpTo(std::vector<std::uint8_t>& bytes, std::uint64_t count) const;
+
+private:
+    ReadableFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// Reads a whole regular file. Fails, saying why, as ReadableFile::Open does, on a read error, or
+// on a file larger than `maxBytes` (kind TooLarge).
 Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& file, std::uint64_t maxBytes = UINT32_MAX);
 
 // Writes `bytes` as the whole content of `file`, keeping the file system's rules. The bytes go to

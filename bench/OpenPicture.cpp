@@ -16,6 +16,7 @@
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "scene/TextureSlots.h"
 
 namespace quillane {

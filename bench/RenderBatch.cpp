@@ -13,6 +13,7 @@
 
 #include "cli/SheetRenderer.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -96,7 +97,7 @@ void Render(benchmark::State& state) {
     SheetRenderer* renderer = created->get();
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget))
+            if (!renderer->LoadPicture(Pictures()[i], {}, PictureLimits{}))
                 state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
@@ -124,7 +125,7 @@ void Floor(benchmark::State& state) {
         }
         SheetRenderer* renderer = created->get();
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
-            if (!renderer->LoadPicture(Pictures()[i], {}, kDefaultPixelBudget))
+            if (!renderer->LoadPicture(Pictures()[i], {}, PictureLimits{}))
                 state.SkipWithError("a picture did not load");
             for (int wallResolution : kWallResolutionValues) {
                 if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();

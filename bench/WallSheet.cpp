@@ -13,6 +13,7 @@
 #include "gl/EglContext.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/SheetCapture.h"

@@ -19,8 +19,8 @@
 #include "base/ShownText.h"
 #include "cli/OptionTable.h"
 #include "imageio/GLBMP.h"
-#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "imageio/SeamScores.h"
 #include "scene/MipmapChain.h"
 

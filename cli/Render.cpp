@@ -13,6 +13,7 @@
 
 #include "base/FileIO.h"
 #include "base/FileWatch.h"
+#include "base/MemoryBudget.h"
 #include "base/Paths.h"
 #include "base/Sha256.h"
 #include "cli/BatchReport.h"
@@ -50,6 +51,8 @@ struct Batch {
     EncodeOptions encoding;
     RunSummary& summary;
     std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
+    // The pixel budget and the memory every job of the run shares.
+    PictureLimits limits;
 };
 
 std::string ResolutionName(int wallResolution) {
@@ -108,7 +111,7 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job, BatchReport& report) {
     PictureOutcome outcome;
     const Result<SheetRenderer::LoadedPicture> loaded =
-        renderer.LoadPicture(job.picture, batch.options.layers, batch.options.maxPixels);
+        renderer.LoadPicture(job.picture, batch.options.layers, batch.limits);
     if (!loaded) {
         report.Error(job.picture.string() + ": " + loaded.error());
         batch.summary.AddFailure({job.picture, {}, loaded.error()});
@@ -341,8 +344,7 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     const ConfigReport configReport = LoadConfig(config, configFile, Size{});
     facts.jpegQuality = options.jpegQuality.value_or(config.jpgquality);
     if (!configReport.opened) {
-        std::error_code error;
-        const std::string why = fs::exists(configFile, error) ? "cannot be read" : "no such file";
+        const std::string why = configReport.openFailure == FailureKind::NotFound ? "no such file" : "cannot be read";
         failRun(configFile.string() + ": " + why);
         return 1;
     }
@@ -353,7 +355,14 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     }
 
     bool allWritten = true;
-    Batch batch{options, config, {}, {}, summary, std::nullopt};
+    // One budget for the whole run: a job waits for the memory its picture takes, however many
+    // jobs there are.
+    MemoryBudget memory(options.maxMemory.value_or(DefaultMemoryBudget(options.maxPixels)));
+    Batch batch{options, config, {}, {}, summary, std::nullopt, {}};
+    batch.limits.pixelBudget = options.maxPixels;
+    batch.limits.memory = &memory;
+    batch.limits.pixelBudgetOption = "--max-pixels";
+    batch.limits.memoryOption = "--max-memory";
     batch.encoding.jpegQuality = facts.jpegQuality;
     if (options.paletteFile) {
         Result<ColourPalette> palette = LoadPalette(options.paletteFile->string());

@@ -1,5 +1,7 @@
 #include "cli/RenderOptions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,7 @@
 
 #include "help/HelpText.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "imageio/PictureSize.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
@@ -30,6 +33,27 @@ std::optional<int> ParseInRange(std::string_view text, int lowest, int highest) 
 }
 
 // The sheet formats by the extension they are named by: bmp, jpg, png.
+// "2G", "1500M", "64000K", "3000000000": bytes, in thousands, millions or billions.
+std::optional<std::uint64_t> ParseByteAmount(std::string_view text) {
+    std::uint64_t factor = 1;
+    if (!text.empty()) {
+        constexpr std::pair<char, std::uint64_t> kSuffixes[] = {{'K', 1'000}, {'M', 1'000'000}, {'G', 1'000'000'000}};
+        for (const auto& [letter, size] : kSuffixes) {
+            if (text.back() == letter || text.back() == letter - 'A' + 'a') {
+                factor = size;
+                text.remove_suffix(1);
+            }
+        }
+    }
+    std::uint64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    std::uint64_t bytes = 0;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        __builtin_mul_overflow(count, factor, &bytes))
+        return std::nullopt;
+    return bytes;
+}
+
 std::vector<std::string_view> SheetFormatNames() {
     std::vector<std::string_view> names;
     for (const PictureFormatInfo& info : PictureFormats()) names.push_back(info.extensions.front().extension.substr(1));
@@ -270,6 +294,18 @@ const CommandOption<RenderOptions> kRenderOptions[] = {
          return {};
      },
      nullptr},
+    {0, "max-memory", "BYTES",
+     "memory the pictures open at once may take, shared by all jobs, which wait for it rather than take more; "
+     "a number of bytes, or with K, M or G (thousands, millions, billions) (default: half the machine's memory, "
+     "and at least what one picture of --max-pixels takes)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         std::optional<std::uint64_t> bytes = ParseByteAmount(v);
+         if (!bytes || *bytes == 0)
+             return Fail("the memory is a number of bytes, with K, M or G or without, not '" + std::string(v) + "'");
+         o.maxMemory = *bytes;
+         return {};
+     },
+     nullptr},
     {0, "metadata", "", "write the layout of each sheet beside it as JSON (brick_640.json)",
      [](RenderOptions& o, std::string_view) -> Status {
          o.metadata = true;
@@ -414,6 +450,13 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
 
 std::string RenderHelpText() {
     return HelpText(RenderSyntax());
+}
+
+std::uint64_t DefaultMemoryBudget(std::uint64_t pixelBudget) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageBytes = ::sysconf(_SC_PAGESIZE);
+    const std::uint64_t machine = pages > 0 && pageBytes > 0 ? std::uint64_t(pages) * std::uint64_t(pageBytes) : 0;
+    return std::max(machine / 2,
+                    OpeningBytes({static_cast<std::uint32_t>(std::min<std::uint64_t>(pixelBudget, UINT32_MAX)), 1}));
 }
 
 }  // namespace quillane

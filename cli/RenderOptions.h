@@ -10,8 +10,8 @@
 #include "cli/NameTemplate.h"
 #include "cli/OptionTable.h"
 #include "cli/SheetMetadata.h"
-#include "imageio/PictureBudget.h"
 #include "imageio/PictureLayers.h"
+#include "imageio/PictureLimits.h"
 #include "imageio/Quantise.h"
 #include "scene/RenderSettings.h"
 
@@ -33,6 +33,8 @@ struct RenderOptions {
     Verbosity verbosity = Verbosity::Normal;
     int jobs = 0;                                   // 0: one per core
     std::uint64_t maxPixels = kDefaultPixelBudget;  // pictures with more are refused unread
+    // What the pictures open at once may take; DefaultMemoryBudget when absent.
+    std::optional<std::uint64_t> maxMemory;
     bool metadata = false;
     MetadataFormat metadataFormat = MetadataFormat::Quillane;
     // Sheets are quantised to this palette file's colours and written indexed when given.
@@ -53,5 +55,9 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
 
 // `quillane render --help`.
 std::string RenderHelpText();
+
+// The memory a run shares without --max-memory: half the machine's, and at least what opening one
+// picture of `pixelBudget` pixels takes, so every picture the budget allows can open.
+std::uint64_t DefaultMemoryBudget(std::uint64_t pixelBudget);
 
 }  // namespace quillane

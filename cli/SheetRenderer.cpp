@@ -4,9 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "imageio/PictureBudget.h"
+#include "imageio/PictureLoader.h"
 #include "scene/InitialGLState.h"
 #include "scene/RenderSettings.h"
+#include "scene/TextureSlots.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/SheetGuides.h"
 
@@ -26,14 +27,16 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
 
 Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
                                                                 const std::vector<Layer>& layers,
-                                                                std::uint64_t pixelBudget) {
-    const Result<PictureFile> file = ReadPictureFile(picture);
-    if (!file) return Fail(file.error());
-    if (Status allowed = CheckPixelBudget(file->dimensions, pixelBudget); !allowed) {
-        return Fail(allowed.error() + " (--max-pixels " + std::to_string(file->dimensions.Pixels()) + " renders it)");
-    }
-    Result<TGLBMP> image = DecodePictureFile(*file);
-    if (!image) return Fail(image.error());
+                                                                const PictureLimits& limits) {
+    // What the last picture holds goes back before the next one asks for its memory: a renderer
+    // waiting for memory holds none.
+    ReleaseWallTextures(slots_);
+    memory_.Release();
+    Result<PictureFile> file = ReadPictureFile(picture, limits);
+    if (!file) return file.failure();
+    memory_ = std::move(file->memory);
+    Result<TGLBMP> image = DecodePictureFile(*file, limits);
+    if (!image) return image.failure();
     if (!settings_.LayersOnly) {
         Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
         if (!laid) return Fail(laid.error());

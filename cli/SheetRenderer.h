@@ -10,6 +10,7 @@
 #include "gl/EglContext.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
+#include "imageio/PictureLimits.h"
 #include "imageio/PictureOrientation.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -38,9 +39,10 @@ public:
 
     // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
     // went; fails with the reason when the picture or a layer cannot be loaded or placed, or the
-    // picture has more pixels than `pixelBudget` (found before anything is decoded).
+    // picture is beyond `limits` (found before anything is decoded). The memory the picture takes
+    // stays reserved from the limits' budget until the next picture or the renderer's end.
     Result<LoadedPicture> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
-                                      std::uint64_t pixelBudget);
+                                      const PictureLimits& limits);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure
@@ -59,6 +61,9 @@ private:
 
     // Declared first so that it outlives the textures it holds.
     std::unique_ptr<EglContext> context_;
+    // The memory the current picture's textures take, declared before them so that it is given
+    // back only once they are gone.
+    MemoryBudget::Reservation memory_;
     TextureSlots slots_;
     RenderSettings settings_;
     EncodeOptions encoding_;

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "Checks.h"
-#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr auto format = static_cast<quillane::PictureFormat>(QUILLANE_FUZZ_FORMAT);
     const quillane::PictureFormatInfo& info = quillane::FormatInfo(format);
     const quillane::Result<quillane::PictureDimensions> declared = info.dimensions({data, size});
     if (!declared || !quillane::CheckPixelBudget(*declared, quillane::kDefaultPixelBudget)) return 0;
-    quillane::CheckLoadedPicture(info.decode({data, size}));
+    quillane::CheckLoadedPicture(info.decode({data, size}, {}));
     return 0;
 }

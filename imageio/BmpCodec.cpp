@@ -103,7 +103,7 @@ bool KnownUnsupportedBitCount(std::uint32_t bitCount) {
 }
 
 Failure Unsupported(std::string_view what) {
-    return Fail("unsupported: " + std::string(what));
+    return Fail(FailureKind::Unsupported, "unsupported: " + std::string(what));
 }
 
 // The reason a header with a valid layout describes a file this reader does not decode, if it
@@ -359,14 +359,12 @@ void OpaqueWhenAllClear(TGLBMP& picture) {
 // Run-length data is read twice: once to check it and count what it sets, then, once that is known
 // to be worth a picture, to paint into it. Nothing is held between the two, so what a file costs
 // follows what it sets: a few bytes can declare a picture of millions of pixels and then skip over
-// all of them. Pictures up to 512 x 512 may be left mostly blank (a sprite on a skipped background,
-// under a megabyte of pixels); a larger one must have at least half its pixels set by its data.
-constexpr std::uint64_t kSmallestDoubtedPicture = std::uint64_t{1} << 18;  // pixels
+// all of them, which the limits' run-length rule refuses.
 
 // Whether data that sets `pixelsSet` of the picture's `pixels` leaves most of a large picture
 // blank: a file made to cost memory, not a picture.
-bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels) {
-    return pixels > kSmallestDoubtedPicture && pixelsSet < pixels / 2;
+bool MostlyBlank(std::uint64_t pixelsSet, std::uint64_t pixels, const PictureLimits& limits) {
+    return pixels > limits.runLengthDoubtedPixels && pixelsSet < pixels / limits.runLengthLeastSetShare;
 }
 
 // Every two bytes of run-length data set at most 255 pixels (one run of the longest length).
@@ -375,14 +373,16 @@ std::uint64_t MostPixelsSetBy(std::uint64_t dataBytes) {
 }
 
 Failure TooLittleRunLengthDataFailure(std::uint64_t dataBytes, std::uint32_t width, std::uint32_t height) {
-    return Fail("not loaded: its " + WithThousandsCommas(dataBytes) + " bytes of run-length data can set at most " +
-                WithThousandsCommas(MostPixelsSetBy(dataBytes)) + " of its " + std::to_string(width) + " \u00d7 " +
-                std::to_string(height) + " pixels");
+    return Fail(FailureKind::Damaged, "not loaded: its " + WithThousandsCommas(dataBytes) +
+                                          " bytes of run-length data can set at most " +
+                                          WithThousandsCommas(MostPixelsSetBy(dataBytes)) + " of its " +
+                                          std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels");
 }
 
 Failure MostlyBlankFailure(std::uint64_t pixelsSet, std::uint32_t width, std::uint32_t height) {
-    return Fail("not loaded: its run-length data sets only " + WithThousandsCommas(pixelsSet) + " of its " +
-                std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels");
+    return Fail(FailureKind::Damaged, "not loaded: its run-length data sets only " + WithThousandsCommas(pixelsSet) +
+                                          " of its " + std::to_string(width) + " \u00d7 " + std::to_string(height) +
+                                          " pixels");
 }
 
 // The high index of a 4-bit run's byte comes first, then the two alternate.
@@ -530,7 +530,8 @@ namespace {
 // What the headers say about a file this reader decodes.
 struct BmpHeaders {
     InfoHeader info;
-    bool core = false;  // the old 12-byte header
+    bool core = false;           // the old 12-byte header
+    std::uint32_t fileSize = 0;  // as the file header gives it
     std::uint32_t dataOffset = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -546,11 +547,9 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     InfoHeader& header = headers.info;
 
     std::uint16_t magic = 0;
-    std::uint32_t fileSize = 0;
-    if (!reader.ReadU16(magic) || magic != kMagic) return Fail("not a BMP picture");
-    if (!reader.ReadU32(fileSize) || !reader.Skip(4) || !reader.ReadU32(headers.dataOffset))
+    if (!reader.ReadU16(magic) || magic != kMagic) return Fail(FailureKind::Unsupported, "not a BMP picture");
+    if (!reader.ReadU32(headers.fileSize) || !reader.Skip(4) || !reader.ReadU32(headers.dataOffset))
         return damaged("the file ends inside its header");
-    if (fileSize > file.size()) return damaged("the file is shorter than its header says");
 
     if (!reader.ReadU32(header.size)) return damaged("the file ends inside its header");
     headers.core = header.size == kCoreHeaderBytes;
@@ -568,7 +567,7 @@ Result<BmpHeaders> ReadHeaders(std::span<const std::uint8_t> file) {
     headers.width = static_cast<std::uint32_t>(header.width);
     headers.height = static_cast<std::uint32_t>(header.height < 0 ? -header.height : header.height);
     headers.topDown = header.height < 0;
-    if (Status size = CheckPixelCount(headers.width, headers.height); !size) return Fail(size.error());
+    if (Status size = CheckPixelCount(headers.width, headers.height); !size) return size.failure();
 
     // Run-length coding goes with its one bit count, and only bottom row first.
     headers.runLength = (header.compression == kRunLength8 && header.bitCount == 8) ||
@@ -589,20 +588,50 @@ void FillWithIndexZero(const IndexColours& colours, TGLBMP& picture) {
     RepeatPattern(pixels, picture.Stride(), picture.Pixels.size());
 }
 
+// Bytes of pixel data the decoder takes from the data offset on (the rest of a file of
+// `fileBytes` for run-length data of no stated size), or nothing for an impossible size.
+std::optional<std::uint64_t> PixelDataBytes(const BmpHeaders& headers, std::uint64_t fileBytes) {
+    const InfoHeader& header = headers.info;
+    if (headers.runLength) {
+        if (header.imageSize != 0) return header.imageSize;
+        return fileBytes > headers.dataOffset ? fileBytes - headers.dataOffset : 0;
+    }
+    std::uint64_t sourceBytes = 0;
+    if (!CheckedMultiply(BmpStride(headers.width, header.bitCount), headers.height, sourceBytes)) return std::nullopt;
+    if (header.bitCount != 24 && header.imageSize != 0 && !headers.core && header.imageSize >= sourceBytes)
+        return header.imageSize;
+    return sourceBytes;
+}
+
 }  // namespace
+
+std::uint64_t BmpContentBytes(std::span<const std::uint8_t> prefix) {
+    const Result<BmpHeaders> headers = ReadHeaders(prefix);
+    if (!headers) return UINT64_MAX;
+    // Run-length data of no stated size runs to the end of the file.
+    if (headers->runLength && headers->info.imageSize == 0) return UINT64_MAX;
+    const std::optional<std::uint64_t> pixels = PixelDataBytes(*headers, prefix.size());
+    if (!pixels) return UINT64_MAX;
+    // The colour table and the channel masks lie after the header; a file may keep more (a colour
+    // profile) after its pixels, up to the size its header gives.
+    const std::uint64_t tableEnd = kFileHeaderBytes + std::uint64_t{headers->info.size} +
+                                   kPaletteEntries * kPaletteEntryBytes + 4 * sizeof(std::uint32_t);
+    return std::max({std::uint64_t{headers->dataOffset} + *pixels, tableEnd, std::uint64_t{headers->fileSize}});
+}
 
 Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file) {
     Result<BmpHeaders> headers = ReadHeaders(file);
-    if (!headers) return Fail(headers.error());
+    if (!headers) return headers.failure();
     return PictureDimensions{headers->width, headers->height};
 }
 
-Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file, const PictureLimits& limits) {
     IndexColours colours;
     const auto damaged = [](const char* what) { return Damaged("BMP", what); };
     Result<BmpHeaders> read = ReadHeaders(file);
-    if (!read) return Fail(read.error());
+    if (!read) return read.failure();
     const BmpHeaders& headers = *read;
+    if (headers.fileSize > file.size()) return damaged("the file is shorter than its header says");
     const InfoHeader& header = headers.info;
     const std::uint32_t width = headers.width, height = headers.height, bitCount = header.bitCount;
     const bool core = headers.core, topDown = headers.topDown, runLength = headers.runLength;
@@ -661,11 +690,11 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
     // that look.
     const bool tableIsShort = bitCount <= 8 && entries < (1u << bitCount);
     if (runLength) {
-        if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height))
+        if (MostlyBlank(MostPixelsSetBy(block.size()), std::uint64_t{width} * height, limits))
             return TooLittleRunLengthDataFailure(block.size(), width, height);
         RunLengthCensus census(bitCount, tableIsShort);
-        if (Status status = ReadRunLength(block, width, height, bitCount, census); !status) return Fail(status.error());
-        if (MostlyBlank(census.PixelsSet(), std::uint64_t{width} * height))
+        if (Status status = ReadRunLength(block, width, height, bitCount, census); !status) return status.failure();
+        if (MostlyBlank(census.PixelsSet(), std::uint64_t{width} * height, limits))
             return MostlyBlankFailure(census.PixelsSet(), width, height);
         if (census.Largest().AtLeast(entries)) return damaged("a colour index past the colour table");
     } else if (tableIsShort) {
@@ -682,8 +711,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
         // Pixels the runs skip take index 0; a new picture is already black.
         if (!colours.IndexZeroIsBlack()) FillWithIndexZero(colours, *picture);
         RunLengthPainter painter(*picture, colours, bitCount);
-        if (Status status = ReadRunLength(block, width, height, bitCount, painter); !status)
-            return Fail(status.error());
+        if (Status status = ReadRunLength(block, width, height, bitCount, painter); !status) return status.failure();
         return picture;
     }
     const PackedFormat format{ChannelField(masks.red), ChannelField(masks.green), ChannelField(masks.blue),
@@ -716,7 +744,7 @@ Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file) {
 }
 
 Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions&) {
-    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (Status whole = CheckWhole(picture); !whole) return whole.failure();
     const bool alpha = picture.Layout == PixelLayout::Rgba;
     const bool indexed = picture.Layout == PixelLayout::Indexed;
     // Pictures with transparency get the header with channel masks, an alpha mask among them,

@@ -3,7 +3,10 @@
 #include <span>
 #include <vector>
 
-#include "imageio/PictureFormats.h"
+#include "base/Result.h"
+#include "imageio/EncodeOptions.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureLimits.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
@@ -14,7 +17,11 @@ namespace quillane {
 // files decode to opaque RGBA, their fourth byte unused as the plain format defines it.
 // The sides the headers declare, or why the headers are not those of a picture this reader decodes.
 Result<PictureDimensions> BmpDimensions(std::span<const std::uint8_t> file);
-Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file);
+// How many of a file's first bytes its picture takes, from what `prefix` holds of them: the
+// end of the format's data when that lies in `prefix`, else at least how many bytes must be read
+// to know (UINT64_MAX, the whole file, when the structure is broken). What follows is not read.
+std::uint64_t BmpContentBytes(std::span<const std::uint8_t> prefix);
+Result<TGLBMP> DecodeBmp(std::span<const std::uint8_t> file, const PictureLimits& limits = {});
 Result<std::vector<std::uint8_t>> EncodeBmp(const TGLBMP& picture, const EncodeOptions& options);
 
 // Bit-field helpers of 16- and 32-bit files.

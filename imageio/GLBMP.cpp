@@ -9,9 +9,9 @@ namespace quillane {
 
 Result<TGLBMP> BlankPicture(std::uint64_t width, std::uint64_t height, PixelLayout layout) {
     if (width == 0 || height == 0) return Fail("a side of no pixels");
-    if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
+    if (Status size = CheckPixelCount(width, height); !size) return size.failure();
     const auto bytes = PictureBytes(width, height, RowStride(layout, width));
-    if (!bytes) return Fail("too large: more than 4 GB of pixels");
+    if (!bytes) return Fail(FailureKind::TooLarge, "too large: more than 4 GB of pixels");
     TGLBMP picture;
     picture.Width = static_cast<std::uint32_t>(width);
     picture.Height = static_cast<std::uint32_t>(height);

@@ -182,7 +182,7 @@ TGLBMP BottomRowFirst(DecodedRows&& rows) {
 
 Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file) {
     const Result<JpegStructure> structure = ReadJpegStructure(file);
-    if (!structure) return Fail(structure.error());
+    if (!structure) return structure.failure();
     const bool swapped = SwapsSides(static_cast<Orientation>(structure->orientation));
     return swapped ? PictureDimensions{structure->height, structure->width}
                    : PictureDimensions{structure->width, structure->height};
@@ -193,12 +193,12 @@ Orientation JpegOrientation(std::span<const std::uint8_t> file) {
     return structure ? static_cast<Orientation>(structure->orientation) : Orientation::Upright;
 }
 
-Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
+Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole, const PictureLimits&) {
     const Result<JpegStructure> structure = ReadJpegStructure(whole);
-    if (!structure) return Fail(structure.error());
+    if (!structure) return structure.failure();
     const std::uint64_t width = structure->width, height = structure->height;
     if (width == 0 || height == 0) return Damaged("JPEG", "a side of no pixels");
-    if (Status size = CheckPixelCount(width, height); !size) return Fail(size.error());
+    if (Status size = CheckPixelCount(width, height); !size) return size.failure();
     std::uint64_t mostPixels = 0;
     if (!PictureBytes(width, height, Stride24(width)) ||
         (!structure->arithmetic && CheckedMultiply(structure->entropyBytes, kMaxHuffmanPixelsPerByte, mostPixels) &&
@@ -225,18 +225,18 @@ Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> whole) {
         // a wall texture the way every viewer shows it.
         return ShowUpright(std::move(picture), static_cast<Orientation>(structure->orientation));
     } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
+        return Fail(FailureKind::OutOfMemory, "not enough memory");
     }
 }
 
 Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options) {
-    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (Status whole = CheckWhole(picture); !whole) return whole.failure();
     if (picture.Layout == PixelLayout::Rgba) return Fail("JPEG cannot hold transparency");
     if (picture.Layout == PixelLayout::Indexed) return Fail("JPEG cannot hold a palette");
     // JPEG sides are 16-bit numbers.
     if (picture.Width > 65535 || picture.Height > 65535) return Fail("JPEG pictures are at most 65535 pixels a side");
     const Handle handle(tjInitCompress());
-    if (!handle) return Fail("not enough memory");
+    if (!handle) return Fail(FailureKind::OutOfMemory, "not enough memory");
 
     // Baseline YCbCr with chroma halved both ways (2 x 2 subsampling).
     const int quality = std::clamp(options.jpegQuality, 1, 100);

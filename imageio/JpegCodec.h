@@ -3,7 +3,10 @@
 #include <span>
 #include <vector>
 
-#include "imageio/PictureFormats.h"
+#include "base/Result.h"
+#include "imageio/EncodeOptions.h"
+#include "imageio/GLBMP.h"
+#include "imageio/PictureLimits.h"
 #include "imageio/PictureOrientation.h"
 #include "imageio/PictureSize.h"
 
@@ -15,7 +18,7 @@ namespace quillane {
 Result<PictureDimensions> JpegDimensions(std::span<const std::uint8_t> file);
 // The EXIF orientation the decoder applies; Upright without one or with a broken EXIF block.
 Orientation JpegOrientation(std::span<const std::uint8_t> file);
-Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> file);
+Result<TGLBMP> DecodeJpeg(std::span<const std::uint8_t> file, const PictureLimits& limits = {});
 Result<std::vector<std::uint8_t>> EncodeJpeg(const TGLBMP& picture, const EncodeOptions& options);
 
 }  // namespace quillane

@@ -1,5 +1,6 @@
 #include "imageio/JpegStructure.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -120,7 +121,7 @@ std::size_t EntropyDataLength(std::span<const std::uint8_t> file, std::size_t at
 }
 
 Failure Unsupported(std::string_view what) {
-    return Fail("unsupported: " + std::string(what));
+    return Fail(FailureKind::Unsupported, "unsupported: " + std::string(what));
 }
 
 // The reason the decoder cannot read a frame of this kind, if it cannot.
@@ -134,13 +135,19 @@ std::optional<Failure> UnsupportedFrame(std::uint8_t marker, int precision, std:
     return std::nullopt;
 }
 
-}  // namespace
-
-Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
-    if (file.size() < 3 || file[0] != kMarkerStart || file[1] != 0xD8) return Fail("not a JPEG picture");
+// Walks the markers of `file` as ReadJpegStructure says. `end` becomes the length of the picture's
+// data: up to its end-of-image marker, or, where the bytes ran out before it, at least how many
+// more bytes there must be to go on. It stays as given when the walk stops at a fault or a length
+// that cannot be (which any longer read of the same file would stop at too).
+Result<JpegStructure> WalkMarkers(std::span<const std::uint8_t> file, std::uint64_t& end) {
+    if (file.size() < 3 || file[0] != kMarkerStart || file[1] != 0xD8)
+        return Fail(FailureKind::Unsupported, "not a JPEG picture");
     JpegStructure structure;
     bool orientationSeen = false;
     std::size_t position = 2;
+    // Unless the walk ends otherwise, the data ran out: at least one byte more is wanted.
+    std::uint64_t reach = file.size() + 1;
+    const auto ranOut = [&](std::uint64_t wanted) { reach = std::max<std::uint64_t>(wanted, file.size() + 1); };
     while (position < file.size()) {
         // Anything before a marker (fill bytes, stray data) is passed over, as the decoder does.
         const void* found = std::memchr(file.data() + position, kMarkerStart, file.size() - position);
@@ -149,7 +156,10 @@ Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
         while (position < file.size() && file[position] == kMarkerStart) ++position;
         if (position >= file.size()) break;
         const std::uint8_t marker = file[position++];
-        if (marker == kEndOfImage) break;
+        if (marker == kEndOfImage) {
+            reach = position;
+            break;
+        }
         if (marker == 0) continue;  // a stuffed 0xFF among stray bytes, passed over as the decoder does
         if (IsUnknownMarker(marker)) {
             char hex[8];
@@ -157,9 +167,19 @@ Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
             return Damaged("JPEG", std::string("unknown marker ") + hex);
         }
         if (IsStandalone(marker)) continue;
-        if (file.size() - position < 2) break;
+        if (file.size() - position < 2) {
+            ranOut(position + 2);
+            break;
+        }
         const std::size_t length = BigEndian16(file.data() + position);
-        if (length < 2 || length > file.size() - position) break;
+        if (length < 2) {
+            reach = file.size();
+            break;
+        }
+        if (length > file.size() - position) {
+            ranOut(position + length + 2);
+            break;
+        }
         const std::span<const std::uint8_t> segment = file.subspan(position + 2, length - 2);
         position += length;
 
@@ -184,8 +204,22 @@ Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
             position += data;
         }
     }
+    end = reach;
     if (structure.startOfFrame == 0) return Damaged("JPEG", "no frame header");
     return structure;
+}
+
+}  // namespace
+
+Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file) {
+    std::uint64_t end = 0;
+    return WalkMarkers(file, end);
+}
+
+std::uint64_t JpegContentBytes(std::span<const std::uint8_t> prefix) {
+    std::uint64_t end = prefix.size();
+    static_cast<void>(WalkMarkers(prefix, end));
+    return end;
 }
 
 }  // namespace quillane

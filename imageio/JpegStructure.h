@@ -25,4 +25,9 @@ struct JpegStructure {
 // of a kind the decoder does not read ("unsupported: 12-bit JPEG").
 Result<JpegStructure> ReadJpegStructure(std::span<const std::uint8_t> file);
 
+// How many of a file's first bytes its picture takes, from what `prefix` holds of them: up to the
+// end-of-image marker when that lies in `prefix`, else at least how many bytes must be read to
+// know; `prefix.size()` when what it holds is already enough to refuse the file.
+std::uint64_t JpegContentBytes(std::span<const std::uint8_t> prefix);
+
 }  // namespace quillane

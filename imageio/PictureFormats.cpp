@@ -10,7 +10,7 @@
 #include "base/FileIO.h"
 #include "imageio/BmpCodec.h"
 #include "imageio/JpegCodec.h"
-#include "imageio/PictureBudget.h"
+#include "imageio/JpegStructure.h"
 #include "imageio/PngCodec.h"
 
 namespace quillane {
@@ -39,11 +39,11 @@ constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
     {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature, BmpDimensions,
-     DecodeBmp, EncodeBmp},
+     BmpContentBytes, DecodeBmp, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
-     JpegDimensions, DecodeJpeg, EncodeJpeg},
+     JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
     {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature, PngDimensions,
-     DecodePng, EncodePng},
+     PngContentBytes, DecodePng, EncodePng},
 }};
 
 // Formats are looked up by their enum value.
@@ -108,13 +108,17 @@ std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file)
     return std::nullopt;
 }
 
-Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file) {
+Failure NotAPicture() {
+    return Fail(FailureKind::Unsupported, "not a " + FormatNamesJoined() + " picture");
+}
+
+Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file, const PictureLimits& limits) {
     const std::optional<PictureFormat> format = FormatOfContent(file);
-    if (!format) return Fail("not a " + FormatNamesJoined() + " picture");
+    if (!format) return NotAPicture();
     try {
-        return FormatInfo(*format).decode(file);
+        return FormatInfo(*format).decode(file, limits);
     } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
+        return Fail(FailureKind::OutOfMemory, "not enough memory");
     }
 }
 
@@ -124,12 +128,8 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
     try {
         return FormatInfo(format).encode(picture, options);
     } catch (const std::bad_alloc&) {
-        return Fail(std::strerror(ENOMEM));
+        return Fail(FailureKind::OutOfMemory, std::strerror(ENOMEM));
     }
-}
-
-Result<TGLBMP> LoadPicture(const std::filesystem::path& file) {
-    return LoadPictureWithin(file, kDefaultPixelBudget);
 }
 
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options) {

@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "imageio/EncodeOptions.h"
 #include "imageio/GLBMP.h"
+#include "imageio/PictureLimits.h"
 #include "imageio/PictureSize.h"
 
 namespace quillane {
-
-// How a picture is written. A format ignores what it has no use for.
-struct EncodeOptions {
-    // JPEG quality, 0 to 100; values beyond are clamped, and 0 is written as 1, the lowest the
-    // encoder takes.
-    int jpegQuality = 75;
-    // PNG's zlib level, 0 (stored) to 9 (smallest); libpng's default when absent.
-    std::optional<int> pngCompression;
-};
 
 // The picture formats the program reads and writes, in the order the save dialog and the command
 // line list them.
@@ -47,9 +40,13 @@ struct PictureFormatInfo {
     bool holdsPalette;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
-    // The sides the header declares, read before anything is decoded or allocated.
+    // The sides the header declares, read from the file's first bytes before anything is decoded
+    // or allocated.
     Result<PictureDimensions> (*dimensions)(std::span<const std::uint8_t> file);
-    Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file);
+    // How many of the file's bytes the picture takes, from what a first part of them holds: the
+    // end of its data where that lies inside, else at least how many must be read to know.
+    std::uint64_t (*contentBytes)(std::span<const std::uint8_t> prefix);
+    Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file, const PictureLimits& limits);
     // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency").
     Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP& picture, const EncodeOptions& options);
 };
@@ -66,18 +63,16 @@ bool IsPictureName(const std::string& argument);
 
 // The format a file's content is in, by its signature.
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
+// The reason of a file in none of the formats: "not a BMP, JPEG or PNG picture" (Unsupported).
+Failure NotAPicture();
 
-// Decodes a whole file in whichever of the formats its content is in.
-Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file);
+// Decodes a whole file in whichever of the formats its content is in, within the format readers'
+// limits (the pixel budget and the memory are the loader's, imageio/PictureLoader.h).
+Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file, const PictureLimits& limits = {});
 
 // The picture as a whole file of `format`; running out of memory is a failure like any other.
 Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFormat format,
                                                 const EncodeOptions& options = {});
-
-// Reads a picture file in whichever format its content is in, whatever its name says, when it has
-// no more pixels than the default budget (imageio/PictureBudget.h). The reason names what went
-// wrong in words for the user.
-Result<TGLBMP> LoadPicture(const std::filesystem::path& file);
 
 // Encodes the picture in the format the name's extension names, in any letter case, whole in
 // memory, and writes it (see WriteFileAtomically); the failure says why, in the system's words

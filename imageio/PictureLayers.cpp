@@ -6,6 +6,7 @@
 
 #include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 
 namespace quillane {
 

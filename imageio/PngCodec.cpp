@@ -105,8 +105,12 @@ constexpr double kScreenGamma = 2.2;
 // Deflate cannot pack more than 1032 bytes into one.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySource& source, Header& header) {
+void ReadHeaderAndSetTransformations(png_structp png, png_infop info, MemorySource& source, Header& header,
+                                     const PictureLimits& limits) {
     png_set_read_fn(png, &source, ReadFromMemory);
+    png_set_user_limits(png, limits.pngMostSide, limits.pngMostSide);
+    png_set_chunk_malloc_max(png, limits.pngMostChunkBytes);
+    png_set_chunk_cache_max(png, limits.pngMostChunks);
     // libpng allocates and zeroes a chunk's whole declared length before it reads a byte of it: a
     // few bytes declaring a 2 GB text chunk would cost 2 GB. The metadata chunks of that kind say
     // nothing about the pixels, so they are passed over unread, as unknown chunks are.
@@ -205,18 +209,34 @@ Result<PictureDimensions> PngDimensions(std::span<const std::uint8_t> file) {
     return dimensions;
 }
 
-Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
+std::uint64_t PngContentBytes(std::span<const std::uint8_t> prefix) {
+    // The signature, then chunks (length, type, data, CRC) up to the image end chunk.
+    constexpr std::uint64_t kSignatureBytes = 8, kChunkFrameBytes = 12, kMostChunkLength = 0x7FFFFFFF;
+    std::uint64_t at = kSignatureBytes;
+    while (true) {
+        if (prefix.size() < at + kChunkFrameBytes) return at + kChunkFrameBytes;
+        const std::uint64_t length = std::uint64_t{prefix[at]} << 24 | std::uint64_t{prefix[at + 1]} << 16 |
+                                     std::uint64_t{prefix[at + 2]} << 8 | prefix[at + 3];
+        if (length > kMostChunkLength) return UINT64_MAX;
+        const std::uint64_t end = at + kChunkFrameBytes + length;
+        if (std::memcmp(prefix.data() + at + 4, "IEND", 4) == 0) return end;
+        at = end;
+    }
+}
+
+Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file, const PictureLimits& limits) {
     ErrorText error{};
     const auto damaged = [&] { return Damaged("PNG", error[0] != '\0' ? error.data() : "unreadable"); };
     ReadStructs structs(error);
-    if (structs.png == nullptr || structs.info == nullptr) return Fail("not enough memory");
+    if (structs.png == nullptr || structs.info == nullptr) return Fail(FailureKind::OutOfMemory, "not enough memory");
     MemorySource source{file};
     Header header;
-    if (!RunGuarded(structs.png, [&] { ReadHeaderAndSetTransformations(structs.png, structs.info, source, header); }))
+    if (!RunGuarded(structs.png,
+                    [&] { ReadHeaderAndSetTransformations(structs.png, structs.info, source, header, limits); }))
         return damaged();
 
     if (header.width == 0) return Damaged("PNG", "a side of no pixels");
-    if (Status size = CheckPixelCount(header.width, header.height); !size) return Fail(size.error());
+    if (Status size = CheckPixelCount(header.width, header.height); !size) return size.failure();
     const bool interlaced = png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_NONE;
     if (!FitsInStream(header, interlaced, StreamBytes(file)))
         return Damaged("PNG", "the image data is too short for its size");
@@ -239,7 +259,7 @@ Result<TGLBMP> DecodePng(std::span<const std::uint8_t> file) {
 }
 
 Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeOptions& options) {
-    if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (Status whole = CheckWhole(picture); !whole) return whole.failure();
     // An indexed picture's palette in its order; the alpha of entries up to the last that is not
     // opaque (tRNS), which is none for a palette without transparency.
     std::vector<png_color> colours;
@@ -252,7 +272,7 @@ Result<std::vector<std::uint8_t>> EncodePng(const TGLBMP& picture, const EncodeO
     std::vector<std::uint8_t> file;
     ErrorText error{};
     WriteStructs structs(error);
-    if (structs.png == nullptr || structs.info == nullptr) return Fail("not enough memory");
+    if (structs.png == nullptr || structs.info == nullptr) return Fail(FailureKind::OutOfMemory, "not enough memory");
     // The picture's own rows, last first so the top row is written first. libpng copies each row
     // before it filters it, so the rows are only read.
     std::vector<png_bytep> rows(picture.Height);

@@ -179,6 +179,13 @@ void BuildWallTextures(TextureSlots& slots, const TGLBMP& given, WallAlpha alpha
     }
 }
 
+void ReleaseWallTextures(TextureSlots& slots) {
+    for (int slot = 0; slot < kWallTextureSlotCount; ++slot) {
+        if (slots.names[slot] != 0) glDeleteTextures(1, &slots.names[slot]);
+        slots.names[slot] = 0;
+    }
+}
+
 void BuildSurfaceTexture(TextureSlots& slots, int slot, const TGLBMP& picture) {
     GLuint& name = slots.names.at(slot);
     if (name != 0) glDeleteTextures(1, &name);

@@ -41,6 +41,9 @@ enum class WallAlpha { Dropped, Kept };
 // the colour of the nearest visible one. The texture objects replaced are deleted.
 void BuildWallTextures(TextureSlots& slots, const TGLBMP& picture, WallAlpha alpha = WallAlpha::Dropped);
 
+// Deletes the wall textures of slots 0 to 3, so their memory is free before the next is made.
+void ReleaseWallTextures(TextureSlots& slots);
+
 // Makes `picture` the texture of one slot (the ceiling's or the floor's), filtered linearly with
 // mipmaps. The texture object replaced is deleted.
 void BuildSurfaceTexture(TextureSlots& slots, int slot, const TGLBMP& picture);

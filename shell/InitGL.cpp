@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "scene/InitialGLState.h"
 #include "scene/TextureSlots.h"
 #include "shell/MenuMarks.h"

@@ -5,8 +5,8 @@
 
 #include "base/ShownText.h"
 #include "imageio/GLBMP.h"
-#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "shell/SheetNames.h"
 #include "shell/WallPicture.h"
 
@@ -38,6 +38,13 @@ bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TG
     return taken;
 }
 
+// A watched picture is read again within the budget the user accepted when opening it.
+PictureLimits LimitsOf(const AppState& state) {
+    PictureLimits limits;
+    limits.pixelBudget = state.pictureBudget;
+    return limits;
+}
+
 // "PICTURE is W × H (N megapixels) and needs about M of memory. Open it anyway?"
 std::string LargePictureQuestion(const std::filesystem::path& file, PictureDimensions size) {
     return ShownPath(file.filename()) + " is " + std::to_string(size.width) + " \u00d7 " + std::to_string(size.height) +
@@ -53,16 +60,19 @@ void OpenSourceImage(AppState& state, Platform& platform) {
 }
 
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
-    const Result<PictureFile> file = ReadPictureFile(path);
+    // A picture beyond the budget costs more memory than most machines can spare: the user decides
+    // once its size is known, before the rest of it is read.
+    PictureLimits unbounded;
+    unbounded.pixelBudget = UINT64_MAX;
+    const Result<PictureFile> file = ReadPictureFile(path, unbounded);
     if (!file) {
         platform.ShowMessage(DidNotLoad(path, file.error()));
         return false;
     }
-    // A picture beyond the budget costs more memory than most machines can spare: the user decides.
     const PictureDimensions size = file->dimensions;
     const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
     if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
-    Result<TGLBMP> picture = DecodePictureFile(*file);
+    Result<TGLBMP> picture = DecodePictureFile(*file, unbounded);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
@@ -86,7 +96,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
     const auto now = std::chrono::steady_clock::now();
     bool reread = false;
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
+        Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
         if (!picture) {
             // The watch reports a file once it has held still for its settle time.
             state.pictureFailures[file] = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
@@ -110,7 +120,7 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
             ++entry;
             continue;
         }
-        Result<TGLBMP> picture = LoadPictureWithin(file, state.pictureBudget);
+        Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
         if (picture) {
             reread |= TakeNewVersion(state, file, *picture);
             entry = state.pictureFailures.erase(entry);

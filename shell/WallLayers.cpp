@@ -3,6 +3,7 @@
 #include "base/ShownText.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
+#include "imageio/PictureLoader.h"
 #include "shell/MenuMarks.h"
 #include "shell/WallPicture.h"
 

@@ -214,7 +214,10 @@ ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Si
     ConfigReport report;
     // Only a regular file opens: a folder of that name is no configuration.
     const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
-    if (!bytes) return report;
+    if (!bytes) {
+        report.openFailure = bytes.kind();
+        return report;
+    }
     report.opened = true;
     config.screen_width = 640;
     config.screen_height = 480;

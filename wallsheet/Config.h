@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/PixelRect.h"
+#include "base/Result.h"
 
 namespace quillane {
 
@@ -81,6 +82,8 @@ struct ConfigConversionFailure {
 // What reading the file did, for the command that explains a configuration file.
 struct ConfigReport {
     bool opened = false;
+    // Why the file did not open (NotFound when there is none), when it did not.
+    FailureKind openFailure = FailureKind::Unspecified;
     // Set when reading ended early; the completion steps did not run then.
     std::optional<ConfigConversionFailure> stoppedAt;
     std::vector<IgnoredConfigLine> ignored;

@@ -16,6 +16,7 @@
 #include "fixtures/Pictures.h"
 #include "imageio/PaletteFile.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "tests/cli/CliRun.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/WallResolutions.h"

@@ -16,6 +16,7 @@
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 
 namespace quillane {
 namespace {

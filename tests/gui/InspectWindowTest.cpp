@@ -17,6 +17,7 @@
 #include "gui/X11Session.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {

@@ -11,6 +11,7 @@
 #include "fixtures/TestPaths.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "imageio/PixelBuffer.h"
 
 namespace quillane {

@@ -6,8 +6,8 @@
 
 #include "fixtures/PictureBombs.h"
 #include "fixtures/TestPaths.h"
-#include "imageio/PictureBudget.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 
 // What a picture file may cost: its declared size against the budget and against what its data
 // can hold, and the reasons a user reads when a file is refused.

@@ -14,6 +14,7 @@
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"

@@ -16,6 +16,7 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"

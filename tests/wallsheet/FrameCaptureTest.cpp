@@ -5,6 +5,7 @@
 
 #include "fixtures/GLFixture.h"
 #include "imageio/PictureFormats.h"
+#include "imageio/PictureLoader.h"
 #include "wallsheet/FrameCapture.h"
 
 namespace quillane {
