@@ -72,8 +72,8 @@ Bytes ExifSegment(int orientation, bool broken = false) {
                            0,    0,  // Orientation, SHORT
                            0,    0,
                            0,    0};  // no next folder
-    Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)};
-    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes segment = payload;
+    segment.insert(segment.begin(), {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)});
     return segment;
 }
 
