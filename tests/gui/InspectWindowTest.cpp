@@ -129,12 +129,23 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         EXPECT_EQ(test::FileBytes(saved).at(28), c.bitsPerPixel) << saved;
         sheets.push_back(std::move(*sheet));
     }
-    const X11Session::Geometry geometry = x11.GeometryOf(window);
-    const std::vector<std::uint32_t> pixels = x11.Pixels(window);
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(geometry.width) * geometry.height);
+    // The view draws its sheets again after the save on its own time (a palette sheet is quantised
+    // first), so on a busy machine the first frames read back may still be the earlier ones: look
+    // again until every sheet is on screen or the time is up.
+    std::vector<bool> shown(sheets.size(), false);
+    for (auto end = std::chrono::steady_clock::now() + 20s;;) {
+        const X11Session::Geometry geometry = x11.GeometryOf(window);
+        const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(geometry.width) * geometry.height);
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            shown[i] = shown[i] || Contains(pixels, geometry.width, sheets[i]);
+        if (std::all_of(shown.begin(), shown.end(), [](bool s) { return s; }) || std::chrono::steady_clock::now() > end)
+            break;
+        std::this_thread::sleep_for(250ms);
+    }
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         SCOPED_TRACE(WallResolutionOf(static_cast<int>(i) + 1).width);
-        EXPECT_TRUE(Contains(pixels, geometry.width, sheets[i]));
+        EXPECT_TRUE(shown[i]);
     }
     x11.SendCloseRequest(window);
     EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
