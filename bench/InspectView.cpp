@@ -11,7 +11,7 @@
 #include "gl/FrameBuffer.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "shell/WallPicture.h"
 
 namespace quillane {

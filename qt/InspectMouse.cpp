@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "shell/AppState.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 
 namespace quillane {
 

@@ -18,7 +18,7 @@
 #include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "keys/KeyInput.h"
 
 namespace quillane {

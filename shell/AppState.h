@@ -19,7 +19,7 @@
 #include "imageio/PictureLoader.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
-#include "shell/InspectView.h"
+#include "inspect/InspectView.h"
 #include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 

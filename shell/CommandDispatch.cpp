@@ -1,7 +1,7 @@
 #include "shell/CommandDispatch.h"
 
 #include "shell/Commands.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PaletteCommands.h"
 #include "shell/SaveSheets.h"

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "shell/Commands.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 
 namespace quillane {
 namespace {

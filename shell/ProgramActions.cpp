@@ -3,7 +3,7 @@
 #include "hallway/EventZones.h"
 #include "hallway/Walk.h"
 #include "shell/CommandDispatch.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/Views.h"
 

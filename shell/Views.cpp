@@ -2,7 +2,7 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "shell/SaveSheets.h"
 #include "shell/WallPicture.h"
 #include "wallsheet/TransparencyCheckerboard.h"

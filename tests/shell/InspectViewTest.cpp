@@ -19,7 +19,7 @@
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
-#include "shell/InspectView.h"
+#include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"

@@ -13,7 +13,7 @@
 #include "hallway/Walk.h"
 #include "help/HelpText.h"
 #include "keys/KeyTable.h"
-#include "shell/InspectModel.h"
+#include "inspect/InspectModel.h"
 #include "shell/MainLoop.h"
 
 namespace quillane {

@@ -7,7 +7,6 @@
 
 #include "base/KeyState.h"
 #include "base/PixelRect.h"
-#include "base/Platform.h"
 #include "keys/KeyLatch.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/EngineLayout.h"

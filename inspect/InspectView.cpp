@@ -1,16 +1,12 @@
-#include "shell/InspectView.h"
+#include "inspect/InspectView.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "hallway/EventZones.h"
 #include "imageio/SeamScores.h"
 #include "scene/Draw2D.h"
 #include "scene/PixelFont.h"
-#include "shell/AppState.h"
-#include "shell/SaveSheets.h"
-#include "wallsheet/SheetCapture.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/SheetPixel.h"
 #include "wallsheet/TransparencyCheckerboard.h"
@@ -67,20 +63,19 @@ public:
 
 namespace {
 
-InspectPicture PictureOf(const AppState& state) {
-    if (!state.wallPicture) return {};
-    return {static_cast<int>(state.wallPicture->Width), static_cast<int>(state.wallPicture->Height)};
+InspectDrawing& DrawingOf(InspectState& inspect) {
+    if (!inspect.drawing) inspect.drawing = std::make_shared<InspectDrawing>();
+    return *inspect.drawing;
 }
 
-InspectDrawing& DrawingOf(AppState& state) {
-    if (!state.inspect.drawing) state.inspect.drawing = std::make_shared<InspectDrawing>();
-    return *state.inspect.drawing;
+std::optional<ColourPalette> PaletteOf(const SheetColours& colours) {
+    return colours.palette ? std::optional<ColourPalette>(*colours.palette) : std::nullopt;
 }
 
-bool SheetsCurrent(const InspectDrawing& drawing, const AppState& state) {
-    return drawing.drawn && drawing.pictureGeneration == state.wallPictureGeneration &&
-           drawing.render == state.render && drawing.config == state.config && drawing.palette == state.palette &&
-           drawing.dither == SavedSheetColours(state).dither;
+bool SheetsCurrent(const InspectDrawing& drawing, const InspectSource& source) {
+    return drawing.drawn && drawing.pictureGeneration == source.pictureGeneration && drawing.render == source.render &&
+           drawing.config == source.config && drawing.palette == PaletteOf(source.colours) &&
+           drawing.dither == source.colours.dither;
 }
 
 // What the screen shows of a saved sheet, as RGB: an indexed one in its palette's colours, and
@@ -93,14 +88,14 @@ Result<TGLBMP> ShownPixels(const TGLBMP& saved) {
 }
 
 // Draws the three sheets off-screen with the code the saves use, and keeps them as textures.
-void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) {
-    if (SheetsCurrent(drawing, state) || !state.textures) return;
+void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectSource& source, Platform& platform) {
+    if (SheetsCurrent(drawing, source) || !source.texturesMade) return;
     std::array<TGLBMP, kWallResolutionCount> images;
     std::array<TGLBMP, kWallResolutionCount> shown;
     bool allDrawn = true;
-    ++state.inspect.sheetDrawings;
+    ++inspect.sheetDrawings;
     for (int wallResolution : kWallResolutionValues) {
-        Result<TGLBMP> sheet = DrawSheetAsSaved(state, wallResolution);
+        Result<TGLBMP> sheet = source.drawSheet(wallResolution);
         Result<TGLBMP> pixels = sheet ? ShownPixels(*sheet) : sheet;
         if (pixels) {
             images[wallResolution - 1] = std::move(*sheet);
@@ -109,11 +104,11 @@ void RenderSheets(InspectDrawing& drawing, AppState& state, Platform& platform) 
             allDrawn = false;
         }
     }
-    drawing.pictureGeneration = state.wallPictureGeneration;
-    drawing.render = state.render;
-    drawing.config = state.config;
-    drawing.palette = state.palette;
-    drawing.dither = SavedSheetColours(state).dither;
+    drawing.pictureGeneration = source.pictureGeneration;
+    drawing.render = source.render;
+    drawing.config = source.config;
+    drawing.palette = PaletteOf(source.colours);
+    drawing.dither = source.colours.dither;
     drawing.drawn = true;
     if (!allDrawn) {
         // The sheets drawn last stay on show; said once for what they were to be drawn from.
@@ -201,13 +196,13 @@ void FrameAround(const PixelRect& rect, const Rgba& colour) {
     FillRect({rect.x + rect.width, rect.y, 1, rect.height});
 }
 
-void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& frame) {
-    const InspectModel& model = state.inspect.model;
+void DrawSheets(const InspectModel& model, const InspectSource& source, InspectDrawing& drawing,
+                const InspectFrame& frame) {
     const int zoom = model.Zoom();
-    for (const InspectSheetPlace& place : PlaceSheets(state.config)) {
+    for (const InspectSheetPlace& place : PlaceSheets(source.config)) {
         DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
         const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
-        const bool chosen = place.wallResolution == state.WallResolution;
+        const bool chosen = place.wallResolution == source.chosenResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
         if (sheet.texture.Made()) {
             // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above.
@@ -225,14 +220,14 @@ void DrawSheets(AppState& state, InspectDrawing& drawing, const InspectFrame& fr
 }
 
 // The flat picture as its own texture, and its seam scores, once per picture.
-void MakePicture(InspectDrawing& drawing, const AppState& state) {
-    if (drawing.pictureMade && drawing.pictureTextureGeneration == state.wallPictureGeneration) return;
+void MakePicture(InspectDrawing& drawing, const InspectSource& source) {
+    if (drawing.pictureMade && drawing.pictureTextureGeneration == source.pictureGeneration) return;
     drawing.picture = FlatTexture();
     drawing.pictureMade = true;
-    drawing.pictureTextureGeneration = state.wallPictureGeneration;
+    drawing.pictureTextureGeneration = source.pictureGeneration;
     drawing.seams = {};
-    if (!state.wallPicture || !state.wallPicture->HasPicture()) return;
-    const TGLBMP& picture = *state.wallPicture;
+    if (!source.picture || !source.picture->HasPicture()) return;
+    const TGLBMP& picture = *source.picture;
     drawing.seams = ScoreSeams(picture);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -246,11 +241,12 @@ void MakePicture(InspectDrawing& drawing, const AppState& state) {
                                   picture.Pixels.data(), 4, FlatTexture::Wrap::Repeat);
 }
 
-void DrawTiles(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
-    const InspectPicture picture = PictureOf(state);
+void DrawTiles(const InspectModel& model, const InspectSource& source, const InspectDrawing& drawing,
+               const InspectFrame& frame) {
+    const InspectPicture picture = PictureOf(source.picture.get());
     if (!drawing.picture.Made()) return;
-    const PixelRect onScreen = OnScreen(state.inspect.model.tilesOrigin, frame, state.inspect.model.Zoom(),
-                                        TilesWorld(picture.width, picture.height));
+    const PixelRect onScreen =
+        OnScreen(model.tilesOrigin, frame, model.Zoom(), TilesWorld(picture.width, picture.height));
     FrameAround(onScreen, kSheetFrame);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -292,27 +288,27 @@ void ReadSavedPixel(const TGLBMP& sheet, int x, int y, SheetReadout& readout) {
     if (sheet.Layout == PixelLayout::Rgba) readout.alpha = pixel[3];
 }
 
-std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
-    const InspectModel& model = state.inspect.model;
-    const InspectPicture picture = PictureOf(state);
+std::string ReadoutText(const InspectModel& model, const InspectSource& source, const InspectDrawing& drawing,
+                        const InspectFrame& frame) {
+    const InspectPicture picture = PictureOf(source.picture.get());
     if (model.tiles) {
         std::optional<TileReadout> pixel;
-        if (model.pointer && state.wallPicture) {
+        if (model.pointer && source.picture) {
             if (const auto hit = TileAt(model.tilesOrigin, frame, model.Zoom(), picture.width, picture.height,
                                         (*model.pointer)[0], (*model.pointer)[1])) {
-                pixel = TileReadout{*hit, ColourAt(*state.wallPicture, hit->u, hit->v)};
+                pixel = TileReadout{*hit, ColourAt(*source.picture, hit->u, hit->v)};
             }
         }
         return TilesReadoutText(picture, drawing.seams.leftRight, drawing.seams.topBottom,
                                 IsVisibleSeam(drawing.seams.leftRight), IsVisibleSeam(drawing.seams.topBottom), pixel);
     }
     if (model.pointer) {
-        if (const auto hit = SheetAt(state.config, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0],
+        if (const auto hit = SheetAt(source.config, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0],
                                      (*model.pointer)[1])) {
             SheetReadout readout;
             readout.hit = *hit;
             readout.pieces = PiecesHolding(hit->wallResolution, hit->x, hit->y);
-            if (const auto texel = TexelAt(state.config, hit->wallResolution, hit->x, hit->y)) {
+            if (const auto texel = TexelAt(source.config, hit->wallResolution, hit->x, hit->y)) {
                 const PicturePixel pixel = PicturePixelOf(*texel, picture.width, picture.height);
                 readout.picturePixel = {{pixel.u, pixel.v}};
             }
@@ -323,35 +319,32 @@ std::string ReadoutText(const AppState& state, const InspectDrawing& drawing, co
     return IdleReadoutText(model);
 }
 
-void DrawReadout(const AppState& state, const InspectDrawing& drawing, const InspectFrame& frame) {
+void DrawReadout(const InspectModel& model, const InspectSource& source, const InspectDrawing& drawing,
+                 const InspectFrame& frame) {
     SetColour(kReadoutGround);
     FillRect(frame.readout);
     const int textTop = frame.readout.y + (frame.readout.height - kGlyphHeight * kInspectTextScale) / 2;
-    drawing.font->Write(ReadoutText(state, drawing, frame), frame.readout.x + 6, textTop, kInspectTextScale,
+    drawing.font->Write(ReadoutText(model, source, drawing, frame), frame.readout.x + 6, textTop, kInspectTextScale,
                         kReadoutText);
-    const std::string zoom = ZoomText(state.inspect.model);
+    const std::string zoom = ZoomText(model);
     drawing.font->Write(zoom, frame.readout.x + frame.readout.width - 6 - TextAtlas::TextWidth(zoom, kInspectTextScale),
                         textTop, kInspectTextScale, kReadoutText);
 }
 
 }  // namespace
 
-void ShowInspectView(AppState& state, Platform& platform) {
-    RearmEventZones(state.maze);
-    state.viewMode = ViewMode::InspectView;
-    state.inspect.model.pointer.reset();
-    state.inspect.model.dragFrom.reset();
-    SettleModel(state.inspect.model, state.config, PictureOf(state), platform.ClientSize());
-    state.inspect.model.frameWanted = true;
+InspectPicture PictureOf(const TGLBMP* picture) {
+    if (picture == nullptr) return {};
+    return {static_cast<int>(picture->Width), static_cast<int>(picture->Height)};
 }
 
-void DrawInspectView(AppState& state, Platform& platform) {
+void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platform& platform) {
     const Size client = platform.ClientSize();
-    InspectModel& model = state.inspect.model;
-    SettleModel(model, state.config, PictureOf(state), client);
-    InspectDrawing& drawing = DrawingOf(state);
-    RenderSheets(drawing, state, platform);
-    if (model.tiles) MakePicture(drawing, state);
+    InspectModel& model = inspect.model;
+    SettleModel(model, source.config, PictureOf(source.picture.get()), client);
+    InspectDrawing& drawing = DrawingOf(inspect);
+    RenderSheets(drawing, inspect, source, platform);
+    if (model.tiles) MakePicture(drawing, source);
     if (!drawing.font) drawing.font.emplace();
 
     const InspectFrame frame = InspectFrameFor(client);
@@ -376,11 +369,11 @@ void DrawInspectView(AppState& state, Platform& platform) {
     glClear(GL_COLOR_BUFFER_BIT);
 
     if (model.tiles) {
-        DrawTiles(state, drawing, frame);
+        DrawTiles(model, source, drawing, frame);
     } else {
-        DrawSheets(state, drawing, frame);
+        DrawSheets(model, source, drawing, frame);
     }
-    DrawReadout(state, drawing, frame);
+    DrawReadout(model, source, drawing, frame);
     // The window shows no transparency of its own: what the grid and the plates blended is made
     // opaque again.
     MakeFrameOpaque();
@@ -393,43 +386,14 @@ void DrawInspectView(AppState& state, Platform& platform) {
     model.frameWanted = false;
 }
 
-void UpdateInspectView(AppState& state, Platform& platform) {
-    ReadInspectKeys(state.inspect.model, state.keys, state.config, PictureOf(state), platform.ClientSize());
+bool InspectFrameWanted(const InspectState& inspect, const InspectSource& source) {
+    if (inspect.model.frameWanted) return true;
+    const InspectDrawing* drawing = inspect.drawing.get();
+    return drawing == nullptr || !SheetsCurrent(*drawing, source);
 }
 
-void InspectPointerMoved(AppState& state, Size client, int px, int py) {
-    if (state.viewMode != ViewMode::InspectView) return;
-    PointerMoved(state.inspect.model, state.config, PictureOf(state), client, px, py);
-}
-
-void InspectPointerLeft(AppState& state) {
-    if (state.viewMode != ViewMode::InspectView) return;
-    PointerLeft(state.inspect.model);
-}
-
-void InspectLeftButton(AppState& state, Size client, int px, int py, bool down) {
-    if (state.viewMode != ViewMode::InspectView) return;
-    if (down) {
-        PointerMoved(state.inspect.model, state.config, PictureOf(state), client, px, py);
-        LeftButtonPressed(state.inspect.model, px, py);
-    } else {
-        LeftButtonReleased(state.inspect.model);
-    }
-}
-
-void InspectWheel(AppState& state, Size client, int px, int py, int eighths) {
-    if (state.viewMode != ViewMode::InspectView) return;
-    WheelTurned(state.inspect.model, state.config, PictureOf(state), client, px, py, eighths);
-}
-
-bool InspectFrameWanted(const AppState& state) {
-    if (state.inspect.model.frameWanted) return true;
-    const InspectDrawing* drawing = state.inspect.drawing.get();
-    return drawing == nullptr || !SheetsCurrent(*drawing, state);
-}
-
-void ReleaseInspectDrawing(AppState& state) {
-    state.inspect.drawing.reset();
+void ReleaseInspectDrawing(InspectState& inspect) {
+    inspect.drawing.reset();
 }
 
 }  // namespace quillane

@@ -1,4 +1,4 @@
-#include "shell/InspectModel.h"
+#include "inspect/InspectModel.h"
 
 #include <algorithm>
 #include <cmath>
