@@ -400,6 +400,72 @@ std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int heig
     return levels;
 }
 
+namespace {
+
+// How one output pixel of a side lies over the source's pixels: the first it touches and how much
+// of each (the share of that source pixel inside the output pixel), in source pixels.
+struct Footprint {
+    std::uint32_t first = 0;
+    std::vector<double> shares;
+};
+
+std::vector<Footprint> Footprints(std::uint32_t sourceSide, std::uint32_t side) {
+    const double step = static_cast<double>(sourceSide) / side;
+    std::vector<Footprint> footprints(side);
+    for (std::uint32_t i = 0; i < side; ++i) {
+        const double low = i * step, high = std::min((i + 1) * step, static_cast<double>(sourceSide));
+        Footprint& footprint = footprints[i];
+        footprint.first = static_cast<std::uint32_t>(std::floor(low));
+        for (std::uint32_t k = footprint.first; k < sourceSide && k < high; ++k)
+            footprint.shares.push_back(std::min<double>(k + 1, high) - std::max<double>(k, low));
+    }
+    return footprints;
+}
+
+}  // namespace
+
+TGLBMP FittedPicture(const TGLBMP& picture, std::uint32_t largestSide) {
+    std::uint32_t width = MipmapSide(picture.Width), height = MipmapSide(picture.Height);
+    while (width > largestSide || height > largestSide) {
+        width = std::max(width / 2, 1u);
+        height = std::max(height / 2, 1u);
+    }
+    TGLBMP fitted = *BlankPicture(width, height, picture.Layout);
+    const int channels = BytesPerPixel(picture.Layout);
+    const std::vector<Footprint> columns = Footprints(picture.Width, width);
+    const std::vector<Footprint> rows = Footprints(picture.Height, height);
+    // One output row at a time: the source rows under it, each spread over the output columns.
+    std::vector<double> sums(std::size_t{width} * channels);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0.0);
+        const Footprint& row = rows[y];
+        double rowArea = 0;
+        for (std::size_t r = 0; r < row.shares.size(); ++r) {
+            const std::uint8_t* source = picture.At(0, row.first + static_cast<std::uint32_t>(r));
+            rowArea += row.shares[r];
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const Footprint& column = columns[x];
+                const std::uint8_t* pixel = source + std::size_t{column.first} * channels;
+                for (double share : column.shares) {
+                    const double weight = share * row.shares[r];
+                    for (int c = 0; c < channels; ++c) sums[std::size_t{x} * channels + c] += weight * pixel[c];
+                    pixel += channels;
+                }
+            }
+        }
+        std::uint8_t* out = fitted.At(0, y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            double columnArea = 0;
+            for (double share : columns[x].shares) columnArea += share;
+            for (int c = 0; c < channels; ++c) {
+                const double average = sums[std::size_t{x} * channels + c] / (rowArea * columnArea);
+                out[std::size_t{x} * channels + c] = static_cast<std::uint8_t>(std::clamp(average + 0.5, 0.0, 255.0));
+            }
+        }
+    }
+    return fitted;
+}
+
 std::vector<MipmapLevel> HalvedLevels(const TGLBMP& picture) {
     return HalvedFrom(RowsOf(picture));
 }

@@ -54,6 +54,14 @@ std::uint32_t MipmapSide(std::uint32_t side);
 // byte of a 32-bit picture is dropped.
 std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int height);
 
+// A picture wider or taller than `largestSide` (the largest texture the driver takes) reduced to
+// fit: its sides the powers of two gluBuild2DMipmaps would take (MipmapSide), both halved alike
+// until neither is larger than `largestSide`, so the shape is kept as far as powers of two allow.
+// Each pixel is the average of the part of the picture it covers, weighted by how much of each
+// pixel it covers (the box filter of the rest of the texture path, here without its rounding
+// down and its lost last rows), so a flat picture stays exactly its colour. The layout is kept.
+TGLBMP FittedPicture(const TGLBMP& picture, std::uint32_t largestSide);
+
 // The levels below a picture's own size, down to 1 x 1: each level averages 2 x 2 pixels of the
 // one above, rounding halves up, or 2 x 1 pixels, rounding down, once one side is 1. These are
 // exactly the levels gluBuild2DMipmaps makes below its top level, so the chain can be computed

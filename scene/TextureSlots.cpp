@@ -73,6 +73,23 @@ void UploadMipmapLevels(const std::vector<MipmapLevel>& levels, TexelFormat texe
     }
 }
 
+// The largest side a texture may have here.
+std::uint32_t LargestTextureSide() {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return static_cast<std::uint32_t>(std::max(largest, 1));
+}
+
+// `picture`, or, when it is wider or taller than a texture can be, the picture reduced to fit
+// (held in `fitted`): gluBuild2DMipmaps would cut such a picture's detail in ways that blacken
+// thin ones (a row or column of pixels comes out black or mixed with memory past the picture).
+const TGLBMP& WithinLargestTexture(const TGLBMP& picture, TGLBMP& fitted) {
+    const std::uint32_t largest = LargestTextureSide();
+    if (picture.Width <= largest && picture.Height <= largest) return picture;
+    fitted = FittedPicture(picture, largest);
+    return fitted;
+}
+
 using WallTextureNames = std::array<GLuint, kWallTextureSlotCount>;
 
 // Texture views (one storage, several texture objects with filters of their own) and immutable
@@ -91,8 +108,7 @@ std::optional<std::array<GLsizei, 2>> TopLevelSize(const TGLBMP& picture) {
     if (picture.Height == 0) return std::nullopt;
     const GLsizei width = static_cast<GLsizei>(MipmapSide(picture.Width));
     const GLsizei height = static_cast<GLsizei>(MipmapSide(picture.Height));
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const GLsizei largest = static_cast<GLsizei>(LargestTextureSide());
     if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
     glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 3, std::max(width / 2, 1), std::max(height / 2, 1), 0, UploadFormat(picture),
                  GL_UNSIGNED_BYTE, nullptr);
@@ -156,7 +172,9 @@ TextureSlots::~TextureSlots() {
     }
 }
 
-void BuildWallTextures(TextureSlots& slots, const TGLBMP& given, WallAlpha alpha) {
+void BuildWallTextures(TextureSlots& slots, const TGLBMP& whole, WallAlpha alpha) {
+    TGLBMP fitted;
+    const TGLBMP& given = WithinLargestTexture(whole, fitted);
     // A picture without alpha has none to keep.
     const WallAlpha texels = given.Layout == PixelLayout::Rgba ? alpha : WallAlpha::Dropped;
     // Filtering and every mipmap level mix clear texels into their visible neighbours; clear texels
@@ -186,7 +204,9 @@ void ReleaseWallTextures(TextureSlots& slots) {
     }
 }
 
-void BuildSurfaceTexture(TextureSlots& slots, int slot, const TGLBMP& picture) {
+void BuildSurfaceTexture(TextureSlots& slots, int slot, const TGLBMP& whole) {
+    TGLBMP fitted;
+    const TGLBMP& picture = WithinLargestTexture(whole, fitted);
     GLuint& name = slots.names.at(slot);
     if (name != 0) glDeleteTextures(1, &name);
     glGenTextures(1, &name);
