@@ -61,9 +61,12 @@ std::string RealText(double value) {
 
 // Where a layout came from; the 800 and 1024 layouts exist only when they were derived.
 std::string LayoutOrigin(const AppConfig& config, const ConfigReport& report, int wallResolution) {
-    if (wallResolution == Res640) return "read from the file";
+    if (wallResolution == Res640) {
+        return report.layoutLines == 0 ? "not read (no line sets it): all zero" : "read from the file";
+    }
     if (!report.finished()) return "not derived (reading stopped early): all zero";
     if (config.screen_width == 640) return "not derived (screen_width is 640): all zero";
+    if (report.layoutLines == 0) return "not derived (the file gives no 640 layout): all zero";
     return "derived from the 640 layout";
 }
 
@@ -99,8 +102,9 @@ const CommandSyntax<ConfigOptions>& ConfigSyntax() {
             return {};
         },
         nullptr,
-        "\nExit status: 0 when the file was read to its end, 1 when reading stopped early or the file\n"
-        "cannot be opened, 2 for a usage error.\n",
+        "\nExit status: 0 when the file was read to its end, 1 when reading stopped early, the file\n"
+        "cannot be opened or is no text the program reads (UTF-16, lines ending in CR alone, binary),\n"
+        "2 for a usage error.\n",
     };
     return syntax;
 }
@@ -128,6 +132,9 @@ int ShowConfig(const ConfigOptions& options) {
     } else {
         std::puts("Reading: to the end of the file.");
     }
+    if (const std::string_view kind = ConfigTextKindNote(report.kind); report.opened && !kind.empty()) {
+        std::printf("File: %.*s.\n", static_cast<int>(kind.size()), kind.data());
+    }
     std::puts("Primary display: none on the command line; a \"current\" screen size reads as 0.");
 
     std::puts("\nSettings:");
@@ -148,7 +155,7 @@ int ShowConfig(const ConfigOptions& options) {
         }
     }
     if (!report.opened) std::fprintf(stderr, "quillane config: %s: cannot be opened\n", ShownPath(file).c_str());
-    return report.finished() ? 0 : 1;
+    return report.finished() && report.kind == ConfigTextKind::Text ? 0 : 1;
 }
 
 }  // namespace

@@ -96,6 +96,14 @@ private:
 
 // Whether the sheets of a resolution can be drawn with this configuration, and why not.
 Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, int wallResolution) {
+    // Every layout comes from the 640 layout the file gives: without it a sheet would be all background.
+    if (report.layoutLines == 0) {
+        const std::string_view kind = ConfigTextKindNote(report.kind);
+        return Fail(
+            "its layout is not derived: no line of the configuration sets the wall layout (wallsy, wallex "
+            "... walljheightsize)" +
+            (kind.empty() ? std::string() : "; " + std::string(kind)));
+    }
     if (wallResolution != Res640 && !report.finished()) {
         return Fail("its layout is not derived: reading the configuration stopped early");
     }
@@ -380,6 +388,7 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
             batch.resolutions.push_back(wallResolution);
         }
     }
+    if (batch.resolutions.empty()) return 1;
 
     if (!RefuseOutputsOverInputs(batch, configFile, report)) return 2;
 

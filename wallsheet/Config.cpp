@@ -40,6 +40,7 @@ using ConfigField = std::variant<IntegerField, ScreenField, RealField, TextField
 struct ConfigKey {
     std::string_view key;
     ConfigField field;
+    bool layout = false;  // sets a part of the 640 wall layout
 };
 
 WallLayout& Layout640(AppConfig& c) {
@@ -56,19 +57,19 @@ const ConfigKey kConfigKeys[] = {
     {"viewportheight2=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight2; }}},
     {"viewportwidth3=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportwidth3; }}},
     {"viewportheight3=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.viewportheight3; }}},
-    {"wallewidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.width; }}},
-    {"walleheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.height; }}},
-    {"wallhwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.width; }}},
-    {"wallhheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.height; }}},
-    {"walljwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.width; }}},
-    {"walljheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.height; }}},
-    {"walley=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.y; }}},
-    {"wallhy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.y; }}},
-    {"walljy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.y; }}},
-    {"wallsy=", RealField{[](AppConfig& c) -> double& { return Layout640(c).wallsy; }}},
-    {"wallex=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.x; }}},
-    {"wallhx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.x; }}},
-    {"walljx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.x; }}},
+    {"wallewidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.width; }}, true},
+    {"walleheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.height; }}, true},
+    {"wallhwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.width; }}, true},
+    {"wallhheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.height; }}, true},
+    {"walljwidthsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.width; }}, true},
+    {"walljheightsize=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.height; }}, true},
+    {"walley=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.y; }}, true},
+    {"wallhy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.y; }}, true},
+    {"walljy=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.y; }}, true},
+    {"wallsy=", RealField{[](AppConfig& c) -> double& { return Layout640(c).wallsy; }}, true},
+    {"wallex=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallE.x; }}, true},
+    {"wallhx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallH.x; }}, true},
+    {"walljx=", IntegerField{[](AppConfig& c) -> std::int32_t& { return Layout640(c).wallJ.x; }}, true},
     {"jpgquality=", IntegerField{[](AppConfig& c) -> std::int32_t& { return c.jpgquality; }}},
     {"quicksaveprefix=", TextField{[](AppConfig& c) -> std::string& { return c.quicksaveprefix; }}},
     {"quicksaveext=", TextField{[](AppConfig& c) -> std::string& { return c.quicksaveext; }}},
@@ -210,6 +211,43 @@ ApplyResult ApplyConfigKey(AppConfig& config, std::string_view key, std::string_
         entry->field);
 }
 
+ConfigTextKind KindOfConfigText(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return ConfigTextKind::Utf16;
+    std::size_t zeros[2] = {0, 0};
+    std::size_t controls = 0;
+    std::size_t lineFeeds = 0;
+    std::size_t loneReturns = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0) ++zeros[i % 2];
+        if (byte == '\n') ++lineFeeds;
+        if (byte == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) ++loneReturns;
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F) ++controls;
+    }
+    // UTF-16 without its mark: ASCII text has a zero in every other byte, on one side.
+    const std::size_t half = bytes.size() / 2;
+    if (half > 0 && std::max(zeros[0], zeros[1]) * 10 >= half * 9 && std::min(zeros[0], zeros[1]) * 10 < half) {
+        return ConfigTextKind::Utf16;
+    }
+    if (zeros[0] + zeros[1] > 0 || controls * 20 > bytes.size()) return ConfigTextKind::Binary;
+    if (lineFeeds == 0 && loneReturns > 0) return ConfigTextKind::CarriageReturnLines;
+    return ConfigTextKind::Text;
+}
+
+std::string_view ConfigTextKindNote(ConfigTextKind kind) {
+    switch (kind) {
+        case ConfigTextKind::Text:
+            return {};
+        case ConfigTextKind::CarriageReturnLines:
+            return "its lines end in CR alone, so it reads as a single line: save it with LF (or CR LF) line ends";
+        case ConfigTextKind::Utf16:
+            return "it is UTF-16 text, which the program does not read: save it as UTF-8";
+        case ConfigTextKind::Binary:
+            return "it is not a text file";
+    }
+    return {};
+}
+
 ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Size primaryDisplay) {
     ConfigReport report;
     // Only a regular file opens: a folder of that name is no configuration.
@@ -224,6 +262,7 @@ ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Si
 
     std::string_view text =
         WithoutByteOrderMark(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    report.kind = KindOfConfigText(text);
     for (int lineNumber = 1; !text.empty(); ++lineNumber) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string line(text.substr(0, end));
@@ -239,6 +278,7 @@ ConfigReport LoadConfig(AppConfig& config, const std::filesystem::path& file, Si
         KeyValue split = SplitLine(line);
         switch (ApplyConfigKey(config, split.key, split.value, primaryDisplay)) {
             case ApplyResult::Set:
+                if (FindKey(split.key)->layout) ++report.layoutLines;
                 break;
             case ApplyResult::UnknownKey:
                 report.ignored.push_back({lineNumber, line, WhyIgnored(split.key)});

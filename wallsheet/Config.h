@@ -79,11 +79,31 @@ struct ConfigConversionFailure {
     std::string value;
 };
 
+// What a configuration file is, as far as reading it line by line can tell. The program reads
+// text in ASCII or UTF-8 with lines ending in LF or CR LF; the others read as nothing.
+enum class ConfigTextKind {
+    Text,
+    CarriageReturnLines,  // lines end in CR alone (old Mac editors): the whole file is one line
+    Utf16,                // every other byte is 0: no key is ever found
+    Binary,               // not text at all (a picture, an archive)
+};
+
+// The kind of the file's bytes.
+ConfigTextKind KindOfConfigText(std::string_view bytes);
+
+// What a kind other than Text means for the user, with what to do ("its lines end in CR alone
+// ... save it with LF line ends"); empty for Text.
+std::string_view ConfigTextKindNote(ConfigTextKind kind);
+
 // What reading the file did, for the command that explains a configuration file.
 struct ConfigReport {
     bool opened = false;
     // Why the file did not open (NotFound when there is none), when it did not.
     FailureKind openFailure = FailureKind::Unspecified;
+    ConfigTextKind kind = ConfigTextKind::Text;
+    // The lines that set a part of the 640 wall layout (wallsy, wallex ... walljheightsize):
+    // without any, no sheet has a layout to be drawn from.
+    int layoutLines = 0;
     // Set when reading ended early; the completion steps did not run then.
     std::optional<ConfigConversionFailure> stoppedAt;
     std::vector<IgnoredConfigLine> ignored;

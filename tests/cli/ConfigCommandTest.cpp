@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/cli/CliRun.h"
@@ -19,6 +20,8 @@ TEST(ConfigCommand, ExplainsWhatWasReadDerivedStoppedAndIgnored) {
         "wallsy = 108.25\nwallex = 52\nwalley = 215\nwallewidthsize = 112\n"
         "walleheightsize = 134\nwalljx = 2\nwalljy = 275\nwalljwidthsize = 16\n"
         "walljheightsize = 19\n";
+    std::string carriageReturns = "screen_width = 1024\n" + layout;
+    std::replace(carriageReturns.begin(), carriageReturns.end(), '\n', '\r');
     const ConfigCase cases[] = {
         {"empty",
          "",
@@ -50,6 +53,22 @@ TEST(ConfigCommand, ExplainsWhatWasReadDerivedStoppedAndIgnored) {
          {"stopped at line 5, \"walley = abc\": \"abc\" is not a number for walley=", "jpgquality             = 80",
           "viewportwidth          = 50", "viewportheight         = 0",
           "800: not derived (reading stopped early): all zero"}},
+        // Files that read as no setting at all are named for what they are.
+        {"carriage returns",
+         carriageReturns,
+         1,
+         {"File: its lines end in CR alone, so it reads as a single line: save it with LF (or CR LF) line ends.",
+          "640: not read (no line sets it): all zero"}},
+        {"screen only",
+         "screen_width = 1024\nscreen_height = 768\n",
+         0,
+         {"640: not read (no line sets it): all zero", "1024: not derived (the file gives no 640 layout): all zero"}},
+        {"utf-16",
+         std::string("\xFF\xFEw\0a\0l\0l\0e\0x\0 \0=\0 \0005\0\n\0", 22),
+         1,
+         {"File: it is UTF-16 text, which the program does not read: save it as UTF-8."}},
+        {"utf-16 unmarked", std::string("w\0a\0l\0l\0e\0x\0 \0=\0 \0005\0\n\0", 20), 1, {"File: it is UTF-16 text"}},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), 1, {"File: it is not a text file."}},
     };
     const std::filesystem::path dir = test::MakeTempDir();
     for (const ConfigCase& c : cases) {

@@ -297,6 +297,43 @@ TEST_F(RenderCommand, ResolutionWithoutALayoutIsAnErrorNotAnEmptySheet) {
     EXPECT_FALSE(fs::exists(dir_ / "brick_1024.png"));
 }
 
+// A configuration that gives no wall layout (only the screen size; a file whose lines end in CR
+// alone, or saved as UTF-16, which read as no setting at all) has no sheet to draw: every
+// resolution is refused with one reason, nothing is written and nothing counted.
+TEST_F(RenderCommand, AConfigurationWithoutALayoutWritesNoSheet) {
+    std::ifstream bundled(BundledConfig(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(bundled), {});
+    std::string carriageReturns = text;
+    std::replace(carriageReturns.begin(), carriageReturns.end(), '\n', '\r');
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) utf16 += std::string{c, '\0'};
+    struct Case {
+        std::string name;
+        std::string file;
+        std::string why;  // what the reason adds about the file
+    };
+    const Case cases[] = {
+        {"screen.txt", "screen_width = 1024\nscreen_height = 768\n", ""},
+        {"mac.txt", carriageReturns, "; its lines end in CR alone"},
+        {"utf16.txt", utf16, "; it is UTF-16 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / c.name, std::ios::binary) << c.file;
+        const test::CliRun run = Render("-c " + c.name + " -o out --json brick.bmp");
+        EXPECT_EQ(run.status, 1) << run.output;
+        for (const char* resolution : {"640", "800", "1024"}) {
+            EXPECT_TRUE(Contains(run.output, std::string("no ") + resolution +
+                                                 " sheets: its layout is not derived: no line of the configuration "
+                                                 "sets the wall layout (wallsy, wallex ... walljheightsize)" +
+                                                 c.why))
+                << run.output;
+        }
+        EXPECT_TRUE(Contains(run.output, "\"sheets\": 0")) << run.output;
+        EXPECT_FALSE(fs::exists(dir_ / "out"));
+    }
+}
+
 TEST_F(RenderCommand, OutputDoesNotDependOnTheNumberOfJobs) {
     ASSERT_EQ(Render("-q -f bmp --metadata -j 1 -o one brick.bmp moss.bmp slate.bmp").status, 0);
     ASSERT_EQ(Render("-q -f bmp --metadata -j 2 -o two brick.bmp moss.bmp slate.bmp").status, 0);
