@@ -389,6 +389,14 @@ Status CheckFormatHoldsSheets(const RenderOptions& options) {
         return Fail("--palette: " + std::string(chosen.name) + " sheets cannot hold a palette (use -f " +
                     Joined(indexed, " or -f ") + ")");
     }
+    if (options.paletteFile && ClearsToTransparent(options.settings) && !chosen.holdsPaletteTransparency) {
+        std::vector<std::string_view> clear;
+        for (const PictureFormatInfo& info : PictureFormats())
+            if (info.holdsPaletteTransparency) clear.push_back(info.extensions.front().extension.substr(1));
+        return Fail(std::string(options.settings.LayersOnly ? "--layers-only" : "--background transparent") +
+                    " with --palette: " + std::string(chosen.name) +
+                    " sheets in a palette cannot hold transparency (use -f " + Joined(clear, " or -f ") + ")");
+    }
     return {};
 }
 

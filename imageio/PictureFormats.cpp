@@ -38,11 +38,11 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
-    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, HasBmpSignature, BmpDimensions,
-     BmpContentBytes, DecodeBmp, EncodeBmp},
-    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, HasJpegSignature,
-     JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
-    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, HasPngSignature, PngDimensions,
+    {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, false, HasBmpSignature,
+     BmpDimensions, BmpContentBytes, DecodeBmp, EncodeBmp},
+    {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, false,
+     HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
+    {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, true, HasPngSignature, PngDimensions,
      PngContentBytes, DecodePng, EncodePng},
 }};
 

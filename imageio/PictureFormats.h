@@ -38,6 +38,9 @@ struct PictureFormatInfo {
     std::string_view mimeType;
     // Whether the format stores pixels as indices into a palette of up to 256 colours.
     bool holdsPalette;
+    // Whether such a palette can mark an entry transparent (PNG's tRNS; a BMP's colour table has
+    // no alpha).
+    bool holdsPaletteTransparency;
     // Whether a file's first bytes are this format's signature.
     bool (*hasSignature)(std::span<const std::uint8_t> file);
     // The sides the header declares, read from the file's first bytes before anything is decoded

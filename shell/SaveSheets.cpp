@@ -64,6 +64,19 @@ Status SaveSheetOf(const AppState& state, int wallResolution, const std::string&
                 "JPEG cannot hold transparency. Save the sheet as PNG or BMP, or choose a colour in the "
                 "Background menu instead of Transparent.");
     }
+    const std::optional<PictureFormat> format = FormatOfName(file);
+    const bool clear = state.render.LayersOnly || state.render.TransparentBackground;
+    if (state.palette && clear && format && FormatInfo(*format).holdsPalette &&
+        !FormatInfo(*format).holdsPaletteTransparency) {
+        const std::string name(FormatInfo(*format).name);
+        if (state.render.LayersOnly)
+            return Fail("A " + name +
+                        " sheet in a palette cannot hold transparency, and sheets of the layers alone need it. Save "
+                        "the sheet as PNG, or choose No Palette in the File menu.");
+        return Fail("A " + name +
+                    " sheet in a palette cannot hold transparency. Save the sheet as PNG, choose No Palette in the "
+                    "File menu, or choose a colour in the Background menu instead of Transparent.");
+    }
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
                              SheetLayout(state.render), SavedSheetColours(state), SaveEncoding(state), file);

@@ -197,6 +197,29 @@ TEST(RenderArguments, LayersOnlyNeedsALayerAndAFormatWithAlpha) {
     }
 }
 
+// A BMP's colour table has no alpha: a palette sheet that needs transparency is refused as JPEG
+// is, with the way out, instead of being written opaque with its clear pixels black.
+TEST(RenderArguments, APaletteBmpSheetThatNeedsTransparencyIsRefused) {
+    const fs::path dir = test::MakeTempDir();
+    WriteNoisePicture(dir / "wall.bmp", 16, 16, 4);
+    WriteNoisePicture(dir / "sign.bmp", 4, 4, 5);
+    const std::string common = "render -c " + Quoted(BundledConfig()) + " --palette " + Quoted(kPaletteFixture);
+    for (const std::string clear : {"--background transparent", "--layers-only --layer sign.bmp"}) {
+        SCOPED_TRACE(clear);
+        const test::CliRun refused = test::RunQuillaneIn(dir, common + " -f bmp " + clear + " -o out wall.bmp");
+        EXPECT_EQ(refused.status, 2) << refused.output;
+        EXPECT_TRUE(Contains(refused.output,
+                             " with --palette: BMP sheets in a palette cannot hold transparency "
+                             "(use -f png)"))
+            << refused.output;
+        EXPECT_FALSE(fs::exists(dir / "out"));
+        const test::CliRun png = test::RunQuillaneIn(dir, common + " -q -r 640 " + clear + " -o png wall.bmp");
+        EXPECT_EQ(png.status, 0) << png.output;
+    }
+    // Opaque palette sheets are BMP as before.
+    EXPECT_EQ(test::RunQuillaneIn(dir, common + " -q -r 640 -f bmp -o bmp wall.bmp").status, 0);
+}
+
 // docs/wall2_640.png is the sheet this program has always written for the bundled picture.
 TEST(RenderWithoutFog, WritesTheSheetItAlwaysHas) {
     const fs::path dir = test::MakeTempDir();

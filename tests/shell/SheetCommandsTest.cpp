@@ -15,6 +15,7 @@
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "imageio/PaletteFile.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "shell/AppState.h"
@@ -130,6 +131,18 @@ TEST_F(SheetCommands, TransparentSheetsSaveWithAlphaAndShowAsACheckerboard) {
                                            "PNG or BMP, or choose a colour in the Background menu instead of "
                                            "Transparent.");
     EXPECT_FALSE(fs::exists(Dir() / "sheet.jpg"));
+    // In a palette, BMP cannot hold it either: a BMP colour table has no alpha.
+    state_.palette = LoadPalette((test::SourceDir() / "tests/fixtures/palettes/sixteen.pal").string()).value();
+    platform_.saveAnswers = {(Dir() / "palette.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 2u);
+    EXPECT_EQ(platform_.boxes[1].text, (Dir() / "palette.bmp").string() +
+                                           " could not be saved: A BMP sheet in a palette cannot hold transparency. "
+                                           "Save the sheet as PNG, choose No Palette in the File menu, or choose a "
+                                           "colour in the Background menu instead of Transparent.");
+    EXPECT_FALSE(fs::exists(Dir() / "palette.bmp"));
+    state_.palette.reset();
+    platform_.saveAnswers = {(Dir() / "sheet.png").string()};
     SaveWallSheet(state_, platform_);
     const Result<TGLBMP> saved = LoadPicture(Dir() / "sheet.png");
     const Result<TGLBMP> sheet = RenderSheet(state_.config, Res640, *state_.textures, 0, PixelLayout::Rgba);
