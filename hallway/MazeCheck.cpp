@@ -95,9 +95,14 @@ MazeCheck CheckMaze(const WorldFiles& maze, const WorldLoadReport& report) {
 
     const std::int64_t wanted = static_cast<std::int64_t>(maze.NUMFLOORS) + maze.NUMCEILINGS;
     if (maze.NUMFLOORS < 0 || maze.NUMCEILINGS < 0 || wanted > maze.World.Count) {
+        // The counts as the file writes them: one that overflowed reads as another number.
+        const auto written = [](const std::string& text, std::int32_t value) {
+            return text.empty() ? std::to_string(value) : text;
+        };
         warn(report.worldFile, 0,
-             "NUMFLOORS " + std::to_string(maze.NUMFLOORS) + " and NUMCEILINGS " + std::to_string(maze.NUMCEILINGS) +
-                 " do not fit the " + std::to_string(maze.World.Count) + " quads of the file");
+             "NUMFLOORS " + written(report.floorsWritten, maze.NUMFLOORS) + " and NUMCEILINGS " +
+                 written(report.ceilingsWritten, maze.NUMCEILINGS) + " do not fit the " +
+                 std::to_string(maze.World.Count) + " quads of the file");
     }
 
     bool startInside = false;

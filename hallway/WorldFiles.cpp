@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "base/CNumbers.h"
@@ -10,6 +13,7 @@
 #include "base/Paths.h"
 #include "base/ShownText.h"
 #include "base/TextEncoding.h"
+#include "imageio/PictureSize.h"
 
 namespace quillane {
 namespace fs = std::filesystem;
@@ -98,9 +102,31 @@ private:
     fs::path file_;
 };
 
-void ReadHeader(MazeText& text, const char* format, const char* keyword, std::int32_t& value, Notes& notes) {
+// The number of a header line as written ("NUMFLOORS 0004" gives "0004").
+std::string WrittenCount(const std::string& line, const char* keyword) {
+    const std::string format = std::string(keyword) + " %n%*d%n";
+    int start = 0, end = 0;
+    if (std::sscanf(line.c_str(), format.c_str(), &start, &end) < 0 || end <= start) return {};
+    return line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+void ReadHeader(MazeText& text, const char* format, const char* keyword, std::int32_t& value, Notes& notes,
+                std::string* written) {
     std::string line = text.ReadDataLine();
-    if (std::sscanf(line.c_str(), format, &value) == 1) return;
+    if (std::sscanf(line.c_str(), format, &value) == 1) {
+        const std::string count = WrittenCount(line, keyword);
+        if (written) *written = count;
+        // What "%d" makes of a number past 32 bits is whatever the C library's conversion leaves.
+        const std::string_view digits = std::string_view(count).substr(count.starts_with('+') ? 1 : 0);
+        std::int64_t wide = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+        if (error != std::errc() || wide != value) {
+            notes.Add(text.LineNumber(), std::string(keyword) + " is written " + count +
+                                             ", which a count (at most 2147483647) cannot hold; it reads as " +
+                                             std::to_string(value));
+        }
+        return;
+    }
     if (IsDataLine(line)) {
         notes.Add(text.LineNumber(),
                   "header '" + line + "' does not read '" + keyword + " <count>'; " + keyword + " stays 1");
@@ -109,9 +135,48 @@ void ReadHeader(MazeText& text, const char* format, const char* keyword, std::in
     }
 }
 
-void LoadWorld(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes) {
-    ReadHeader(text, "NUMFLOORS %d", "NUMFLOORS", maze.NUMFLOORS, notes);
-    ReadHeader(text, "NUMCEILINGS %d", "NUMCEILINGS", maze.NUMCEILINGS, notes);
+// The text of each number that sscanf reads from the front of `line`, at most `count`, as written.
+std::vector<std::string> WrittenNumbers(const std::string& line, int count) {
+    std::vector<std::string> numbers;
+    const char* at = line.c_str();
+    for (int i = 0; i < count; ++i) {
+        float value = 0;
+        int start = 0, end = 0;
+        if (std::sscanf(at, " %n%f%n", &start, &value, &end) != 1) break;
+        numbers.emplace_back(at + start, at + end);
+        at += end;
+    }
+    return numbers;
+}
+
+// Notes the numbers of a data line that the maze cannot use as written: not a number, past the
+// largest float (read as infinity) or infinite, or past kLargestMazeCoordinate.
+void NoteOddNumbers(Notes& notes, int lineNumber, const std::string& line, const float* values, int matched,
+                    const std::vector<const char*>& names) {
+    const auto odd = [](float value) { return !(std::fabs(value) <= kLargestMazeCoordinate); };
+    if (std::none_of(values, values + matched, odd)) return;
+    const std::vector<std::string> written = WrittenNumbers(line, matched);
+    std::string text;
+    for (int i = 0; i < matched && i < static_cast<int>(written.size()); ++i) {
+        if (!odd(values[i])) continue;
+        const std::string& number = written[i];
+        const bool infinite = number.find_first_of("iI") != std::string::npos;
+        text += std::string(text.empty() ? "" : "; ") + names[i] + " is " + number +
+                (std::isnan(values[i]) ? ", not a number"
+                 : std::isinf(values[i])
+                     ? (infinite ? ", infinite" : ", past the largest float (about 3.4e38): it reads as infinity")
+                     : ", past \u00b1524288, where a float cannot keep points a step (0.05) apart");
+    }
+    notes.Add(lineNumber, text);
+}
+
+const std::vector<const char*> kCornerNames = {"X", "Y", "Z", "U", "V"};
+const std::vector<const char*> kRectangleNames = {"X1", "Z1", "X2", "Z2"};
+
+void LoadWorld(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes, WorldLoadReport* report) {
+    ReadHeader(text, "NUMFLOORS %d", "NUMFLOORS", maze.NUMFLOORS, notes, report ? &report->floorsWritten : nullptr);
+    ReadHeader(text, "NUMCEILINGS %d", "NUMCEILINGS", maze.NUMCEILINGS, notes,
+               report ? &report->ceilingsWritten : nullptr);
 
     // Counting pass. A quad is counted when its first line is not the last thing in the file,
     // so a lone last line adds no quad, while two or three lines make a quad with zero corners.
@@ -145,6 +210,7 @@ void LoadWorld(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& n
             int matched = scan.Scan(line, 5);
             if (IsDataLine(line) && matched < 5) notes.ShortLine(text.LineNumber(), matched, 5, "X Y Z U V");
             const float* f = scan.field;
+            NoteOddNumbers(notes, text.LineNumber(), line, f, matched, kCornerNames);
             corner = {f[0], f[1], f[2], f[3], f[4]};
         }
     }
@@ -179,6 +245,7 @@ void LoadBounds(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
             notes.ShortLine(text.LineNumber(), matched, 4, "X1 Z1 X2 Z2");
         }
         const float* f = scan.field;
+        NoteOddNumbers(notes, text.LineNumber(), line, f, matched, kRectangleNames);
         rect = {f[0], f[1], f[2], f[3]};
         if (rectLines) rectLines->push_back(text.LineNumber());
     }
@@ -207,15 +274,54 @@ void NoteEventText(const MazeText& text, const std::string& line, Notes& notes) 
     if (!IsDataLine(line)) {
         notes.Add(text.LineNumber(), "the zone has no text line; the empty or comment line at the end is its text");
     } else if (line.find('|') == std::string::npos) {
-        notes.Add(text.LineNumber(), "no '|' in the text line: the whole line is the caption and the message is empty");
+        float corners[4];
+        const bool zoneLine =
+            std::sscanf(line.c_str(), "%f %f %f %f", &corners[0], &corners[1], &corners[2], &corners[3]) == 4;
+        notes.Add(text.LineNumber(),
+                  zoneLine ? "no '|' in the text line, which reads as a zone line: if the zone before it has no "
+                             "text line, every later line is paired one off"
+                           : "no '|' in the text line: the whole line is the caption and the message is empty");
+    }
+}
+
+// Cuts `text` to at most `most` bytes, between two characters of its UTF-8; whether it was longer.
+bool CutAtCharacter(std::string& text, std::size_t most) {
+    if (text.size() <= most) return false;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return true;
+}
+
+// Keeps an event's texts within kMostEventCaptionBytes and kMostEventMessageBytes: a box that
+// shows megabytes is not a message, and would take the desktop minutes to lay out.
+void BoundEventTexts(EVENTS& zone, int lineNumber, Notes& notes) {
+    const std::size_t captionBytes = zone.Caption.size();
+    if (CutAtCharacter(zone.Caption, kMostEventCaptionBytes)) {
+        zone.Caption += "\u2026";
+        notes.Add(lineNumber, "the caption is " + WithThousandsCommas(captionBytes) + " bytes long: only the first " +
+                                  WithThousandsCommas(kMostEventCaptionBytes) + " are kept");
+    }
+    const std::size_t messageBytes = zone.Text.size();
+    if (CutAtCharacter(zone.Text, kMostEventMessageBytes)) {
+        zone.Text += "\u2026 [cut: the message is " + WithThousandsCommas(messageBytes) +
+                     " bytes long, and a message box shows at most " + WithThousandsCommas(kMostEventMessageBytes) +
+                     "]";
+        notes.Add(lineNumber, "the message is " + WithThousandsCommas(messageBytes) + " bytes long: only the first " +
+                                  WithThousandsCommas(kMostEventMessageBytes) +
+                                  " are kept, with a note that it is cut");
     }
 }
 
 void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& notes, std::vector<int>* zoneLines) {
     // A zone line with nothing after it is not counted.
+    int droppedLine = 0;
     while (!text.AtEnd()) {
-        text.ReadDataLine();
-        if (text.AtEnd()) break;
+        const std::string line = text.ReadDataLine();
+        if (text.AtEnd()) {
+            if (IsDataLine(line)) droppedLine = text.LineNumber();
+            break;
+        }
         ++maze.EventCount;
         text.ReadDataLine();
     }
@@ -228,6 +334,7 @@ void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
         if (IsDataLine(line) && matched < 4) notes.ShortLine(text.LineNumber(), matched, 4, "X1 Z1 X2 Z2");
         if (zoneLines) zoneLines->push_back(text.LineNumber());
         const float* f = scan.field;
+        NoteOddNumbers(notes, text.LineNumber(), line, f, matched, kRectangleNames);
         zone.X1 = f[0];
         zone.Z1 = f[1];
         zone.X2 = f[2];
@@ -236,7 +343,9 @@ void LoadEvents(MazeText& text, WorldFiles& maze, ScanTemporaries& scan, Notes& 
         std::string textLine = text.ReadDataLine();
         NoteEventText(text, textLine, notes);
         SplitEventText(Utf8FromFileText(textLine), zone.Caption, zone.Text);
+        BoundEventTexts(zone, text.LineNumber(), notes);
     }
+    if (droppedLine > 0) notes.Add(droppedLine, "the last zone line has no text line after it, so the zone is dropped");
 }
 
 }  // namespace
@@ -267,7 +376,7 @@ Status LoadMazeFolder(const fs::path& mazeFolder, WorldFiles& maze, WorldLoadRep
     ScanTemporaries scan;
     MazeText world(contents[0]), bounds(contents[1]), events(contents[2]);
     Notes worldNotes(report, paths[0]), boundsNotes(report, paths[1]), eventsNotes(report, paths[2]);
-    LoadWorld(world, loaded, scan, worldNotes);
+    LoadWorld(world, loaded, scan, worldNotes, report);
     LoadBounds(bounds, loaded, scan, boundsNotes, report ? &report->rectLines : nullptr);
     LoadEvents(events, loaded, scan, eventsNotes, report ? &report->zoneLines : nullptr);
     maze = std::move(loaded);

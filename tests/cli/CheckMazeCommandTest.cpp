@@ -45,5 +45,17 @@ TEST(CheckMazeCommand, ExitStatusTellsWhetherTheMazeNeedsAttention) {
     EXPECT_EQ(RunQuillane("check-maze --verbose").status, 2);
 }
 
+// A ten-megabyte message is read in well under a second, cut, and warned of.
+TEST(CheckMazeCommand, WarnsOfATenMegabyteMessage) {
+    const std::filesystem::path folder =
+        test::WriteMaze("", "-1 -1 1 1\n", "-0.5 -0.5 0.5 0.5\nHuge|" + std::string(10 * 1024 * 1024, 'w') + "\n");
+    test::CliRun run = RunQuillane("check-maze " + Quoted(folder));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find((folder / "Data" / "events.txt").string() +
+                              ":2: warning: the message is 10,485,760 bytes long: only the first 65,536 are kept"),
+              std::string::npos)
+        << run.output.substr(0, 2000);
+}
+
 }  // namespace
 }  // namespace quillane

@@ -41,14 +41,16 @@ std::vector<std::string> Captions(const ScriptedPlatform& platform) {
 TEST(CheckEventZones, OverlappingZonesFireOnceEachInFileOrderAndReleaseTheMovementKeys) {
     WorldFiles maze = Zones(
         {Zone(-1, -1, 1, 1, "Second in file", "B"), Zone(5, 5, 6, 6, "Elsewhere"), Zone(-2, -2, 2, 2, "Third", "")});
-    maze.EventZones.insert(maze.EventZones.begin(), Zone(-0.5f, -0.5f, 0.5f, 0.5f, "First", "Hello <b>"));
+    maze.EventZones.insert(maze.EventZones.begin(),
+                           Zone(-0.5f, -0.5f, 0.5f, 0.5f, "First\x1b]0;x\x07", "Hello <b>\tcaf\xC3\xA9\x1b[2J"));
     ScriptedPlatform platform;
     KeyState keys{};
     for (int key : {vk::Up, vk::Down, vk::Left, vk::Right, vk::PageUp, vk::PageDown, vk::Escape}) keys[key] = true;
 
     CheckEventZones(maze, At(0, 0), keys, platform);
-    EXPECT_EQ(Captions(platform), (std::vector<std::string>{"First", "Second in file", "Third"}));
-    EXPECT_EQ(platform.boxes[0].text, "Hello <b>");
+    EXPECT_EQ(Captions(platform), (std::vector<std::string>{"First\\x1b]0;x\\x07", "Second in file", "Third"}));
+    // Shown as written, a control character escaped rather than obeyed.
+    EXPECT_EQ(platform.boxes[0].text, "Hello <b>\tcaf\xC3\xA9\\x1b[2J");
     EXPECT_EQ(platform.boxes[0].owner, BoxOwner::MainWindow);
     EXPECT_EQ(platform.boxes[0].icon, BoxIcon::None);
     EXPECT_EQ(maze.EventZones[0].Fired, -1);

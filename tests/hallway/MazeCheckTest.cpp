@@ -85,6 +85,50 @@ TEST(CheckMaze, WarnsOfAWallThatAWalkerSeesMirrored) {
               "to a walker at (0, 0): reverse its U coordinates");
 }
 
+TEST(CheckMaze, WarnsOfNumbersAndTextsTheMazeCannotUseAsWritten) {
+    const std::string longMessage(kMostEventMessageBytes + 1, 'm');
+    const std::string longCaption(kMostEventCaptionBytes + 1, 'c');
+    std::filesystem::path folder = test::WriteMaze(
+        "NUMFLOORS 4294967297\nNUMCEILINGS 0004\n"
+        "1e308 0 0 0 0\n0 nan 0 0 0\n0 0 600000 0 0\n0 0 0 0 inf\n",
+        "-1 -1 1 1\n-1e7 -1 1 1\n",
+        "-1 -1 1 1\nNormal|zone\n-0.5 nan 0.5 0.5\nNot a number|fires never\n-0.5 -0.5 0.5 0.5\n-0.4 -0.4 0.4 0.4\n"
+        "-0.5 -0.5 0.5 0.5\n" +
+            longCaption + "|" + longMessage + "\n-0.5 -0.5 0.5 0.5\n");
+    WorldFiles maze;
+    WorldLoadReport report;
+    const Status result = LoadWorldFiles(folder, maze, &report);
+    ASSERT_TRUE(result) << result.error();
+    const MazeCheck check = CheckMaze(maze, report);
+
+    const Expected expected[] = {
+        {"world.txt", 1,
+         "NUMFLOORS is written 4294967297, which a count (at most 2147483647) cannot hold; it reads as 1"},
+        {"world.txt", 3, "X is 1e308, past the largest float (about 3.4e38): it reads as infinity"},
+        {"world.txt", 4, "Y is nan, not a number"},
+        {"world.txt", 5, "Z is 600000, past \u00b1524288"},
+        {"world.txt", 6, "V is inf, infinite"},
+        {"bounds.txt", 2, "X1 is -1e7, past \u00b1524288"},
+        {"events.txt", 3, "Z1 is nan, not a number"},
+        {"events.txt", 6, "no '|' in the text line, which reads as a zone line"},
+        {"events.txt", 8, "the caption is 257 bytes long: only the first 256 are kept"},
+        {"events.txt", 8, "the message is 65,537 bytes long: only the first 65,536 are kept"},
+        {"events.txt", 9, "the last zone line has no text line after it, so the zone is dropped"},
+        // The counts as written, not as they read after overflowing.
+        {"world.txt", 0, "NUMFLOORS 4294967297 and NUMCEILINGS 0004 do not fit the 1 quads"},
+        {"events.txt", 3, "contains no point and never fires"},
+    };
+    std::string all;
+    for (const MazeNote& note : check.warnings) all += std::to_string(note.line) + ": " + note.text + "\n";
+    ASSERT_EQ(check.warnings.size(), std::size(expected)) << all;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const MazeNote& note = check.warnings[i];
+        EXPECT_EQ(note.file, folder / "Data" / expected[i].file) << note.text;
+        EXPECT_EQ(note.line, expected[i].line) << note.text;
+        EXPECT_NE(note.text.find(expected[i].fragment), std::string::npos) << note.text;
+    }
+}
+
 // The generator's maze: every wall reads left to right from the corridor, left and right alike.
 TEST(CheckMaze, TheBundledMazeHasNothingToWarnOf) {
     WorldFiles maze;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/TextEncoding.h"
 #include "fixtures/MazeFiles.h"
 
 namespace quillane {
@@ -141,6 +142,24 @@ TEST(LoadWorldFiles, MissingFileNamesItAndLeavesTheMazeAlone) {
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error(), "File not found: " + (folder / "Data" / "events.txt").string());
     EXPECT_EQ(maze.World.Count, 0);
+}
+
+TEST(LoadWorldFiles, ATenMegabyteMessageIsCutBetweenCharactersWithANote) {
+    // "a" and then two-byte characters, so that the limit falls inside a character.
+    std::string message = "a";
+    while (message.size() < 10 * 1024 * 1024) message += "\xC3\xA9";
+    const std::string caption = "C" + std::string(kMostEventCaptionBytes, 'c');
+    WorldFiles maze;
+    ASSERT_TRUE(LoadWorldFiles(test::WriteMaze("", "", "0 0 1 1\n" + caption + "|" + message + "\n"), maze));
+    ASSERT_EQ(maze.EventZones.size(), 1u);
+    const EVENTS& zone = maze.EventZones[0];
+    const std::string note =
+        "\u2026 [cut: the message is 10,485,761 bytes long, and a message box shows at most 65,536]";
+    ASSERT_TRUE(zone.Text.ends_with(note)) << zone.Text.substr(zone.Text.size() - 200);
+    EXPECT_EQ(zone.Text.size() - note.size(), kMostEventMessageBytes - 1);
+    EXPECT_TRUE(message.starts_with(zone.Text.substr(0, zone.Text.size() - note.size())));
+    EXPECT_TRUE(IsValidUtf8(zone.Text));
+    EXPECT_EQ(zone.Caption, caption.substr(0, kMostEventCaptionBytes) + "\u2026");
 }
 
 TEST(LoadWorldFiles, FindsTheDataFolderInAnyLetterCase) {
