@@ -12,6 +12,7 @@
 #include "help/HelpText.h"
 #include "qt/HelpWindow.h"
 #include "qt/MainWindow.h"
+#include "qt/TextBox.h"
 #include "shell/Startup.h"
 
 namespace quillane {
@@ -51,17 +52,13 @@ void QtPlatform::CreateHelpWindow() {
 
 void QtPlatform::MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) {
     QWidget* parent = owner == BoxOwner::MainWindow ? window_ : nullptr;
-    QMessageBox box(icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowTextBox(parent, icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                QString::fromStdString(caption), QString::fromStdString(text));
     GiveKeyboardBack();
 }
 
 void QtPlatform::ShowMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, QString::fromStdString(text), QMessageBox::Ok, window_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowTextBox(window_, QMessageBox::NoIcon, kApplicationTitle, QString::fromStdString(text));
     GiveKeyboardBack();
 }
 
