@@ -320,9 +320,11 @@ bool RefuseOutputsOverInputs(const Batch& batch, const fs::path& configFile, Bat
 }
 
 // A batch decodes, mipmaps, draws and encodes picture after picture of much the same sizes. The
-// allocator would hand each picture's buffers back to the system and take fresh pages for the
-// next, which the kernel faults in and zeroes page by page; kept, they serve the next picture.
-// Buffers larger than the threshold still go back at once.
+// pictures' pixels and their mipmap levels are kept for the next picture by their own shelf
+// (imageio/PixelBuffer.h); what the decoders and the driver allocate for themselves the C library
+// would hand back to the system and take fresh pages for the next, which the kernel faults in and
+// zeroes page by page (a quarter more page faults in a batch of 3000 x 2000 photos). Buffers larger
+// than the threshold still go back at once.
 void KeepFreedMemoryForTheNextPicture() {
     constexpr int kLargestKeptBuffer = 32 << 20;  // the most the allocator allows
     constexpr int kMostKeptFree = 64 << 20;

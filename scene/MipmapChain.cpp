@@ -51,7 +51,7 @@ MipmapLevel HalfSizeOf(const PixelRows& source) {
     MipmapLevel level;
     level.width = source.width > 1 ? source.width / 2 : 1;
     level.height = source.height > 1 ? source.height / 2 : 1;
-    level.pixels.resize(static_cast<std::size_t>(level.width) * level.height * 3);
+    level.pixels = PixelBuffer::ForOverwrite(static_cast<std::size_t>(level.width) * level.height * 3);
     return level;
 }
 
@@ -382,7 +382,7 @@ std::vector<MipmapLevel> ScaledLevels(const TGLBMP& picture, int width, int heig
     MipmapLevel& top = levels.emplace_back();
     top.width = width;
     top.height = height;
-    top.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+    top.pixels = PixelBuffer::ForOverwrite(static_cast<std::size_t>(width) * height * 3);
     MipmapLevel* half = width > 1 && height > 1 ? &levels.emplace_back(HalfSizeOf(RowsOf(top))) : nullptr;
     const Scaling scaling(source, top, half);
 

@@ -1,42 +1,20 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "imageio/GLBMP.h"
+#include "imageio/PixelBuffer.h"
 
 namespace quillane {
-
-// Leaves the elements a vector makes room for unset instead of zeroing them: a level's bytes are
-// all written right after it is made, and zeroing tens of megabytes first costs as much again.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-
-    template <class U>
-    void construct(U* where) noexcept {
-        ::new (static_cast<void*>(where)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* where, Arguments&&... arguments) {
-        std::construct_at(where, std::forward<Arguments>(arguments)...);
-    }
-};
 
 // One level of a mipmap chain: tightly packed red, green, blue rows, bottom row first (with alpha
 // after each pixel's blue where a texture keeps it).
 struct MipmapLevel {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>> pixels;
+    // Not zeroed when made: every byte of a level is written right after it is made. Large levels
+    // come from, and go back to, the picture buffers' shelf (imageio/PixelBuffer.h).
+    PixelBuffer pixels;
 };
 
 // The power of two gluBuild2DMipmaps takes for a side before any size limit: the side with all

@@ -57,7 +57,7 @@ std::vector<MipmapLevel> ReadMipmapLevels(TexelFormat texels) {
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &read.width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &read.height);
         if (read.width <= 0 || read.height <= 0) break;
-        read.pixels.resize(static_cast<std::size_t>(read.width) * read.height * texels.components);
+        read.pixels = PixelBuffer::ForOverwrite(static_cast<std::size_t>(read.width) * read.height * texels.components);
         glGetTexImage(GL_TEXTURE_2D, level, texels.format, GL_UNSIGNED_BYTE, read.pixels.data());
         levels.push_back(std::move(read));
     }
