@@ -38,4 +38,9 @@ for bomb in rle8.bmp rle4.bmp comment-padded.jpg text-padded.png; do
   measure "$bomb --max-pixels" --max-pixels 268435456 "$work/$bomb"
 done
 measure "all five at once" "${bombs[@]/#/$work/}"
+# A small picture padded to 3 GB (a sparse file): only its first bytes and its data are read, so it
+# costs what the picture does, not what the file's size says.
+cp "$work/photo-6000x4000.jpg" "$work/padded.jpg"
+truncate -s 3G "$work/padded.jpg"
+measure "photo padded to 3 GB" "$work/padded.jpg"
 measure "photo-6000x4000.jpg" "$work/photo-6000x4000.jpg"
