@@ -11,6 +11,7 @@
 #include "cli/CheckPicture.h"
 #include "cli/ConfigCommand.h"
 #include "cli/Coords.h"
+#include "cli/ProfileCommand.h"
 #include "cli/Render.h"
 #include "imageio/PictureFormats.h"
 
@@ -33,6 +34,8 @@ const std::array kCommands = {
     CliCommand{"check-picture", "check-picture PICTURE...  how pictures scale and tile (see check-picture --help)",
                RunCheckPicture},
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
+    CliCommand{"profile", "profile list|show|check [NAME|FILE]  engine profiles and their pieces (see profile --help)",
+               RunProfile},
 };
 
 // Each usage line is the synopsis, two spaces and what the command does; the descriptions are

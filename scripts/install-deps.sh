@@ -25,6 +25,7 @@ run_packages=(
   libturbojpeg0-dev
   libjpeg62-turbo-dev
   nettle-dev
+  libtomlplusplus-dev
   fontconfig
   fonts-dejavu-core
 )
