@@ -335,6 +335,17 @@ TEST_F(SheetCommands, QuickSaveWithoutADataFolderMakesNothingAndSaysSo) {
                   (Dir() / "Data" / "1024" / "walls1.bmp").string() + " could not be saved: No such file or directory");
 }
 
+// A name's line end and escape sequence are shown escaped: the box's first line stays its caption
+// line, and nothing in it is a line of its own.
+TEST_F(SheetCommands, APictureNameIsShownInTheBoxAsWrittenWithItsControlCharactersEscaped) {
+    platform_.openAnswers = {(Dir() / "caf\xC3\xA9\nfake\x1b[2J.bmp").string()};
+    OpenSourceImage(state_, platform_);
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].text,
+              "Image Did Not Load\ncaf\xC3\xA9\\x0a"
+              "fake\\x1b[2J.bmp: File not found");
+}
+
 // What the wall slots show, read back from the 640 sheet.
 TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     state_.config.quicksaveusesfilename = true;
