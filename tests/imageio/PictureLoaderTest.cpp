@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include "base/MemoryBudget.h"
@@ -86,6 +87,32 @@ TEST_F(PictureLoader, EachFailureHasItsKindAndItsWords) {
               "too large: 64 \u00d7 48 is 3,072 pixels, more than the 3,071 pixels allowed (--max-pixels 3072 renders "
               "it)");
     EXPECT_TRUE(LoadPicture(dir_ / "small.png"));
+}
+
+// Each format read from its first bytes on to where its data ends: metadata before the frame
+// header longer than the first read, and bytes after the end, change nothing.
+TEST_F(PictureLoader, DataIsReadToTheEndOfItsFormatWhateverSurroundsIt) {
+    const TGLBMP picture = test::NoisePicture(40, 30, 11);
+    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Jpeg, PictureFormat::Png}) {
+        const std::vector<std::uint8_t> encoded = *EncodePicture(picture, format);
+        std::string file(encoded.begin(), encoded.end());
+        if (format == PictureFormat::Jpeg) {
+            // Four comment segments of 65533 bytes after the start of image: 256 KB before the frame.
+            std::string comments;
+            for (int i = 0; i < 4; ++i) comments += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(65533, 'c');
+            file.insert(2, comments);
+        }
+        const std::string name(FormatInfo(format).name);
+        WriteBytes(dir_ / ("plain." + name), file);
+        WriteBytes(dir_ / ("padded." + name), file + std::string(300'000, '\0'));
+        const Result<TGLBMP> plain = LoadPicture(dir_ / ("plain." + name));
+        const Result<PictureFile> read = ReadPictureFile(dir_ / ("padded." + name));
+        ASSERT_TRUE(plain && read) << name;
+        EXPECT_EQ(read->bytes.size(), file.size()) << name;
+        const Result<TGLBMP> padded = DecodePictureFile(*read);
+        ASSERT_TRUE(padded) << name << ": " << padded.error();
+        EXPECT_TRUE(padded->Pixels == std::span(plain->Pixels.data(), plain->Pixels.size())) << name;
+    }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
