@@ -1,8 +1,10 @@
 #include "qt/QtKeys.h"
 
+#include <QChar>
 #include <array>
 
 #include "base/KeyState.h"
+#include "qt/KeyboardLayout.h"
 
 namespace quillane {
 namespace {
@@ -60,16 +62,48 @@ bool LatinLetterOrDigit(int qtKey) {
     return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9);
 }
 
+// The virtual key of a character that is a Latin letter or a digit, else 0.
+int VirtualKeyOfCharacter(char32_t character) {
+    if (character >= 'a' && character <= 'z') return static_cast<int>(character - 'a' + 'A');
+    if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9')) {
+        return static_cast<int>(character);
+    }
+    return 0;
+}
+
+// Whether the layout writes in Latin letters: most of its keys in the places of the US letters
+// give one. Dvorak and AZERTY do, with a few marks among them; Russian, Greek and Hebrew do not,
+// though Greek and Hebrew too put marks on a letter key or two.
+bool WritesLatin(const KeyboardLayout& layout) {
+    int letters = 0, latin = 0;
+    for (const KeyCode& place : kPhysicalKeys) {
+        if (place.virtualKey < 'A') continue;
+        ++letters;
+        if (QChar::script(layout.Characters(static_cast<std::uint32_t>(place.code))[0]) == QChar::Script_Latin) ++latin;
+    }
+    return 2 * latin > letters;
+}
+
 int VirtualKeyOf(const QKeyEvent& event) {
     // Keys the layout does not move (arrows, Escape, Page Up/Down) keep their symbol everywhere.
     // A letter or digit is the one on the key's label where the layout gives a Latin letter or a
-    // digit (AZERTY's Q, Dvorak's O), as users of those layouts read the keys named in the help;
-    // elsewhere (a Cyrillic letter, AZERTY's unshifted digit row) it is the one at the key's place
-    // on a US keyboard.
+    // digit (AZERTY's Q, Dvorak's O, AZERTY's 1 under its unshifted &), as users of those
+    // layouts read the keys named in the help. On a Latin layout any other key in a letter's
+    // place (Dvorak's apostrophe where a US keyboard has Q) does nothing: its user does not read
+    // it as that letter. A layout without Latin letters (Russian, Greek) has the US keyboard's
+    // letter in each place, as its users know from shortcuts.
     const int qtKey = event.key();
     if (const int named = Find(kNamedKeys, qtKey)) return named;
     if (LatinLetterOrDigit(qtKey)) return qtKey;
-    return Find(kPhysicalKeys, static_cast<int>(event.nativeScanCode()));
+    const auto keyCode = static_cast<std::uint32_t>(event.nativeScanCode());
+    const int usPlace = Find(kPhysicalKeys, static_cast<int>(keyCode));
+    if (usPlace == 0) return 0;
+    const std::optional<KeyboardLayout> layout = KeyboardLayout::Active();
+    if (!layout) return usPlace;  // no keymap to read: the place is all there is to go by
+    for (const char32_t character : layout->Characters(keyCode)) {
+        if (const int labelled = VirtualKeyOfCharacter(character)) return labelled;
+    }
+    return WritesLatin(*layout) ? 0 : usPlace;
 }
 
 }  // namespace

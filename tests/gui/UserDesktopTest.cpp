@@ -247,7 +247,10 @@ TEST_F(UserDesktopTest, LetterKeysAreTheirLabelOnALatinLayoutAndTheirPlaceOnOthe
         unsigned otherKey;      // a key that must not
     } const cases[] = {
         {"fr", 38, 24},  // AZERTY: Q is labelled in A's place, A in Q's
+        // Dvorak: Q is labelled in X's place; the apostrophe in Q's place is no letter at all
+        {"us -variant dvorak", 53, 24},
         {"ru", 24, 38},  // Cyrillic letters: the key in Q's place
+        {"gr", 24, 38},  // Greek puts a semicolon in Q's place, and is still no Latin layout
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
