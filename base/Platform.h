@@ -56,6 +56,10 @@ public:
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;
 
+    // Shows a line in the main window for a few seconds, over the drawing and without a box to
+    // close (what a save wrote). Plain text.
+    virtual void ShowPassingNote(const std::string& text) = 0;
+
     // Names what the main window shows after its title ("wall.png + door.png"); empty: the title
     // alone.
     virtual void SetTitleDetail(const std::string& detail) = 0;

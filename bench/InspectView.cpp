@@ -35,6 +35,7 @@ public:
     }
     void SetMenuMark(int, bool) override {}
     void SetTitleDetail(const std::string&) override {}
+    void ShowPassingNote(const std::string&) override {}
     Size ClientSize() override { return kWindow; }
     Size PrimaryScreenSize() override { return kWindow; }
     void RequestClose() override {}

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QOpenGLContext>
@@ -15,11 +16,11 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "keys/KeyInput.h"
 #include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
 #include "qt/WindowFrame.h"
 #include "shell/InspectSheets.h"
-#include "keys/KeyInput.h"
 
 namespace quillane {
 namespace {
@@ -87,6 +88,45 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
     BuildMenus(menus);
     passTimer_.setSingleShot(true);
     passTimer_.setTimerType(Qt::PreciseTimer);
+
+    // A line of text the window system lays over the drawing, in the desktop's font; it takes no
+    // clicks, so the inspect view's pointer reads through it.
+    note_ = new QLabel(this);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->setStyleSheet("QLabel { color: white; background-color: rgba(0, 0, 0, 190); }");
+    note_->setContentsMargins(8, 4, 8, 4);
+    note_->hide();
+    noteTimer_.setSingleShot(true);
+    connect(&noteTimer_, &QTimer::timeout, note_, &QWidget::hide);
+}
+
+void MainWindow::ShowPassingNote(const QString& text) {
+    // Long enough to read a line of three file names and a folder.
+    constexpr int kShownMilliseconds = 6000;
+    note_->setText(text);
+    PlaceNote();
+    note_->show();
+    note_->raise();
+    noteTimer_.start(kShownMilliseconds);
+}
+
+void MainWindow::PlaceNote() {
+    // At the top-right corner: the wall view's sheets sit at the bottom-left.
+    constexpr int kMargin = 8;
+    const QRect area = centralWidget()->geometry();
+    // One line where it fits, else wrapped to the drawing area's width.
+    const QMargins margins = note_->contentsMargins();
+    const int oneLine = note_->fontMetrics().horizontalAdvance(note_->text()) + margins.left() + margins.right() + 1;
+    const int width = std::max(1, std::min(oneLine, area.width() - 2 * kMargin));
+    note_->setFixedSize(width, note_->heightForWidth(width));
+    note_->move(area.right() + 1 - kMargin - note_->width(), area.top() + kMargin);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (note_->isVisible()) PlaceNote();
 }
 
 MainWindow::~MainWindow() {

@@ -7,12 +7,13 @@
 
 #include "base/Platform.h"
 #include "base/Result.h"
-#include "shell/AppState.h"
 #include "keys/KeyInput.h"
+#include "shell/AppState.h"
 #include "shell/MainLoop.h"
 #include "shell/MenuModel.h"
 
 class QAction;
+class QLabel;
 class QOpenGLWidget;
 
 namespace quillane {
@@ -46,6 +47,8 @@ public:
     void MakeCurrent();
 
     void SetMenuMark(int commandId, bool marked);
+    // Shows `text` at the drawing area's top-right corner for a few seconds (plain text).
+    void ShowPassingNote(const QString& text);
     Size ClientSize() const;
 
     void PumpMessages(const PassWait& wait) override;
@@ -60,6 +63,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -68,6 +72,7 @@ protected:
 private:
     void BuildMenus(const MenuBarModel& menus);
     void HandleKey(QKeyEvent* event);
+    void PlaceNote();
     // Deletes the textures while the context is current, then lets the context go. False when it
     // could not be released (it is still current afterwards).
     bool ReleaseContext();
@@ -85,6 +90,9 @@ private:
     std::map<int, bool> marks_;
     // Wakes the wait for the next pass when it is due.
     QTimer passTimer_;
+    // The passing note over the drawing area, and the time it goes away.
+    QLabel* note_;
+    QTimer noteTimer_;
 };
 
 }  // namespace quillane

@@ -124,6 +124,10 @@ void QtPlatform::SetTitleDetail(const std::string& detail) {
                                            : QString(kMainWindowTitle) + " - " + QString::fromStdString(detail));
 }
 
+void QtPlatform::ShowPassingNote(const std::string& text) {
+    if (window_) window_->ShowPassingNote(QString::fromStdString(text));
+}
+
 Size QtPlatform::ClientSize() {
     return window_ ? window_->ClientSize() : Size{};
 }

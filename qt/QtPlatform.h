@@ -36,6 +36,7 @@ public:
                                                  const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
     void SetTitleDetail(const std::string& detail) override;
+    void ShowPassingNote(const std::string& text) override;
     Size ClientSize() override;
     Size PrimaryScreenSize() override;
     void RequestClose() override;

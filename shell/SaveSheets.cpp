@@ -140,8 +140,30 @@ std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, c
     }
 }
 
-void SaveReportingFailure(Platform& platform, const std::string& file, const Status& saved) {
-    if (!saved) ShowSaveError(platform, SaveFailureText(file, saved));
+// What the window says after a save: "Saved wall_640.bmp, wall_800.bmp in /home/me/walls", the
+// files in the order written and those of one folder together; nothing when none was written.
+void ShowSaved(Platform& platform, const std::vector<fs::path>& files) {
+    if (files.empty()) return;
+    std::string note = "Saved ";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path folder = files[i].parent_path();
+        note += ShownPath(files[i].filename());
+        const bool folderEnds = i + 1 == files.size() || files[i + 1].parent_path() != folder;
+        if (folderEnds)
+            note += " in " + ShownPath(folder) + (i + 1 == files.size() ? "" : "; ");
+        else
+            note += ", ";
+    }
+    platform.ShowPassingNote(note);
+}
+
+// Saves through `save`, shows the failure in a box and adds what was written to `written`.
+void SaveReportingFailure(Platform& platform, const std::string& file, const Status& saved,
+                          std::vector<fs::path>& written) {
+    if (saved)
+        written.push_back(fs::absolute(file));
+    else
+        ShowSaveError(platform, SaveFailureText(file, saved));
 }
 
 }  // namespace
@@ -165,12 +187,16 @@ void SaveWallSheet(AppState& state, Platform& platform) {
                                                               SuggestedName(state, WidthOf(state.WallResolution))};
     std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
     if (!chosen) return;
+    std::vector<fs::path> written;
     SaveReportingFailure(platform, *chosen,
                          hallway ? SaveHallwayFrame(state, platform.ClientSize(), *chosen)
-                                 : SaveSheetOf(state, state.WallResolution, *chosen));
+                                 : SaveSheetOf(state, state.WallResolution, *chosen),
+                         written);
+    ShowSaved(platform, written);
 }
 
 void SaveAllResolutions(AppState& state, Platform& platform) {
+    std::vector<fs::path> written;
     for (int wallResolution : kWallResolutionValues) {
         const std::string width = WidthOf(wallResolution);
         const SaveDialogRequest request{"Save In All Resolutions: " + width + " Sheet (" +
@@ -178,8 +204,9 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
                                             std::to_string(kWallResolutionCount) + ")",
                                         SuggestedName(state, width)};
         std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
-        if (chosen) SaveReportingFailure(platform, *chosen, SaveSheetOf(state, wallResolution, *chosen));
+        if (chosen) SaveReportingFailure(platform, *chosen, SaveSheetOf(state, wallResolution, *chosen), written);
     }
+    ShowSaved(platform, written);
 }
 
 void QuickSaveForAll(AppState& state, Platform& platform) {
@@ -201,6 +228,7 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
         return;
     }
     std::string failures;
+    std::vector<fs::path> written;
     for (int wallResolution : kWallResolutionValues) {
         const std::string file = (QuickSaveFolder(root, wallResolution) / *name).string();
         const Status saved = SaveSheetOf(state, wallResolution, file);
@@ -208,10 +236,12 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
             // For users who start the program from a terminal: quick saves show no box.
             std::printf("%s\n", ShownText(file).c_str());
             std::fflush(stdout);
+            written.push_back(fs::absolute(file));
         } else {
             failures += (failures.empty() ? "" : "\n") + SaveFailureText(file, saved);
         }
     }
+    ShowSaved(platform, written);
     if (!failures.empty()) ShowSaveError(platform, failures);
 }
 

@@ -13,8 +13,9 @@ SheetColours SavedSheetColours(const AppState& state);
 // and projection stay as they were. The failure says why there is no sheet.
 Result<TGLBMP> DrawSheetAsSaved(const AppState& state, int wallResolution);
 
-// The three save commands. Each failed file is shown in an "Error" box with the system's reason.
-// The dialogs ask before replacing a file and never replace the open picture; the quick save
+// The three save commands. Each failed file is shown in an "Error" box with the system's reason;
+// the files written are named in a passing note in the window ("Saved walls1.bmp in ..."). The
+// dialogs ask before replacing a file and never replace the open picture; the quick save also
 // prints the files it wrote on standard output. The resolution the user chose stays current.
 void SaveWallSheet(AppState& state, Platform& platform);
 void SaveAllResolutions(AppState& state, Platform& platform);

@@ -278,6 +278,52 @@ TEST_F(UserDesktopTest, LetterKeysAreTheirLabelOnALatinLayoutAndTheirPlaceOnOthe
     }
 }
 
+// A quick save names what it wrote over the top-right corner of the drawing for a few seconds,
+// and the corner shows the view again afterwards, without a box to close.
+TEST_F(UserDesktopTest, AQuickSaveSaysWhatItWroteInTheWindowForAFewSeconds) {
+    Start();
+    const X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    Focus(main);
+    const X11Session::Geometry client = x11.GeometryOf(main);
+    // The top-right corner, below any menu bar.
+    const auto corner = [&] {
+        const std::vector<std::uint32_t> pixels = x11.Pixels(main);
+        std::vector<std::uint32_t> part;
+        if (pixels.size() != static_cast<std::size_t>(client.width) * client.height) return part;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = client.width - 300; x < client.width; ++x) part.push_back(pixels[y * client.width + x]);
+        }
+        return part;
+    };
+    const auto differing = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += a[i] != b[i];
+        return count;
+    };
+    std::this_thread::sleep_for(500ms);
+    const std::vector<std::uint32_t> before = corner();
+    ASSERT_FALSE(before.empty());
+    const auto saved = std::chrono::steady_clock::now();
+    x11.PressKeyCode(kQKeyCode, 150ms);
+    int changed = 0;
+    for (auto end = saved + 4s; changed < 200 && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+        changed = differing(before, corner());
+    }
+    EXPECT_GE(changed, 200) << "no note appeared in the window's top-right corner";
+    EXPECT_TRUE(fs::exists(folder / "Data" / "1024" / "walls1.bmp"));
+    EXPECT_EQ(x11.FindMappedWindow("Error", program->Pid()), 0u);
+    for (auto end = saved + 15s; changed > 0 && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(200ms);
+        changed = differing(before, corner());
+    }
+    EXPECT_EQ(changed, 0) << "the note stayed";
+    EXPECT_GE(std::chrono::steady_clock::now() - saved, 3s) << "the note went too soon to be read";
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
 TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);

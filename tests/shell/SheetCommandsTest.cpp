@@ -277,6 +277,38 @@ TEST_F(SheetCommands, AFailedSaveShowsTheFileAndTheReason) {
                                            ".bmp, .jpg or .png)");
 }
 
+// Every save names what it wrote in a passing note, file names by folder; a failure gets its box
+// and no note, and a save that wrote some files names those.
+TEST_F(SheetCommands, EverySaveNamesWhatItWroteInAPassingNote) {
+    const fs::path pictures = Dir() / "pictures";
+    fs::create_directory(pictures);
+    platform_.saveAnswers = {(pictures / "one.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    platform_.saveAnswers = {(pictures / "a.bmp").string(), (Dir() / "gone" / "b.bmp").string(),
+                             (pictures / "c.png").string()};
+    SaveAllResolutions(state_, platform_);
+    testing::internal::CaptureStdout();
+    QuickSaveForAll(state_, platform_);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(platform_.passingNotes,
+              (std::vector<std::string>{
+                  "Saved one.bmp in " + pictures.string(),
+                  "Saved a.bmp, c.png in " + pictures.string(),
+                  "Saved walls1.bmp in " + QuickFolder("640").string() + "; walls1.bmp in " +
+                      QuickFolder("800").string() + "; walls1.bmp in " + QuickFolder("1024").string(),
+              }));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.boxes[0].caption, "Error");
+
+    platform_.passingNotes.clear();
+    platform_.saveAnswers = {(Dir() / "gone" / "sheet.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    fs::remove_all(Dir() / "Data");
+    QuickSaveForAll(state_, platform_);
+    EXPECT_TRUE(platform_.passingNotes.empty());
+    EXPECT_EQ(platform_.boxes.size(), 3u);
+}
+
 TEST_F(SheetCommands, QuickSaveNumbersByThe640FolderOnly) {
     state_.WallResolution = Res800;
     testing::internal::CaptureStdout();
