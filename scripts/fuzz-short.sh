@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the picture-reader fuzz targets with clang (libFuzzer, AddressSanitizer,
+# Builds the fuzz targets (picture readers, engine profiles) with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora in tests/data.
 # Exits non-zero when a run finds a crash, a leak or undefined behaviour.
 # FUZZ_SECONDS sets the time per target (default 50).
@@ -11,16 +11,20 @@ build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANE_FUZZ=ON -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_BmpRunLength
+cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_BmpRunLength fuzz_Profile
 
 declare -A seeds=(
   [Bmp]="bmpsuite/g bmpsuite/q bmpsuite/b"
   [Png]="pngsuite"
   [Jpeg]="jpeg"
   [BmpRunLength]=""
+  [Profile]=""
 )
+# Profiles start from the worked example of docs/profiles.md.
+mkdir -p "$build/corpus/Profile"
+awk '/^```toml/ {keep = 1; next} /^```/ {keep = 0} keep' docs/profiles.md >"$build/corpus/Profile/example.toml"
 status=0
-for format in Bmp Png Jpeg BmpRunLength; do
+for format in Bmp Png Jpeg BmpRunLength Profile; do
   corpus="$build/corpus/$format"
   mkdir -p "$corpus"
   seed_dirs=()

@@ -40,6 +40,13 @@ TEST(ProfileReader, AGoodProfileReadsWithoutAWord) {
     EXPECT_TRUE(reading.profile->Bakes(PieceKind::Door));
 }
 
+// kGood with `count` resolutions in all: the second starts on line 14, each next one three lines on.
+std::string WithResolutions(int count) {
+    std::string text = kGood;
+    for (int i = 1; i < count; ++i) text += "[[resolutions]]\nname = \"r" + std::to_string(i) + "\"\nview = [64, 48]\n";
+    return text;
+}
+
 TEST(ProfileReader, EveryErrorNamesItsLineAndKey) {
     struct Case {
         std::string what;
@@ -65,6 +72,7 @@ TEST(ProfileReader, EveryErrorNamesItsLineAndKey) {
         {"mirror", kGood + "mirror = \"right\"\n", 14, "pieces.mirror", "\"right\" is not a mirror"},
         {"layout", kGood + "[sheet]\nlayout = \"grid\"\n", 15, "sheet.layout", "\"grid\" is not a sheet layout"},
         {"syntax", Replaced(kGood, "[camera]", "[camera"), 5, "", "expected ']'"},
+        {"resolutions", WithResolutions(17), 59, "resolutions", "more than 16 resolutions"},
     };
     for (const Case& c : cases) {
         const ProfileReading reading = ReadProfileText(c.text, "test.toml");
