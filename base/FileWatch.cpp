@@ -115,4 +115,30 @@ std::vector<fs::path> FileWatch::TakeSettled(std::chrono::milliseconds wait) {
     }
 }
 
+void BrokenVersions::Failed(const fs::path& file, Clock::time_point since) {
+    const FileStamp stamp = StampOf(file);
+    const auto known = versions_.find(file);
+    if (known != versions_.end() && known->second.stamp == stamp) return;
+    versions_[file] = {stamp, since, false};
+}
+
+std::vector<fs::path> BrokenVersions::Due(Clock::time_point now) {
+    std::vector<fs::path> due;
+    for (auto& [file, version] : versions_) {
+        if (version.reported || now - version.since < FileWatch::kFailureQuiet) continue;
+        const FileStamp stamp = StampOf(file);
+        if (stamp != version.stamp) {
+            version = {stamp, now, false};
+            continue;
+        }
+        version.reported = true;
+        due.push_back(file);
+    }
+    return due;
+}
+
+bool BrokenVersions::Waiting() const {
+    return std::any_of(versions_.begin(), versions_.end(), [](const auto& entry) { return !entry.second.reported; });
+}
+
 }  // namespace quillane

@@ -24,6 +24,10 @@ FileStamp StampOf(const std::filesystem::path& file);
 class FileWatch {
 public:
     static constexpr std::chrono::milliseconds kSettleTime{150};
+    // How long a version of a watched file that does not load must stay unchanged before it is
+    // reported: a program writing in place may truncate the file and pause between chunks for
+    // longer than the settle time.
+    static constexpr std::chrono::seconds kFailureQuiet{1};
 
     FileWatch();
     ~FileWatch();
@@ -56,6 +60,33 @@ private:
     std::map<int, std::filesystem::path> folders_;
     std::vector<std::filesystem::path> files_;
     std::map<std::filesystem::path, Pending> pending_;
+};
+
+// The watched files whose latest version did not load, so that each broken version is reported
+// once, and only after it has stayed unchanged for FileWatch::kFailureQuiet: a slow save that
+// pauses is not reported at every pause.
+class BrokenVersions {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `file`, as it is now, did not load; it has held still since `since`. A version already
+    // known keeps its wait and whether it was reported.
+    void Failed(const std::filesystem::path& file, Clock::time_point since);
+    // `file` loaded: a later failure is a new version.
+    void Loaded(const std::filesystem::path& file) { versions_.erase(file); }
+    // The files whose broken version has stayed unchanged for the quiet period, each version
+    // once; a file written again meanwhile waits anew.
+    std::vector<std::filesystem::path> Due(Clock::time_point now);
+    // Whether any broken version still waits to be reported.
+    bool Waiting() const;
+
+private:
+    struct Version {
+        FileStamp stamp;
+        Clock::time_point since;
+        bool reported = false;
+    };
+    std::map<std::filesystem::path, Version> versions_;
 };
 
 }  // namespace quillane

@@ -16,6 +16,7 @@
 #include "base/MemoryBudget.h"
 #include "base/Paths.h"
 #include "base/Sha256.h"
+#include "base/ShownText.h"
 #include "cli/BatchReport.h"
 #include "cli/RenderOptions.h"
 #include "cli/RenderOutputs.h"
@@ -34,6 +35,9 @@ namespace {
 
 struct PictureJob {
     fs::path picture;
+    // A picture that does not load is not reported: while watching, a version is reported only
+    // once it has stayed unchanged for the quiet period.
+    bool holdLoadFailure = false;
 };
 
 // What became of one picture in a pass.
@@ -41,6 +45,7 @@ struct PictureOutcome {
     int sheetsWritten = 0;
     bool failed = false;
     bool interrupted = false;  // not rendered, or not all its sheets, because the run was asked to stop
+    bool loadFailed = false;   // the picture or a layer did not load
 };
 
 // What every picture of a run shares.
@@ -121,9 +126,10 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
     const Result<SheetRenderer::LoadedPicture> loaded =
         renderer.LoadPicture(job.picture, batch.options.layers, batch.limits);
     if (!loaded) {
+        outcome.failed = outcome.loadFailed = true;
+        if (job.holdLoadFailure) return outcome;
         report.Error(job.picture.string() + ": " + loaded.error());
         batch.summary.AddFailure({job.picture, {}, loaded.error()});
-        outcome.failed = true;
         return outcome;
     }
     PictureFailures failures;
@@ -213,38 +219,105 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     return outcomes;
 }
 
+// Whether a watched picture is there to be rendered, and if not, what stands at its name.
+std::optional<std::string> WhyNotThere(const fs::path& picture) {
+    std::error_code error;
+    const fs::file_status status = fs::status(picture, error);
+    if (!fs::exists(status)) return "deleted";
+    if (fs::is_directory(status)) return "replaced by a folder, not a picture";
+    if (!fs::is_regular_file(status)) return "replaced by something that is not a picture";
+    return std::nullopt;
+}
+
 // Renders a picture again once the file-system notifications say its file changed and it has
 // held still, so a picture is not read while a paint program is still writing it. Runs until
 // interrupted. `rendered` holds the files' stamps from before the first pass, so a picture saved
-// during that pass is rendered again at once.
+// during that pass is rendered again at once. As in the desktop program, a version that does not
+// load is reported once it has stayed unchanged for the quiet period, once; a picture that goes
+// away (or gives its name to a folder) is reported once it has stayed away as long, and again
+// when it comes back.
 bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::vector<FileStamp>& rendered,
            std::vector<char> succeeded, int workers, OutputFolder& outputFolder, BatchReport& report) {
+    using Clock = std::chrono::steady_clock;
     FileWatch watch;
     for (const PictureJob& job : jobs) watch.Add(job.picture);
     report.Note("watching " + std::to_string(jobs.size()) + (jobs.size() == 1 ? " picture" : " pictures") +
                 " for changes; press Ctrl+C to stop");
-    std::vector<std::size_t> changed;
+    std::vector<fs::path> absolute;
+    for (const PictureJob& job : jobs) absolute.push_back(fs::absolute(job.picture).lexically_normal());
+    BrokenVersions broken;
+    // Since when each picture has been away, and whether that was said.
+    std::vector<std::optional<Clock::time_point>> awaySince(jobs.size());
+    std::vector<char> awaySaid(jobs.size(), 0);
+
+    // The version of each picture its sheets were last made from.
+    std::vector<FileStamp> renderedAs(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        if (StampOf(jobs[i].picture) != rendered[i]) changed.push_back(i);
+        if (succeeded[i]) renderedAs[i] = rendered[i];
+
+    std::vector<PictureJob> again;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (StampOf(jobs[i].picture) != rendered[i]) again.push_back({jobs[i].picture, true});
     while (!SignalCleanup::StopAsked()) {
-        if (changed.empty()) {
-            // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go unseen.
-            for (const fs::path& file : watch.TakeSettled(std::chrono::seconds(1))) {
+        if (again.empty()) {
+            // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go
+            // unseen, and how late a broken or missing picture is said.
+            const auto wait = broken.Waiting() || std::any_of(awaySince.begin(), awaySince.end(),
+                                                              [](auto& since) { return since.has_value(); })
+                                  ? std::chrono::milliseconds(100)
+                                  : std::chrono::milliseconds(1000);
+            for (const fs::path& file : watch.TakeSettled(wait)) {
+                for (std::size_t i = 0; i < jobs.size(); ++i) {
+                    // A file closed after its last write is notified again, with nothing new in it.
+                    if (absolute[i] == file && StampOf(file) != renderedAs[i]) again.push_back({jobs[i].picture, true});
+                }
+            }
+            const Clock::time_point now = Clock::now();
+            // A version that has held still through the quiet period is read once more, and its
+            // failure said.
+            for (const fs::path& file : broken.Due(now)) {
                 for (std::size_t i = 0; i < jobs.size(); ++i)
-                    if (fs::absolute(jobs[i].picture).lexically_normal() == file) changed.push_back(i);
+                    if (absolute[i] == file) again.push_back({jobs[i].picture, false});
+            }
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                const std::optional<std::string> why = WhyNotThere(jobs[i].picture);
+                if (!why) {
+                    if (awaySaid[i]) report.Note(ShownPath(jobs[i].picture) + " is back; watching it again");
+                    awaySince[i].reset();
+                    awaySaid[i] = 0;
+                } else if (!awaySince[i]) {
+                    awaySince[i] = now;
+                } else if (!awaySaid[i] && now - *awaySince[i] >= FileWatch::kFailureQuiet) {
+                    report.Error(ShownPath(jobs[i].picture) + ": " + *why + "; watching for it to come back");
+                    awaySaid[i] = 1;
+                    broken.Loaded(absolute[i]);
+                }
             }
         }
-        if (changed.empty() || SignalCleanup::StopAsked()) continue;
-        std::vector<PictureJob> again;
-        for (std::size_t i : changed) again.push_back(jobs[i]);
+        // A picture that is away is not read until it is back.
+        std::erase_if(again, [](const PictureJob& job) { return WhyNotThere(job.picture).has_value(); });
+        if (again.empty() || SignalCleanup::StopAsked()) continue;
         // A folder deleted while watching is made again, rather than failing every sheet.
         if (Status made = outputFolder.Make(); !made) report.Error("quillane render: " + made.error());
+        const Clock::time_point rendering = Clock::now();
+        std::vector<FileStamp> versions;
+        for (const PictureJob& job : again) versions.push_back(StampOf(job.picture));
         const std::vector<PictureOutcome> passResult = RenderPass(batch, again, workers, report);
-        for (std::size_t k = 0; k < changed.size(); ++k) {
-            succeeded[changed[k]] = !passResult[k].failed;
+        for (std::size_t k = 0; k < again.size(); ++k) {
+            const std::size_t i = static_cast<std::size_t>(
+                std::find(absolute.begin(), absolute.end(), fs::absolute(again[k].picture).lexically_normal()) -
+                absolute.begin());
+            succeeded[i] = !passResult[k].failed;
+            renderedAs[i] = passResult[k].failed ? FileStamp{} : versions[k];
+            if (passResult[k].loadFailed) {
+                // The watch reports a file once it has held still for its settle time.
+                broken.Failed(absolute[i], rendering - FileWatch::kSettleTime);
+            } else {
+                broken.Loaded(absolute[i]);
+            }
             if (!passResult[k].failed) report.Note("rendered " + again[k].picture.string() + " again");
         }
-        changed.clear();
+        again.clear();
     }
     report.Note("stopped watching");
     return std::all_of(succeeded.begin(), succeeded.end(), [](char ok) { return ok != 0; });

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/FileWatch.h"
 #include "base/Platform.h"
 #include "shell/AppState.h"
 
@@ -20,7 +21,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
 
 // How long a version of a watched file that does not load must stay unchanged before it is
 // reported: a program writing in place may truncate the file and pause between chunks.
-inline constexpr std::chrono::seconds kPictureFailureQuiet{1};
+inline constexpr std::chrono::seconds kPictureFailureQuiet = FileWatch::kFailureQuiet;
 
 // Reads the opened picture or a layer again once another program has saved it and the file holds
 // still, keeping the view and every setting. A version that does not load (or the picture grown
