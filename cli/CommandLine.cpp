@@ -34,8 +34,7 @@ const std::array kCommands = {
     CliCommand{"check-picture", "check-picture PICTURE...  how pictures scale and tile (see check-picture --help)",
                RunCheckPicture},
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
-    CliCommand{"profile", "profile list|show|check [NAME|FILE]  engine profiles and their pieces (see profile --help)",
-               RunProfile},
+    CliCommand{"profile", "profile list|show|check  engine profiles and their pieces (see profile --help)", RunProfile},
 };
 
 // Each usage line is the synopsis, two spaces and what the command does; the descriptions are

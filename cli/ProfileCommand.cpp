@@ -53,8 +53,7 @@ const CommandOption<ProfileOptions> kOptions[] = {
      },
      nullptr},
     {'c', "config", "FILE",
-     "show: the configuration format 3's quads and sheet sizes come from (default: data/config.txt, as the "
-     "desktop program finds it)",
+     "show: format 3's configuration (default: data/config.txt, as the desktop program finds it)",
      [](ProfileOptions& o, std::string_view v) -> Status {
          if (v.empty()) return Fail("the configuration file name is empty");
          o.configFile = std::filesystem::path(v);
@@ -72,7 +71,8 @@ const CommandSyntax<ProfileOptions>& ProfileSyntax() {
         "  list   the built-in profiles\n"
         "  show   every piece of a profile at each resolution: its kind, cell, drawing order, where\n"
         "         the engine draws it in its view (screen) and where it lies on the sheet\n"
-        "  check  read a profile file and say what is wrong with it, line by line\n",
+        "  check  read a profile file and say what is wrong with it, line by line, and lay out\n"
+        "         the pieces of each resolution\n",
         kOptions,
         [](ProfileOptions& o, std::string_view operand) -> Status {
             if (!o.action) {
@@ -297,6 +297,19 @@ int CheckProfile(const ProfileOptions& options) {
     NamedProfile named;
     const std::optional<Profile> profile = ReadReported(*options.profile, named);
     if (!profile) return 2;
+    // A camera profile's pieces, laid out at every resolution: a sheet too large shows here.
+    if (profile->geometry == ProfileGeometry::Camera) {
+        for (std::size_t i = 0; i < profile->resolutions.size(); ++i) {
+            const Result<PieceSheet> sheet = PieceSheetOf(*profile, i, AppConfig{});
+            if (!sheet) {
+                std::fprintf(stderr, "quillane profile: %s: %s\n", ShownText(named.source).c_str(),
+                             ShownText(sheet.error()).c_str());
+                return 2;
+            }
+            std::printf("  %s: %zu pieces, sheet %d x %d\n", sheet->resolution.name.c_str(), sheet->pieces.size(),
+                        sheet->sheet.width, sheet->sheet.height);
+        }
+    }
     std::printf("%s: profile %s, %zu resolution%s, no errors%s\n", ShownText(named.source).c_str(),
                 profile->name.c_str(), profile->resolutions.size(), profile->resolutions.size() == 1 ? "" : "s",
                 named.reading.warnings.empty() ? "" : " (see the warnings)");

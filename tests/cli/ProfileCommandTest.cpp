@@ -15,6 +15,10 @@ TEST(ProfileCommand, ListsShowsAndChecksWithTheExitStatusOfEach) {
     std::ofstream(dir / "good.toml") << "name = \"good\"\n[[resolutions]]\nname = \"small\"\nview = [176, 120]\n"
                                         "[camera]\nfov = 60\neye_height = 0.5\nsetback = 0.5\nlens = 1\n[grid]\n"
                                         "depth = 3\nwidth = 3\n[pieces]\nkinds = [\"front\", \"side\"]\n";
+    // Fine line by line, but a sheet of 31 x 16 cells of 16384 x 16384 views cannot be packed.
+    std::ofstream(dir / "huge.toml") << "name = \"huge\"\n[[resolutions]]\nname = \"big\"\nview = [16384, 16384]\n"
+                                        "[camera]\nfov = 170\neye_height = 0.5\nsetback = 0.1\n[grid]\ndepth = 16\n"
+                                        "width = 31\n[pieces]\nkinds = [\"front\", \"side\", \"floor\"]\n";
     std::filesystem::create_directories(dir / "data");
     std::filesystem::copy_file(test::SourceDir() / "data/config.txt", dir / "data/config.txt");
     struct Case {
@@ -28,7 +32,10 @@ TEST(ProfileCommand, ListsShowsAndChecksWithTheExitStatusOfEach) {
          2,
          {"bad.toml:2: zoom: unknown key, ignored", "bad.toml:8: camera.eye_height: 1.5 is out of range",
           "bad.toml:14: pieces.kinds[1]: unknown kind \"window\""}},
-        {"profile check good.toml", 0, {"good.toml:9: camera.lens: unknown key", "profile good, 1 resolution"}},
+        {"profile check good.toml",
+         0,
+         {"good.toml:9: camera.lens: unknown key", "small: 8 pieces, sheet ", "profile good, 1 resolution"}},
+        {"profile check huge.toml", 2, {"huge.toml: resolution big: the packed sheet would be"}},
         {"profile show good.toml",
          0,
          {"Resolution small: view 176 x 120, sheet ", "8 pieces (8 baked, 0 mirrored)", "front_2_c0"}},
