@@ -165,16 +165,19 @@ void PointerMoved(InspectModel& model, const AppConfig& config, const InspectPic
     const Under before = PointedAt(model, config, picture, client);
     if (model.dragFrom) {
         const auto [fromX, fromY] = *model.dragFrom;
-        if (px != fromX || py != fromY) {
-            WorldOrigin& origin = ShownOrigin(model);
-            origin.x += px - fromX;
-            origin.y += py - fromY;
-            model.frameWanted = true;
-        }
+        MoveView(model, px - fromX, py - fromY);
         model.dragFrom = {{px, py}};
     }
     model.pointer = {{px, py}};
     if (!(PointedAt(model, config, picture, client) == before)) model.frameWanted = true;
+}
+
+void MoveView(InspectModel& model, int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    WorldOrigin& origin = ShownOrigin(model);
+    origin.x += dx;
+    origin.y += dy;
+    model.frameWanted = true;
 }
 
 void PointerLeft(InspectModel& model) {
@@ -229,59 +232,6 @@ void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& 
     model.zoomIndex = fitting.zoomIndex;
     ShownOrigin(model) = fitting.origin;
     model.frameWanted = true;
-}
-
-void ReadInspectKeys(InspectModel& model, const KeyState& keys, const AppConfig& config, const InspectPicture& picture,
-                     Size client) {
-    SettleModel(model, config, picture, client);
-    const auto [cx, cy] = AreaCentre(InspectFrameFor(client));
-    // The arrows held together move once, by their sum.
-    int dx = 0;
-    int dy = 0;
-    for (const KeyBinding& binding : KeysOf(KeyView::Inspect).bindings) {
-        model.latches.Read(binding, keys, [&] {
-            switch (binding.action) {
-                case KeyAction::ZoomIn:
-                    StepZoom(model, config, picture, client, 1, cx, cy);
-                    break;
-                case KeyAction::ZoomOut:
-                    StepZoom(model, config, picture, client, -1, cx, cy);
-                    break;
-                case KeyAction::FitAll:
-                    FitAll(model, config, picture, client);
-                    break;
-                case KeyAction::ToggleGuides:
-                    model.guides = !model.guides;
-                    model.frameWanted = true;
-                    break;
-                case KeyAction::ToggleTiles:
-                    model.tiles = !model.tiles;
-                    SettleModel(model, config, picture, client);
-                    model.frameWanted = true;
-                    break;
-                case KeyAction::MoveViewLeft:
-                    dx += kInspectArrowStep;
-                    break;
-                case KeyAction::MoveViewRight:
-                    dx -= kInspectArrowStep;
-                    break;
-                case KeyAction::MoveViewUp:
-                    dy += kInspectArrowStep;
-                    break;
-                case KeyAction::MoveViewDown:
-                    dy -= kInspectArrowStep;
-                    break;
-                default:
-                    break;
-            }
-        });
-    }
-    if (dx != 0 || dy != 0) {
-        WorldOrigin& origin = ShownOrigin(model);
-        origin.x += dx;
-        origin.y += dy;
-        model.frameWanted = true;
-    }
 }
 
 std::string SheetReadoutText(const SheetReadout& readout) {

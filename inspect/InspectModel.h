@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/KeyState.h"
 #include "base/PixelRect.h"
-#include "keys/KeyLatch.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/EngineLayout.h"
 
@@ -72,8 +70,6 @@ struct InspectModel {
     std::optional<std::array<int, 2>> dragFrom;
     // Fractions of a wheel notch not yet turned into a zoom step (touchpads send small steps).
     int wheelRemainder = 0;
-    // The latches of the view's keys that act once per press.
-    KeyLatches latches;
     // Something the view shows changed since the last frame was drawn.
     bool frameWanted = true;
 
@@ -136,15 +132,13 @@ void SettleModel(InspectModel& model, const AppConfig& config, const InspectPict
 void PointerMoved(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
                   int py);
 void PointerLeft(InspectModel& model);
+// Moves what is shown by (dx, dy) screen pixels, as a drag or the arrows do.
+void MoveView(InspectModel& model, int dx, int dy);
 void LeftButtonPressed(InspectModel& model, int px, int py);
 void LeftButtonReleased(InspectModel& model);
 // `eighths` of a degree as wheels report them: 120 a notch, positive away from the user (zoom in).
 void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
                  int py, int eighths);
-// Reads the view's keys (keys/KeyTable.h) once a pass: G and T toggle, + and - zoom about the
-// centre, 0 fits, arrows move.
-void ReadInspectKeys(InspectModel& model, const KeyState& keys, const AppConfig& config, const InspectPicture& picture,
-                     Size client);
 
 // One zoom step in (+1) or out (-1) about a screen point, within the zooms there are.
 void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int steps,

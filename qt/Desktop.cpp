@@ -58,8 +58,8 @@ int WinMain(AppState& state, QtPlatform& platform, const std::optional<std::stri
     if (SetUpGL(state, platform, window)) {
         // Opened in the first pass, as a dropped picture is.
         if (picture) window.Messages().PostOpenFile(*picture);
-        ProgramActions actions(state, platform);
-        MainLoop loop(state, window, actions);
+        ProgramActions actions(state, window.Keys(), platform);
+        MainLoop loop(state, window.Keys(), window, actions);
         if (loop.Run() == LoopEnd::Escape) window.ShutdownGL(platform);
         status = 0;
     }

@@ -251,7 +251,7 @@ void MainWindow::CloseHandling() {
 }
 
 void MainWindow::KeysRead() {
-    SettleReadKeys(state_.keys, taps_);
+    SettleReadKeys(keys_, taps_);
 }
 
 void MainWindow::ShutdownGL(Platform& platform) {
@@ -263,7 +263,7 @@ void MainWindow::ShutdownGL(Platform& platform) {
 
 void MainWindow::HandleKey(QKeyEvent* event) {
     const KeyEvent key = ToKeyEvent(*event);
-    if (key.virtualKey != 0) ApplyKeyEvent(state_.keys, taps_, key);
+    if (key.virtualKey != 0) ApplyKeyEvent(keys_, taps_, key);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -277,7 +277,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(state_.keys, taps_);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseAllKeys(keys_, taps_);
     // Back from minimised: the frame held back meanwhile, or simply the view again.
     if (event->type() == QEvent::WindowStateChange) state_.redraw.Request();
     QMainWindow::changeEvent(event);

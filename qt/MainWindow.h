@@ -56,6 +56,8 @@ public:
     void SwapBuffers() override;
     void CloseHandling() override;
     void KeysRead() override;
+    // The keys as the window has seen them: the main loop's pass reads them.
+    KeyState& Keys() { return keys_; }
     // The teardown after the loop ends through Escape; reports a context that would not let go.
     void ShutdownGL(Platform& platform);
 
@@ -78,6 +80,7 @@ private:
     bool ReleaseContext();
 
     AppState& state_;
+    KeyState keys_{};
     KeyTaps taps_;
     // The drawing area. It draws into a frame buffer of its own that the window system composes
     // into the main window like any other widget, so the window shows each frame as soon as it

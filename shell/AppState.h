@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "base/FileWatch.h"
-#include "base/KeyState.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PaletteFile.h"
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLoader.h"
-#include "scene/RenderSettings.h"
-#include "scene/TextureSlots.h"
 #include "inspect/InspectView.h"
+#include "scene/RenderSettings.h"
 #include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {
+
+struct TextureSlots;
 
 enum class ViewMode { WallView, HallwayView, InspectView };
 
@@ -34,12 +34,18 @@ struct PictureFailure {
     bool reported = false;
 };
 
-// The program's shared state, in one place. Functions take what they need of it.
+// The program's shared state, in one place. Functions take what they need of it. The keyboard's
+// KeyState is not here: the window writes it and the main loop's pass reads it (keys/), and only
+// the code that reads keys sees it.
 struct AppState {
+    AppState();
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
     AppConfig config;
     WorldFiles maze;
     Viewer viewer;
-    KeyState keys{};
     RenderSettings render;
     ViewMode viewMode = ViewMode::WallView;
     int WallResolution = Res640;

@@ -34,11 +34,6 @@ void DrawInspectView(AppState& state, Platform& platform) {
     DrawInspectFrame(state.inspect, SourceOf(state), platform);
 }
 
-void UpdateInspectView(AppState& state, Platform& platform) {
-    ReadInspectKeys(state.inspect.model, state.keys, state.config, PictureOf(state.wallPicture.get()),
-                    platform.ClientSize());
-}
-
 void InspectPointerMoved(AppState& state, Size client, int px, int py) {
     if (state.viewMode != ViewMode::InspectView) return;
     PointerMoved(state.inspect.model, state.config, PictureOf(state.wallPicture.get()), client, px, py);

@@ -14,9 +14,6 @@ void ShowInspectView(AppState& state, Platform& platform);
 // Draws one frame of the inspect view into the back buffer (DrawInspectFrame).
 void DrawInspectView(AppState& state, Platform& platform);
 
-// The keys of the inspect view, read once a pass while it is shown.
-void UpdateInspectView(AppState& state, Platform& platform);
-
 // The mouse over the view, in the client area's pixels; ignored while another view is shown.
 void InspectPointerMoved(AppState& state, Size client, int px, int py);
 void InspectPointerLeft(AppState& state);

@@ -58,7 +58,7 @@ std::optional<WindowMessage> MessageQueue::Take() {
 PassWait MainLoop::NextWait() {
     const PassPacer::Clock::time_point now = PassPacer::Clock::now();
     // A key held walks, turns or waits to be let go: each pass counts.
-    const bool keyDown = std::find(state_.keys.begin(), state_.keys.end(), true) != state_.keys.end();
+    const bool keyDown = std::find(keys_.begin(), keys_.end(), true) != keys_.end();
     if (busy_ || keyDown) return {false, pacer_.NextPassDue(now)};
     if (state_.pictureWatch.Watching()) return {true, now + kPictureWatchInterval};
     return {true, std::nullopt};
@@ -126,7 +126,7 @@ LoopEnd MainLoop::Run() {
 }
 
 void MainLoop::ReadKey(const KeyBinding& binding) {
-    latches_.Read(binding, state_.keys, [&] {
+    latches_.Read(binding, keys_, [&] {
         if (binding.action == KeyAction::Quit) {
             quit_ = true;
         } else if (const std::optional<int> command = CommandOf(binding.action)) {

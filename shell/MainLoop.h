@@ -93,8 +93,9 @@ inline constexpr std::chrono::milliseconds kPictureWatchInterval{100};
 // alone costs no work.
 class MainLoop {
 public:
-    MainLoop(AppState& state, LoopWindow& window, PassActions& actions)
-        : state_(state), window_(window), actions_(actions) {}
+    // `keys` are those the window writes.
+    MainLoop(AppState& state, const KeyState& keys, LoopWindow& window, PassActions& actions)
+        : state_(state), keys_(keys), window_(window), actions_(actions) {}
 
     // One pass. Returns Escape after the pass in which Escape was down, Closed as soon as a close
     // request is taken (nothing after it runs, no frame is drawn), otherwise Running.
@@ -111,6 +112,7 @@ private:
     PassWait NextWait();
 
     AppState& state_;
+    const KeyState& keys_;
     LoopWindow& window_;
     PassActions& actions_;
     PassPacer pacer_;

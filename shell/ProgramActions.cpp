@@ -2,6 +2,7 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/Walk.h"
+#include "inspect/InspectKeys.h"
 #include "shell/CommandDispatch.h"
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
@@ -11,7 +12,7 @@ namespace quillane {
 
 void ProgramActions::CheckEventZones() {
     // The box covered the view for a while: draw it again once the box is gone.
-    if (quillane::CheckEventZones(state_.maze, state_.viewer, state_.keys, platform_)) state_.redraw.Request();
+    if (quillane::CheckEventZones(state_.maze, state_.viewer, keys_, platform_)) state_.redraw.Request();
 }
 
 void ProgramActions::DispatchCommand(int commandId) {
@@ -36,12 +37,13 @@ void ProgramActions::DrawView() {
 
 void ProgramActions::UpdateWalk() {
     const Viewer before = state_.viewer;
-    quillane::UpdateWalk(state_.viewer, state_.keys, state_.maze.Bounds, platform_);
+    quillane::UpdateWalk(state_.viewer, keys_, state_.maze.Bounds, platform_);
     if (state_.viewer != before) state_.redraw.Request();
 }
 
 void ProgramActions::UpdateInspect() {
-    UpdateInspectView(state_, platform_);
+    ReadInspectKeys(state_.inspect.model, inspectLatches_, keys_, state_.config, PictureOf(state_.wallPicture.get()),
+                    platform_.ClientSize());
 }
 
 }  // namespace quillane

@@ -1,5 +1,7 @@
 #pragma once
+#include "base/KeyState.h"
 #include "base/Platform.h"
+#include "keys/KeyLatch.h"
 #include "shell/AppState.h"
 #include "shell/MainLoop.h"
 
@@ -8,7 +10,9 @@ namespace quillane {
 // The main loop's work bound to the program's commands, views, walking and event zones.
 class ProgramActions : public PassActions {
 public:
-    ProgramActions(AppState& state, Platform& platform) : state_(state), platform_(platform) {}
+    // `keys` are those the window writes; the event zones let go of the hallway's keys.
+    ProgramActions(AppState& state, KeyState& keys, Platform& platform)
+        : state_(state), keys_(keys), platform_(platform) {}
 
     void CheckEventZones() override;
     void DispatchCommand(int commandId) override;
@@ -20,7 +24,10 @@ public:
 
 private:
     AppState& state_;
+    KeyState& keys_;
     Platform& platform_;
+    // The inspect view's keys that act once per press.
+    KeyLatches inspectLatches_;
 };
 
 }  // namespace quillane

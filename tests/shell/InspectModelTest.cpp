@@ -3,10 +3,11 @@
 
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "inspect/InspectKeys.h"
+#include "inspect/InspectModel.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
-#include "inspect/InspectModel.h"
 #include "shell/InspectSheets.h"
 #include "shell/Views.h"
 #include "wallsheet/SheetPixel.h"
@@ -165,7 +166,8 @@ TEST_F(InspectModelTest, TheWheelZoomsAboutThePointerAndEveryZoomIsWhole) {
 
 TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhileHeld) {
     KeyState keys{};
-    auto pass = [&] { ReadInspectKeys(model, keys, config, picture, kClient); };
+    KeyLatches latches;
+    auto pass = [&] { ReadInspectKeys(model, latches, keys, config, picture, kClient); };
     const InspectFrame frame = InspectFrameFor(kClient);
     const int centreX = frame.area.width / 2, centreY = frame.area.height / 2;
     const auto atCentre = SheetAt(config, model.sheetsOrigin, frame, 1, centreX, centreY);

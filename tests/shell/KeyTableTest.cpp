@@ -12,8 +12,9 @@
 #include "fixtures/TestPaths.h"
 #include "hallway/Walk.h"
 #include "help/HelpText.h"
-#include "keys/KeyTable.h"
+#include "inspect/InspectKeys.h"
 #include "inspect/InspectModel.h"
+#include "keys/KeyTable.h"
 #include "shell/MainLoop.h"
 
 namespace quillane {
@@ -85,9 +86,10 @@ int MainLoopActs(ViewMode view, int key, int passes) {
     state.AppActive = true;
     state.viewMode = view;
     ScriptedPlatform platform;
-    platform.keyboard = &state.keys;
+    KeyState keys{};
+    platform.keyboard = &keys;
     RecordedCommands actions;
-    MainLoop loop(state, platform, actions);
+    MainLoop loop(state, keys, platform, actions);
     platform.passes.push_back({.keys = {{key, true}}});
     for (int pass = 1; pass < passes; ++pass) platform.passes.push_back({});
     if (loop.Run() == LoopEnd::Escape) return 1;
@@ -102,6 +104,7 @@ int WalkActs(int key, int passes) {
     open.Count = 1;
     ScriptedPlatform platform;
     KeyState keys{};
+    KeyLatches latches;
     keys[key] = true;
     int acting = 0;
     for (int pass = 0; pass < passes; ++pass) {
@@ -123,11 +126,12 @@ int InspectActs(int key, int passes) {
     SettleModel(model, config, picture, kClient);
     StepZoom(model, config, picture, kClient, 2, 0, 0);
     KeyState keys{};
+    KeyLatches latches;
     keys[key] = true;
     int acting = 0;
     for (int pass = 0; pass < passes; ++pass) {
         model.frameWanted = false;
-        ReadInspectKeys(model, keys, config, picture, kClient);
+        ReadInspectKeys(model, latches, keys, config, picture, kClient);
         if (model.frameWanted) ++acting;
     }
     return acting;

@@ -27,9 +27,10 @@ using LongSittingTest = test::GLTestInSourceDir;
 
 TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
     AppState state;
+    KeyState keys{};
     ScriptedPlatform platform;
     platform.executablePath = test::SourceDir() / "quillane";
-    platform.keyboard = &state.keys;
+    platform.keyboard = &keys;
     platform.clientSize = {320, 240};
     ASSERT_TRUE(StartUp(state, platform));
     FrameBuffer window(platform.clientSize.width, platform.clientSize.height);
@@ -60,8 +61,8 @@ TEST_F(LongSittingTest, ThousandPassesInEachViewWithTwentyOpens) {
             platform.passes.push_back(script);
         }
     }
-    ProgramActions actions(state, platform);
-    MainLoop loop(state, platform, actions);
+    ProgramActions actions(state, keys, platform);
+    MainLoop loop(state, keys, platform, actions);
     EXPECT_EQ(loop.Run(), LoopEnd::Closed);
 
     EXPECT_TRUE(platform.scriptUsedUp);

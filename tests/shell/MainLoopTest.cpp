@@ -49,7 +49,7 @@ private:
 class MainLoopTest : public ::testing::Test {
 protected:
     MainLoopTest() {
-        platform.keyboard = &state.keys;
+        platform.keyboard = &keys;
         state.AppActive = true;
     }
     LoopEnd Run(std::vector<ScriptedPlatform::PassScript> passes) {
@@ -59,9 +59,10 @@ protected:
     using Log = std::vector<std::string>;
 
     AppState state;
+    KeyState keys{};
     ScriptedPlatform platform;
     RecordedActions actions{platform};
-    MainLoop loop{state, platform, actions};
+    MainLoop loop{state, keys, platform, actions};
 };
 
 TEST_F(MainLoopTest, AHeldKeyActsOncePerPressWhateverTheRepeat) {
@@ -89,7 +90,7 @@ TEST_F(MainLoopTest, AKeyPressedAndLetGoBetweenTwoPassesCountsAsPressedForTheNex
               }),
               LoopEnd::Escape);
     EXPECT_EQ(actions.log, (Log{"draw", "1030", "draw", "1030", "draw"}));
-    EXPECT_FALSE(state.keys[vk::Letter('B')]) << "the tap is over once a pass has seen it";
+    EXPECT_FALSE(keys[vk::Letter('B')]) << "the tap is over once a pass has seen it";
 }
 
 TEST_F(MainLoopTest, KeysActInTheirOrderAfterTheFrameAndAMenuCommandRunsFirst) {

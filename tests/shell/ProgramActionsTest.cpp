@@ -20,7 +20,8 @@ TEST(ProgramActionsTest, WalkingAndAnEventMessageAskForAFrameAndStandingStillDoe
     state.maze.EventZones = {zone};
     state.maze.EventCount = 1;
     ScriptedPlatform platform;
-    ProgramActions actions(state, platform);
+    KeyState keys{};
+    ProgramActions actions(state, keys, platform);
 
     struct Step {
         const char* what;
@@ -37,8 +38,8 @@ TEST(ProgramActionsTest, WalkingAndAnEventMessageAskForAFrameAndStandingStillDoe
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        state.keys.fill(false);
-        if (step.keyDown != 0) state.keys[step.keyDown] = true;
+        keys.fill(false);
+        if (step.keyDown != 0) keys[step.keyDown] = true;
         state.redraw.Done();
         (actions.*step.step)();
         EXPECT_EQ(state.redraw.Requested(), step.asksForAFrame);

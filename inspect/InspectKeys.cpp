@@ -1,0 +1,56 @@
+#include "inspect/InspectKeys.h"
+
+#include "keys/KeyTable.h"
+
+namespace quillane {
+
+void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& keys, const AppConfig& config,
+                     const InspectPicture& picture, Size client) {
+    SettleModel(model, config, picture, client);
+    const PixelRect area = InspectFrameFor(client).area;
+    const int cx = area.x + area.width / 2, cy = area.y + area.height / 2;
+    // The arrows held together move once, by their sum.
+    int dx = 0;
+    int dy = 0;
+    for (const KeyBinding& binding : KeysOf(KeyView::Inspect).bindings) {
+        latches.Read(binding, keys, [&] {
+            switch (binding.action) {
+                case KeyAction::ZoomIn:
+                    StepZoom(model, config, picture, client, 1, cx, cy);
+                    break;
+                case KeyAction::ZoomOut:
+                    StepZoom(model, config, picture, client, -1, cx, cy);
+                    break;
+                case KeyAction::FitAll:
+                    FitAll(model, config, picture, client);
+                    break;
+                case KeyAction::ToggleGuides:
+                    model.guides = !model.guides;
+                    model.frameWanted = true;
+                    break;
+                case KeyAction::ToggleTiles:
+                    model.tiles = !model.tiles;
+                    SettleModel(model, config, picture, client);
+                    model.frameWanted = true;
+                    break;
+                case KeyAction::MoveViewLeft:
+                    dx += kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewRight:
+                    dx -= kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewUp:
+                    dy += kInspectArrowStep;
+                    break;
+                case KeyAction::MoveViewDown:
+                    dy -= kInspectArrowStep;
+                    break;
+                default:
+                    break;
+            }
+        });
+    }
+    MoveView(model, dx, dy);
+}
+
+}  // namespace quillane

@@ -1,0 +1,11 @@
+#include "shell/AppState.h"
+
+#include "scene/TextureSlots.h"
+
+namespace quillane {
+
+// Here, where the textures' type is complete, so that AppState.h need not include it.
+AppState::AppState() = default;
+AppState::~AppState() = default;
+
+}  // namespace quillane
