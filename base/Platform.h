@@ -52,6 +52,14 @@ public:
                                                          const std::string& defaultExtension,
                                                          const SaveDialogRequest& request) = 0;
 
+    // The folder the open and save dialogs start in next (the dialogs themselves move it to the
+    // folder of the file chosen in them).
+    virtual void StartDialogsIn(const std::filesystem::path& folder) = 0;
+    // The pictures opened last, the most recent first, as kept for later runs in the user's
+    // configuration; replaced whole.
+    virtual std::vector<std::filesystem::path> RecentPictures() = 0;
+    virtual void SetRecentPictures(const std::vector<std::filesystem::path>& pictures) = 0;
+
     // Sets or clears the check mark of the menu item with this command identifier; an item the
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;

@@ -36,6 +36,9 @@ public:
     void SetMenuMark(int, bool) override {}
     void SetTitleDetail(const std::string&) override {}
     void ShowPassingNote(const std::string&) override {}
+    void StartDialogsIn(const std::filesystem::path&) override {}
+    std::vector<std::filesystem::path> RecentPictures() override { return {}; }
+    void SetRecentPictures(const std::vector<std::filesystem::path>&) override {}
     Size ClientSize() override { return kWindow; }
     Size PrimaryScreenSize() override { return kWindow; }
     void RequestClose() override {}

@@ -124,6 +124,9 @@ constexpr std::string_view kHowTos = R"([How To Load A File]
 1. Choose File, Open (or press O).
 2. Pick a {formats} picture and click Open.
 3. The wall and the 3D preview show the new picture at once.
+File, Open Recent lists the last ten pictures opened, kept for the next time
+the program runs; a picture that is gone is greyed out. The open and save
+dialogs start beside the picture opened last.
 
 [How To Save A File]
 There are three ways:
@@ -134,7 +137,8 @@ There are three ways:
 3. Resolution, Quick Save For All (or press Q) saves all three sheets without
    asking, into the 640, 800 and 1024 folders inside the Data folder.
 Saving over a file that exists asks first; the open picture is never replaced.
-A save that fails says why.
+Each save names the files it wrote at the window's top-right corner for a few
+seconds. A save that fails says why.
 
 [How To Save Sheets In A Palette's Colours]
 1. Choose File, Use Palette... and pick a palette file: a GIMP palette (.gpl),

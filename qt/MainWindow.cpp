@@ -16,9 +16,11 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "base/ShownText.h"
 #include "keys/KeyInput.h"
 #include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
+#include "qt/RecentPictures.h"
 #include "qt/WindowFrame.h"
 #include "shell/InspectSheets.h"
 
@@ -144,8 +146,21 @@ void MainWindow::BuildMenus(const MenuBarModel& menus) {
                 if (!QApplication::activePopupWidget()) TakeKeyboard();
             });
         });
+        std::map<std::string, QMenu*> submenus;
         for (const MenuItemModel& item : popup.items) {
-            QAction* action = menu->addAction(QString::fromStdString(item.caption));
+            QMenu* holder = menu;
+            if (!item.submenu.empty()) {
+                QMenu*& submenu = submenus[item.submenu];
+                if (!submenu) {
+                    submenu = menu->addMenu(QString::fromStdString(item.submenu));
+                    connect(submenu, &QMenu::aboutToShow, this, [this, submenu] { ShowRecentPictures(*submenu); });
+                }
+                holder = submenu;
+            }
+            QAction* action = holder->addAction(QString::fromStdString(item.caption));
+            if (item.recentPicture >= 0) {
+                recentItems_.push_back({action, QString::fromStdString(item.caption), item.recentPicture});
+            }
             const int id = item.commandId;
             items_[id] = action;
             // Only commands move the marks: undo the check Qt gives an item on its own.
@@ -156,6 +171,30 @@ void MainWindow::BuildMenus(const MenuBarModel& menus) {
             SetMenuMark(id, item.startMark);
         }
     }
+}
+
+void MainWindow::ShowRecentPictures(QMenu& submenu) {
+    // Named as the list is now: another run of the program may have opened a picture since. A
+    // picture that is gone stays in its place, greyed out, until it is pushed off the list.
+    const std::vector<std::filesystem::path> pictures = ReadRecentPictures();
+    for (const RecentItem& item : recentItems_) {
+        const bool listed = static_cast<std::size_t>(item.index) < pictures.size();
+        item.action->setVisible(listed);
+        if (!listed) continue;
+        const std::filesystem::path& picture = pictures[static_cast<std::size_t>(item.index)];
+        // The name in full where it is shown anyway, the whole path as the item's tip.
+        QString name = QString::fromStdString(ShownPath(picture.filename()));
+        item.action->setText(item.mnemonic + "  " + name.replace('&', "&&"));
+        item.action->setToolTip(QString::fromStdString(ShownPath(picture)));
+        std::error_code error;
+        item.action->setEnabled(std::filesystem::is_regular_file(picture, error));
+    }
+    submenu.setToolTipsVisible(true);
+    if (!noRecent_) {
+        noRecent_ = submenu.addAction("(No Recent Pictures)");
+        noRecent_->setEnabled(false);
+    }
+    noRecent_->setVisible(pictures.empty());
 }
 
 void MainWindow::SetMenuMark(int commandId, bool marked) {

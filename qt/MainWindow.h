@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Platform.h"
 #include "base/Result.h"
@@ -14,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QOpenGLWidget;
 
 namespace quillane {
@@ -75,6 +77,8 @@ private:
     void BuildMenus(const MenuBarModel& menus);
     void HandleKey(QKeyEvent* event);
     void PlaceNote();
+    // Names the items of File, Open Recent after the recent pictures as kept.
+    void ShowRecentPictures(QMenu& submenu);
     // Deletes the textures while the context is current, then lets the context go. False when it
     // could not be released (it is still current afterwards).
     bool ReleaseContext();
@@ -91,6 +95,14 @@ private:
     bool hasContext_ = false;
     std::map<int, QAction*> items_;
     std::map<int, bool> marks_;
+    // The items of File, Open Recent, with their mnemonic and their place in the recent list.
+    struct RecentItem {
+        QAction* action;
+        QString mnemonic;
+        int index;
+    };
+    std::vector<RecentItem> recentItems_;
+    QAction* noRecent_ = nullptr;
     // Wakes the wait for the next pass when it is due.
     QTimer passTimer_;
     // The passing note over the drawing area, and the time it goes away.

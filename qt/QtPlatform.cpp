@@ -12,6 +12,7 @@
 #include "help/HelpText.h"
 #include "qt/HelpWindow.h"
 #include "qt/MainWindow.h"
+#include "qt/RecentPictures.h"
 #include "qt/TextBox.h"
 #include "shell/Startup.h"
 
@@ -122,6 +123,18 @@ void QtPlatform::SetTitleDetail(const std::string& detail) {
     if (!window_) return;
     window_->setWindowTitle(detail.empty() ? QString(kMainWindowTitle)
                                            : QString(kMainWindowTitle) + " - " + QString::fromStdString(detail));
+}
+
+void QtPlatform::StartDialogsIn(const std::filesystem::path& folder) {
+    lastFolder_ = QString::fromStdString(folder.string());
+}
+
+std::vector<std::filesystem::path> QtPlatform::RecentPictures() {
+    return ReadRecentPictures();
+}
+
+void QtPlatform::SetRecentPictures(const std::vector<std::filesystem::path>& pictures) {
+    WriteRecentPictures(pictures);
 }
 
 void QtPlatform::ShowPassingNote(const std::string& text) {

@@ -37,6 +37,9 @@ public:
     void SetMenuMark(int commandId, bool marked) override;
     void SetTitleDetail(const std::string& detail) override;
     void ShowPassingNote(const std::string& text) override;
+    void StartDialogsIn(const std::filesystem::path& folder) override;
+    std::vector<std::filesystem::path> RecentPictures() override;
+    void SetRecentPictures(const std::vector<std::filesystem::path>& pictures) override;
     Size ClientSize() override;
     Size PrimaryScreenSize() override;
     void RequestClose() override;

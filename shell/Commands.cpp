@@ -14,8 +14,10 @@ MenuBarModel BuildMenuBar(int screen_width) {
     for (std::string_view caption : kPopupCaptions) bar.popups.push_back({std::string(caption), {}});
     for (const MenuCommand& command : kMenuCommands) {
         if (screen_width < command.minScreenWidth) continue;
+        const bool recent = command.action == Action::OpenRecentPicture;
         bar.popups[static_cast<int>(command.popup)].items.push_back(
-            {command.id, std::string(command.caption), command.startMark == StartMark::Yes});
+            {command.id, std::string(command.caption), command.startMark == StartMark::Yes,
+             recent ? std::string(kRecentSubmenuCaption) : std::string(), recent ? command.argument : -1});
     }
     return bar;
 }

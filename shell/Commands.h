@@ -42,7 +42,8 @@ enum class Action {
     ShowHelp,
     UsePalette,
     NoPalette,
-    ToggleLayersOnly
+    ToggleLayersOnly,
+    OpenRecentPicture
 };
 
 // The Background group's choice after the colours.
@@ -76,7 +77,15 @@ struct MenuCommand {
     int minScreenWidth;  // the item is offered only when screen_width is at least this
 };
 
+// File, Open Recent holds this many pictures.
+inline constexpr int kRecentPictureCount = 10;
+inline constexpr std::string_view kRecentSubmenuCaption = "Open Recen&t";
+
 namespace menu_rows {
+// The items of File, Open Recent: the nth picture of the recent list, named when the menu opens.
+constexpr MenuCommand RecentItem(int id, std::string_view caption, int index) {
+    return {id, MenuPopup::File, caption, Action::OpenRecentPicture, index, MarkGroup::None, StartMark::No, 0};
+}
 constexpr MenuCommand Plain(int id, MenuPopup popup, std::string_view caption, Action action, int minWidth = 0) {
     return {id, popup, caption, action, 0, MarkGroup::None, StartMark::No, minWidth};
 }
@@ -146,6 +155,17 @@ inline constexpr StartMark Marked = StartMark::Yes;
 // The items before the resolution items, which the resolutions table adds.
 inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1025, File, "&Open", Action::OpenSourceImage),
+    // The digit before the picture's name is the mnemonic.
+    RecentItem(1079, "&1", 0),
+    RecentItem(1080, "&2", 1),
+    RecentItem(1081, "&3", 2),
+    RecentItem(1082, "&4", 3),
+    RecentItem(1083, "&5", 4),
+    RecentItem(1084, "&6", 5),
+    RecentItem(1085, "&7", 6),
+    RecentItem(1086, "&8", 7),
+    RecentItem(1087, "&9", 8),
+    RecentItem(1088, "1&0", 9),
     Plain(1026, File, "&Save", Action::SaveWallSheet),
     Plain(1076, File, "Add &Layer…", Action::AddLayer),
     Plain(1077, File, "&Remove Layers", Action::RemoveLayers),

@@ -10,6 +10,10 @@ struct MenuItemModel {
     int commandId = 0;
     std::string caption;  // with "&" before the mnemonic letter
     bool startMark = false;
+    // The caption of the submenu of the popup that holds the item; empty: the popup itself.
+    std::string submenu;
+    // The item names one of the recent pictures, by its place in the list (from 0); -1 for others.
+    int recentPicture = -1;
 };
 
 struct MenuPopupModel {

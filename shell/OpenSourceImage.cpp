@@ -7,6 +7,7 @@
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
+#include "shell/Commands.h"
 #include "shell/SheetNames.h"
 #include "shell/WallPicture.h"
 
@@ -59,7 +60,24 @@ void OpenSourceImage(AppState& state, Platform& platform) {
     if (chosen) OpenSourceImageFile(state, platform, *chosen);
 }
 
+void OpenRecentPicture(AppState& state, Platform& platform, int index) {
+    const std::vector<std::filesystem::path> recent = platform.RecentPictures();
+    if (index >= 0 && static_cast<std::size_t>(index) < recent.size()) {
+        OpenSourceImageFile(state, platform, recent[static_cast<std::size_t>(index)].string());
+    }
+}
+
+std::vector<std::filesystem::path> WithOpenedPicture(std::vector<std::filesystem::path> recent,
+                                                     const std::filesystem::path& opened) {
+    std::erase(recent, opened);
+    recent.insert(recent.begin(), opened);
+    if (recent.size() > static_cast<std::size_t>(kRecentPictureCount)) recent.resize(kRecentPictureCount);
+    return recent;
+}
+
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    platform.StartDialogsIn(absolute.parent_path());
     // A picture beyond the budget costs more memory than most machines can spare: the user decides
     // once its size is known, before the rest of it is read.
     PictureLimits unbounded;
@@ -89,6 +107,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
         static_cast<void>(ComposeWallTexture(state, platform));
     }
     WatchPictureFiles(state);
+    platform.SetRecentPictures(WithOpenedPicture(platform.RecentPictures(), absolute));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/FileWatch.h"
 #include "base/Platform.h"
@@ -16,8 +18,19 @@ void OpenSourceImage(AppState& state, Platform& platform);
 // "Image Did Not Load" and a second line naming the file and why, and changes nothing; one with
 // more pixels than the default budget is opened only when the user says yes to it. Returns
 // whether the picture was taken. A picture taken is watched for saves by other programs. The
-// layers stay on it; those that do not fit it are taken off, saying why.
+// layers stay on it; those that do not fit it are taken off, saying why. The open and save
+// dialogs start beside it next (beside a picture that did not load too, to find the right one),
+// and a picture taken heads the recent pictures.
 bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string& path);
+
+// Opens the picture at this place (from 0) of the recent list, as a picture chosen in the open
+// dialog; a place the list does not reach does nothing.
+void OpenRecentPicture(AppState& state, Platform& platform, int index);
+
+// The recent list after `opened` was opened: it heads the list, once, and the list keeps the
+// ten most recent.
+std::vector<std::filesystem::path> WithOpenedPicture(std::vector<std::filesystem::path> recent,
+                                                     const std::filesystem::path& opened);
 
 // How long a version of a watched file that does not load must stay unchanged before it is
 // reported: a program writing in place may truncate the file and pause between chunks.

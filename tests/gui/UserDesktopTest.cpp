@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
@@ -320,6 +321,55 @@ TEST_F(UserDesktopTest, AQuickSaveSaysWhatItWroteInTheWindowForAFewSeconds) {
     }
     EXPECT_EQ(changed, 0) << "the note stayed";
     EXPECT_GE(std::chrono::steady_clock::now() - saved, 3s) << "the note went too soon to be read";
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
+// A picture opened from the command line is in File, Open Recent the next time the program runs,
+// kept in the user's configuration folder.
+TEST_F(UserDesktopTest, RecentPicturesOutlastARestart) {
+    const fs::path config = folder / "config";
+    const fs::path picture = folder / "pictures" / "red.png";
+    fs::create_directories(picture.parent_path());
+    ASSERT_TRUE(SavePicture(test::PictureOf(64, 64, [](int, int) { return test::Rgb{255, 0, 0}; }), picture));
+    const std::string environment = "XDG_CONFIG_HOME=" + config.string();
+    // How much of the window shows the red picture's walls.
+    const auto redPixels = [&](X11Session::WindowId window) {
+        int red = 0;
+        for (const std::uint32_t pixel : x11.Pixels(window)) {
+            const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+                      b = static_cast<int>(pixel & 0xFF);
+            red += r > 80 && 4 * g < r && 4 * b < r;
+        }
+        return red;
+    };
+    const auto waitForRed = [&](X11Session::WindowId window) {
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             redPixels(window) < 20000 && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        return redPixels(window);
+    };
+
+    program.emplace(folder, environment, picture.string(), executable);
+    X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    EXPECT_GE(waitForRed(main), 20000) << "the picture named on the command line is not shown";
+    Focus(main);
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    ASSERT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(fs::exists(config / "quillane" / "quillane.ini"));
+
+    program.emplace(folder, environment, std::string(), executable);
+    main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear again";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(redPixels(main), 1000) << "the bundled wall was to be shown first";
+    Focus(main);
+    // File, Open Recent, the first picture.
+    ASSERT_EQ(std::system("xdotool key alt+f sleep 0.3 key t sleep 0.3 key 1"), 0);
+    EXPECT_GE(waitForRed(main), 20000) << "File, Open Recent did not open the picture";
+    Focus(main);
     x11.PressKeyCode(kEscapeKeyCode, 150ms);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }

@@ -65,7 +65,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 49 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 59 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -73,8 +73,19 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
 
 TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
-    EXPECT_EQ(Captions(bar.popups[0]), (std::vector<std::string>{"&Open", "&Save", "Add &Layer…", "&Remove Layers",
-                                                                 "Use &Palette…", "&No Palette", "&Exit"}));
+    EXPECT_EQ(Captions(bar.popups[0]),
+              (std::vector<std::string>{"&Open", "&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "1&0", "&Save",
+                                        "Add &Layer…", "&Remove Layers", "Use &Palette…", "&No Palette", "&Exit"}));
+    // The ten recent pictures sit in File's Open Recent, after Open; the other items in File itself.
+    for (std::size_t i = 0; i < bar.popups[0].items.size(); ++i) {
+        const MenuItemModel& item = bar.popups[0].items[i];
+        const bool recent = i >= 1 && i <= 10;
+        EXPECT_EQ(item.submenu, recent ? "Open Recen&t" : "") << item.caption;
+        EXPECT_EQ(item.recentPicture, recent ? static_cast<int>(i) - 1 : -1) << item.caption;
+        if (recent) {
+            EXPECT_EQ(item.commandId, 1078 + static_cast<int>(i));
+        }
+    }
     EXPECT_EQ(Captions(bar.popups[3]),
               (std::vector<std::string>{"&Switch Filter = F", "&Nearest/Nearest", "Nearest/Linear", "Linear/Nearest",
                                         "&Linear/Linear"}));

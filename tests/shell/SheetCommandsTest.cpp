@@ -425,6 +425,44 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
 }
 
 // A picture beyond the pixel budget is decoded only when the user says so; a No changes nothing.
+// Each picture opened heads the recent list once, the list keeps ten, and a picture that does not
+// load stays off it; the dialogs start beside the picture named last, loaded or not.
+TEST_F(SheetCommands, OpenedPicturesHeadTheRecentListAndTheDialogsStartBesideThem) {
+    std::vector<fs::path> pictures;
+    for (int i = 0; i < 12; ++i) {
+        const fs::path folder = Dir() / ("folder" + std::to_string(i));
+        fs::create_directory(folder);
+        pictures.push_back(folder / "wall.png");
+        ASSERT_TRUE(SavePicture(NoisePicture(8, 8, static_cast<std::uint32_t>(i)), pictures.back()));
+    }
+    platform_.openAnswers = {pictures[0].string()};
+    OpenSourceImage(state_, platform_);
+    EXPECT_EQ(platform_.recentPictures, std::vector<fs::path>{pictures[0]});
+    EXPECT_EQ(platform_.dialogFolder, pictures[0].parent_path());
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, pictures[1].string()));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, pictures[0].string()));
+    EXPECT_EQ(platform_.recentPictures, (std::vector<fs::path>{pictures[0], pictures[1]}));
+
+    const fs::path missing = Dir() / "elsewhere" / "gone.png";
+    EXPECT_FALSE(OpenSourceImageFile(state_, platform_, missing.string()));
+    EXPECT_EQ(platform_.recentPictures.size(), 2u);
+    EXPECT_EQ(platform_.dialogFolder, missing.parent_path());
+
+    for (const fs::path& picture : pictures) ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    ASSERT_EQ(platform_.recentPictures.size(), 10u);
+    EXPECT_EQ(platform_.recentPictures.front(), pictures[11]);
+    EXPECT_EQ(platform_.recentPictures.back(), pictures[2]);
+
+    // File, Open Recent: the second item opens the picture before the last.
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenRecentPicture, 1));
+    EXPECT_EQ(state_.OpenPicture, pictures[10]);
+    EXPECT_EQ(platform_.recentPictures.front(), pictures[10]);
+    platform_.recentPictures.resize(3);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenRecentPicture, 5));
+    EXPECT_EQ(state_.OpenPicture, pictures[10]);
+    EXPECT_TRUE(platform_.boxes.size() == 1u) << "only the missing picture was reported";
+}
+
 TEST_F(SheetCommands, OpeningAPictureBeyondTheBudgetAsksFirst) {
     ASSERT_FALSE(test::PictureBombs().empty());
     const std::string bomb = (test::PictureBombs() / "rle8.bmp").string();
