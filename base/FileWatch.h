@@ -79,6 +79,7 @@ public:
     std::vector<std::filesystem::path> Due(Clock::time_point now);
     // Whether any broken version still waits to be reported.
     bool Waiting() const;
+    void Clear() { versions_.clear(); }
 
 private:
     struct Version {

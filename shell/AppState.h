@@ -27,13 +27,6 @@ struct TextureSlots;
 
 enum class ViewMode { WallView, HallwayView, InspectView };
 
-// The watched picture as it was when it last failed to load, and since when it has looked so.
-struct PictureFailure {
-    FileStamp stamp;
-    std::chrono::steady_clock::time_point since;
-    bool reported = false;
-};
-
 // The program's shared state, in one place. Functions take what they need of it. The keyboard's
 // KeyState is not here: the window writes it and the main loop's pass reads it (keys/), and only
 // the code that reads keys sees it.
@@ -82,7 +75,7 @@ struct AppState {
     FileWatch pictureWatch;
     // Versions of watched files (the picture, a layer) that did not load, waiting to be reported:
     // the program saving one may only have paused. A good load of the file takes it off.
-    std::map<std::filesystem::path, PictureFailure> pictureFailures;
+    BrokenVersions pictureFailures;
     // The opened picture once its layers have been reported not to fit it; they fit again, or are
     // taken off, and it is taken off.
     std::set<std::filesystem::path> failuresShown;

@@ -118,36 +118,21 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
         Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
         if (!picture) {
             // The watch reports a file once it has held still for its settle time.
-            state.pictureFailures[file] = PictureFailure{StampOf(file), now - FileWatch::kSettleTime};
+            state.pictureFailures.Failed(file, now - FileWatch::kSettleTime);
             continue;
         }
-        state.pictureFailures.erase(file);
+        state.pictureFailures.Loaded(file);
         reread |= TakeNewVersion(state, file, *picture);
     }
-
-    for (auto entry = state.pictureFailures.begin(); entry != state.pictureFailures.end();) {
-        const std::filesystem::path& file = entry->first;
-        PictureFailure& failure = entry->second;
-        if (failure.reported || now - failure.since < kPictureFailureQuiet) {
-            ++entry;
-            continue;
-        }
-        const FileStamp stamp = StampOf(file);
-        if (stamp != failure.stamp) {
-            // Written again meanwhile: the watch reports the new version once it holds still.
-            failure = {stamp, now};
-            ++entry;
-            continue;
-        }
+    // A broken version that has held still through the quiet period is read once more, and said.
+    for (const std::filesystem::path& file : state.pictureFailures.Due(now)) {
         Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
         if (picture) {
+            state.pictureFailures.Loaded(file);
             reread |= TakeNewVersion(state, file, *picture);
-            entry = state.pictureFailures.erase(entry);
             continue;
         }
-        failure.reported = true;
         platform.ShowMessage(DidNotLoad(file, picture.error()));
-        ++entry;
     }
 
     if (!reread) return;

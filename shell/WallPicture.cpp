@@ -95,7 +95,7 @@ void WatchPictureFiles(AppState& state) {
     if (!state.OpenPicture.empty()) state.pictureWatch.Add(state.OpenPicture);
     for (const Layer& layer : state.layers) state.pictureWatch.Add(layer.file);
     state.failuresShown.clear();
-    state.pictureFailures.clear();
+    state.pictureFailures.Clear();
 }
 
 }  // namespace quillane
