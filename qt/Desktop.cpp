@@ -86,7 +86,6 @@ int RunDesktop(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme("quillane", QIcon(":/quillane.svg")));
 
     QtPlatform platform;
-    platform.CreateHelpWindow();
     AppState state;
     if (!StartUp(state, platform)) return 1;
     return WinMain(state, platform, StartPicture());

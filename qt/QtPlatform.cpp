@@ -47,10 +47,6 @@ void QtPlatform::RememberFolderOf(const QString& file) {
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
 
-void QtPlatform::CreateHelpWindow() {
-    helpWindow_ = std::make_unique<HelpWindow>(QString::fromStdString(VersionLabelText(ExecutablePath())));
-}
-
 void QtPlatform::MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) {
     QWidget* parent = owner == BoxOwner::MainWindow ? window_ : nullptr;
     ShowTextBox(parent, icon == BoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -157,7 +153,12 @@ void QtPlatform::RequestClose() {
 }
 
 void QtPlatform::ShowHelpWindow() {
-    if (helpWindow_) helpWindow_->ShowModal();
+    // Made when first asked for, not at start-up: most runs never open it. It is kept, hidden,
+    // and shown again as the user left it.
+    if (!helpWindow_) {
+        helpWindow_ = std::make_unique<HelpWindow>(QString::fromStdString(VersionLabelText(ExecutablePath())));
+    }
+    helpWindow_->ShowModal();
     GiveKeyboardBack();
 }
 

@@ -21,8 +21,6 @@ public:
     QtPlatform();
     ~QtPlatform() override;
 
-    // The help window is made once, hidden, at start-up and shown again on each request.
-    void CreateHelpWindow();
     void SetMainWindow(MainWindow* window) { window_ = window; }
 
     void MessageBox(BoxOwner owner, const std::string& text, const std::string& caption, BoxIcon icon) override;
