@@ -182,6 +182,9 @@ sheet and in the 3D preview alike.
 [How To Switch Between Wall View And 3D Preview View]
 1. Choose View Options, Wall BMP View for the wall sheet.
 2. Choose View Options, 3D View Hallway for the walk-through.
+3. Choose View Options, 3D View Long Corridor for a straight corridor 32 units
+   long, past the sheet's farthest walls, to judge the fog and far walls.
+   3D View Hallway goes back to the maze; each keeps where you stood.
 )";
 
 // The how-tos with the picture formats filled in.

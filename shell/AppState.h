@@ -37,8 +37,15 @@ struct AppState {
     AppState& operator=(const AppState&) = delete;
 
     AppConfig config;
+    // The maze the hallway walks and the viewer in it.
     WorldFiles maze;
     Viewer viewer;
+    // Whether that is the long corridor (View Options, 3D View Long Corridor) rather than the
+    // bundled maze; the other maze waits here, with where its viewer stood (the corridor's is
+    // empty until it is first walked).
+    bool walkingCorridor = false;
+    WorldFiles otherMaze;
+    Viewer otherViewer;
     RenderSettings render;
     ViewMode viewMode = ViewMode::WallView;
     int WallResolution = Res640;

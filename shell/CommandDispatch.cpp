@@ -90,6 +90,9 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::ToggleLayersOnly:
             ToggleLayersOnly(state, platform);
             break;
+        case Action::ShowLongCorridor:
+            ShowLongCorridor(state, platform);
+            break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);
             break;

@@ -43,7 +43,8 @@ enum class Action {
     UsePalette,
     NoPalette,
     ToggleLayersOnly,
-    OpenRecentPicture
+    OpenRecentPicture,
+    ShowLongCorridor
 };
 
 // The Background group's choice after the colours.
@@ -226,6 +227,7 @@ inline constexpr MenuCommand kAfterResolutions[] = {
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
+    Plain(1089, ViewOptions, "3D View Long &Corridor", Action::ShowLongCorridor),
     Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
     // Marked while sheets have the layers alone.
     Toggle(1078, ViewOptions, "&Layers Only", Action::ToggleLayersOnly, MarkGroup::LayersOnlyToggle, StartMark::No),

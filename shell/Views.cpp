@@ -2,6 +2,7 @@
 
 #include "hallway/EventZones.h"
 #include "hallway/HallwayScene.h"
+#include "hallway/LongCorridor.h"
 #include "shell/InspectSheets.h"
 #include "shell/SaveSheets.h"
 #include "shell/WallPicture.h"
@@ -67,7 +68,30 @@ void ShowWallView(AppState& state, Platform& platform) {
     ResizeView(state, client.width, client.height);
 }
 
+namespace {
+
+void WalkMaze(AppState& state, bool corridor) {
+    if (state.walkingCorridor == corridor) return;
+    if (corridor && state.otherMaze.World.Quads.empty()) {
+        state.otherMaze = LongCorridor();
+        state.otherViewer = Viewer{};
+    }
+    std::swap(state.maze, state.otherMaze);
+    std::swap(state.viewer, state.otherViewer);
+    state.walkingCorridor = corridor;
+}
+
+}  // namespace
+
+void ShowLongCorridor(AppState& state, Platform& platform) {
+    WalkMaze(state, true);
+    state.viewMode = ViewMode::HallwayView;
+    const Size client = platform.ClientSize();
+    ResizeView(state, client.width, client.height);
+}
+
 void ShowHallwayView(AppState& state, Platform& platform) {
+    WalkMaze(state, false);
     state.viewMode = ViewMode::HallwayView;
     const Size client = platform.ClientSize();
     ResizeView(state, client.width, client.height);

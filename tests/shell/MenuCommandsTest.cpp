@@ -7,10 +7,17 @@
 #include <vector>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
+#include "hallway/WorldFiles.h"
+#include "scene/TextureSlots.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/SettingsCommands.h"
+#include "shell/Views.h"
+#include "wallsheet/FrameCapture.h"
 
 namespace quillane {
 namespace {
@@ -65,7 +72,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 59 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 60 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -101,7 +108,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
-              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "&Inspect Sheets", "&Layers Only"}));
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
+                                        "&Inspect Sheets", "&Layers Only"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 
@@ -200,6 +208,48 @@ TEST_F(MenuCommands, ViewCommandsSwitchTheView) {
     EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
     DispatchCommand(state, platform, 1028);
     EXPECT_EQ(state.viewMode, ViewMode::WallView);
+}
+
+// The long corridor shows a wall straight ahead past the sheet's far distance, which the dense fog
+// hides; the hallway item walks the bundled maze again, each viewer where it stood.
+TEST_F(MenuCommands, TheLongCorridorShowsAFarWallThatTheFogHides) {
+    ASSERT_TRUE(LoadWorldFiles(test::SourceDir(), state.maze));
+    const std::size_t bundledQuads = state.maze.World.Quads.size();
+    state.viewer.ViewerZ = -2;
+    state.textures = std::make_unique<TextureSlots>();
+    BuildWallTextures(*state.textures, test::PictureOf(16, 16, [](int, int) { return test::Rgb{255, 0, 0}; }));
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    FrameBuffer window(320, 240);
+    ASSERT_TRUE(window.Complete());
+    platform.clientSize = {320, 240};
+    // The pixel straight ahead, as 0xRRGGBB.
+    const auto ahead = [&] {
+        DrawView(state, platform);
+        const Result<TGLBMP> frame = CaptureViewport();
+        EXPECT_TRUE(frame);
+        if (!frame) return 0u;
+        const std::uint8_t* rgb = frame->At(160, 120);
+        return static_cast<unsigned>(rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+    };
+
+    DispatchCommand(state, platform, CommandIdOf(Action::ShowLongCorridor));
+    EXPECT_EQ(state.viewMode, ViewMode::HallwayView);
+    EXPECT_EQ(state.viewer, Viewer{});
+    ASSERT_EQ(state.maze.Bounds.Rects.size(), 1u);
+    EXPECT_LE(state.maze.Bounds.Rects[0].Z1, -25.0f) << "a walk of at least 25 units";
+    const unsigned seen = ahead();
+    EXPECT_GT(seen >> 16 & 0xFF, 40u) << std::hex << seen;
+    EXPECT_EQ(seen & 0xFFFF, 0u) << std::hex << seen;
+    SelectFog(state.render, platform, FogPreset::Dense);
+    EXPECT_EQ(ahead(), 0u) << "the dense fog ends before the far wall";
+
+    state.viewer.ViewerZ = -20;
+    DispatchCommand(state, platform, CommandIdOf(Action::ShowHallwayView));
+    EXPECT_EQ(state.maze.World.Quads.size(), bundledQuads);
+    EXPECT_EQ(state.viewer.ViewerZ, -2);
+    DispatchCommand(state, platform, CommandIdOf(Action::ShowLongCorridor));
+    EXPECT_EQ(state.viewer.ViewerZ, -20);
 }
 
 TEST_F(MenuCommands, ResolutionSetsTheWallProjectionWhateverTheView) {
