@@ -80,7 +80,7 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
         // The inspect view's mouse; the keys stay with the main window.
         view_->setMouseTracking(true);
         view_->installEventFilter(new InspectMouse(
-            state_, [this] { return ClientSize(); }, this));
+            state_, *view_, [this] { return ClientSize(); }, this));
         setCentralWidget(view_);
     } else {
         // An empty window; CreateContext reports that no context could be made.
@@ -239,8 +239,10 @@ void MainWindow::MakeCurrent() {
 
 Size MainWindow::ClientSize() const {
     if (!view_) return {};
-    const qreal ratio = view_->devicePixelRatioF();
-    return {static_cast<int>(view_->width() * ratio), static_cast<int>(view_->height() * ratio)};
+    // The size of the view's frame buffer, which Qt makes its size times the ratio, rounded: the
+    // drawing's viewport must be the whole buffer, or on a fractional scale its rows are one off.
+    const QSize device = view_->size() * view_->devicePixelRatioF();
+    return {device.width(), device.height()};
 }
 
 void MainWindow::PumpMessages(const PassWait& wait) {

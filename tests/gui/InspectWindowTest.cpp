@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
+#include "scene/PixelFont.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -53,6 +56,16 @@ bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP&
     return false;
 }
 
+// Replaces a line of the bundled configuration copied into `folder`.
+void SetInConfig(const fs::path& folder, const std::string& line, const std::string& replacement) {
+    std::ifstream in(folder / "data" / "config.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    config.replace(config.find(line), line.size(), replacement);
+    std::ofstream(folder / "data" / "config.txt") << config;
+}
+
 // What the user chooses before View Options, Inspect Sheets.
 struct InspectCase {
     const char* name;
@@ -76,15 +89,7 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     const fs::path folder = test::MakeTempDir();
     const fs::path program = test::CopyProgram(folder);
     // A window tall enough for the 1024 sheet at 1x, its label and the readout line.
-    {
-        std::ifstream in(folder / "data" / "config.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string config = text.str();
-        const std::string height = "screen_height = 768";
-        config.replace(config.find(height), height.size(), "screen_height = 1000");
-        std::ofstream(folder / "data" / "config.txt") << config;
-    }
+    SetInConfig(folder, "screen_height = 768", "screen_height = 1000");
     const fs::path picture = folder / "wall.png";
     ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
     test::RunningProgram running(folder, {}, picture.string(), program);
@@ -160,6 +165,147 @@ INSTANTIATE_TEST_SUITE_P(
                       // Background, Transparent: 32-bit files with alpha, clear pixels on the checkerboard.
                       InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The readout line read off the window's pixels: its ink is set in the built-in font, each cell of
+// a glyph a square of `scale` device pixels, starting with the resolution (a digit, whose glyph
+// has ink in its first column and in its top row).
+std::string ReadoutOnScreen(const std::vector<std::uint32_t>& window, int width, int scale) {
+    constexpr std::uint32_t kInk = 0xE1E1E6;
+    const int height = static_cast<int>(window.size()) / width;
+    int left = width, top = height;
+    // The readout line is the last rows of the window: its ink is the lowest text there is.
+    int bottom = -1;
+    for (int y = height - 1; y >= 0 && bottom < 0; --y)
+        for (int x = 0; x < width && bottom < 0; ++x)
+            if (window[static_cast<std::size_t>(y * width + x)] == kInk) bottom = y;
+    if (bottom < 0) return {};
+    top = bottom - (kGlyphHeight - 1) * scale - (scale - 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < width; ++x)
+            if (window[static_cast<std::size_t>(y * width + x)] == kInk) left = std::min(left, x);
+    std::string text;
+    for (int cell = left; cell + kGlyphWidth * scale <= width; cell += kGlyphAdvance * scale) {
+        char read = '?';
+        for (char character : kFontCharacters) {
+            const GlyphRows& glyph = *GlyphOf(character);
+            bool same = true;
+            for (int gy = 0; same && gy < kGlyphHeight; ++gy)
+                for (int gx = 0; same && gx < kGlyphWidth; ++gx)
+                    same = (window[static_cast<std::size_t>((top + gy * scale) * width + cell + gx * scale)] == kInk) ==
+                           GlyphInk(glyph, gx, gy);
+            if (same) {
+                read = character;
+                break;
+            }
+        }
+        text += read;
+    }
+    return text;
+}
+
+// What the readout names: the sheet pixel and the colour.
+struct Named {
+    int resolution = 0, x = 0, y = 0;
+    std::uint32_t colour = 0;
+    bool operator==(const Named&) const = default;
+};
+std::optional<Named> NamedBy(const std::string& readout) {
+    Named named;
+    if (std::sscanf(readout.c_str(), "%d  X %d Y %d", &named.resolution, &named.x, &named.y) != 3) return std::nullopt;
+    const std::size_t hash = readout.find('#');
+    if (hash == std::string::npos || hash + 7 > readout.size()) return std::nullopt;
+    named.colour = static_cast<std::uint32_t>(std::stoul(readout.substr(hash + 1, 6), nullptr, 16));
+    return named;
+}
+
+// Under a fractional or whole scale factor, moving the real pointer one device pixel at a time
+// across the chosen sheet names one sheet pixel after the other, each the one under the pointer:
+// its colour is the colour the window shows there.
+class InspectReadoutScaled : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
+    X11Session x11;
+    if (!x11.Connected()) GTEST_SKIP() << "no X display";
+    const fs::path folder = test::MakeTempDir();
+    const fs::path program = test::CopyProgram(folder);
+    // A window that fits the test display's screen scaled by 2 (which X can read back whole).
+    SetInConfig(folder, "screen_width = 1024", "screen_width = 640");
+    SetInConfig(folder, "screen_height = 768", "screen_height = 480");
+    const fs::path picture = folder / "wall.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 11), picture));
+    test::RunningProgram running(folder, std::string("QT_SCALE_FACTOR=") + GetParam(), picture.string(), program);
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    const std::string id = std::to_string(window);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --delay 300 alt+v i").c_str()), 0);
+
+    int width = 0;
+    std::vector<std::uint32_t> pixels;
+    for (auto end = std::chrono::steady_clock::now() + 20s; pixels.empty() && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(250ms);
+        width = x11.GeometryOf(window).width;
+        pixels = x11.Pixels(window);
+    }
+    ASSERT_GT(width, 0);
+    const int height = static_cast<int>(pixels.size()) / width;
+
+    // Each step: the pointer to a device pixel of the window, then the readout read back until it
+    // names the pixel the window shows there (or the time is up).
+    // A sheet pixel seen on screen lasts a few device pixels where the picture is magnified, so
+    // the colour alone does not tell a readout already new: with `expected` it is waited for.
+    auto readAt = [&](int x, int y, std::optional<Named> expected) -> std::optional<Named> {
+        const std::string move = "xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y);
+        EXPECT_EQ(std::system(move.c_str()), 0);
+        std::optional<Named> named;
+        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            pixels = x11.Pixels(window);
+            named = NamedBy(ReadoutOnScreen(pixels, width, 2));
+            if (named &&
+                (expected ? *named == *expected : named->colour == pixels[static_cast<std::size_t>(y * width + x)])) {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return named;
+    };
+    // A place on a sheet where the picture shows: colours other than the view's ground, the
+    // frames and the black background, for 8 device pixels to the right and downwards.
+    auto onPicture = [&](int x, int y) {
+        const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
+        return shown != 0x2A2A2E && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
+    };
+    int startX = -1, startY = -1;
+    for (int y = height / 3; y < height * 2 / 3 && startX < 0; y += 5) {
+        for (int x = 0; x + 8 < width && startX < 0; x += 3) {
+            bool all = true;
+            for (int step = 0; step < 8 && all; ++step) all = onPicture(x + step, y) && onPicture(x, y + step);
+            if (all) startX = x, startY = y;
+        }
+    }
+    ASSERT_GE(startX, 0) << "no sheet on screen";
+    const std::optional<Named> first = readAt(startX, startY, std::nullopt);
+    ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutOnScreen(pixels, width, 2) << "\"";
+    for (int step = 0; step < 8; ++step) {
+        for (const bool across : {true, false}) {
+            const int x = startX + (across ? step : 0), y = startY + (across ? 0 : step);
+            const Named expected{first->resolution, first->x + (across ? step : 0), first->y + (across ? 0 : step),
+                                 pixels[static_cast<std::size_t>(y * width + x)]};
+            const std::optional<Named> named = readAt(x, y, expected);
+            ASSERT_TRUE(named) << "no readout at device pixel " << x << "," << y;
+            EXPECT_EQ(*named, expected) << "device pixel " << x << "," << y << " names sheet pixel " << named->x << ","
+                                        << named->y;
+        }
+    }
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScaleFactors, InspectReadoutScaled, ::testing::Values("1.25", "1.5", "2"),
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return "Scale" + name;
+                         });
 
 }  // namespace
 }  // namespace quillane
