@@ -146,6 +146,11 @@ std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& fra
 
 void SettleModel(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
     model.zoomIndex = std::clamp(model.zoomIndex, 0, static_cast<int>(kInspectZooms.size()) - 1);
+    if (model.tilesOrigin.placed && !(model.tilesPicture == picture)) {
+        model.tilesOrigin.placed = false;
+        model.frameWanted = true;
+    }
+    model.tilesPicture = picture;
     WorldOrigin& origin = ShownOrigin(model);
     if (origin.placed) return;
     if (model.tiles) {

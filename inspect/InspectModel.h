@@ -58,11 +58,21 @@ struct WorldOrigin {
     bool operator==(const WorldOrigin&) const = default;
 };
 
+// What the view shows of the current picture, for the parts that need it.
+struct InspectPicture {
+    int width = 0;
+    int height = 0;
+    bool operator==(const InspectPicture&) const = default;
+};
+
 // What the inspect view shows and how; kept while other views are shown.
 struct InspectModel {
     int zoomIndex = 0;
     WorldOrigin sheetsOrigin;
     WorldOrigin tilesOrigin;
+    // The picture the tiles were placed for: another one (of another size) is placed afresh, or
+    // a smaller one would lie off screen where the larger one's middle was.
+    InspectPicture tilesPicture;
     bool guides = false;
     bool tiles = false;
     // The mouse: where it is over the view, if it is, and where a left-button drag last was.
@@ -117,12 +127,6 @@ struct TileHit {
 };
 std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int pictureWidth,
                               int pictureHeight, int px, int py);
-
-// What the view shows of the current picture, for the parts that need it.
-struct InspectPicture {
-    int width = 0;
-    int height = 0;
-};
 
 // Places whatever is shown for the first time (fitted), and keeps a zoom in range. Called before
 // a frame is drawn and before any input is applied.

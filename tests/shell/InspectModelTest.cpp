@@ -223,6 +223,23 @@ TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhi
     EXPECT_TRUE(model.tilesOrigin.placed);
 }
 
+// With the tile preview on, a new picture of another size is shown in the middle of the view,
+// smaller or larger, wherever the last one had been moved to.
+TEST_F(InspectModelTest, ANewPictureOfAnotherSizeIsTiledInTheMiddleOfTheView) {
+    const InspectFrame frame = InspectFrameFor(kClient);
+    const std::array<int, 2> centre{frame.area.width / 2, frame.area.height / 2};
+    model.tiles = true;
+    InspectPicture shown{1024, 768};
+    SettleModel(model, config, shown, kClient);
+    MoveView(model, 300, -200);
+    for (const InspectPicture next : {InspectPicture{64, 48}, InspectPicture{1024, 768}, InspectPicture{300, 20}}) {
+        SettleModel(model, config, next, kClient);
+        const PixelRect tiles = OnScreen(model.tilesOrigin, frame, model.Zoom(), TilesWorld(next.width, next.height));
+        EXPECT_TRUE(tiles.Holds(centre[0], centre[1])) << next.width << " x " << next.height;
+        EXPECT_TRUE(TileAt(model.tilesOrigin, frame, model.Zoom(), next.width, next.height, centre[0], centre[1]));
+    }
+}
+
 TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
     model.tiles = true;
     SettleModel(model, config, picture, kClient);
