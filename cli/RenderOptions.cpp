@@ -56,7 +56,8 @@ std::optional<std::uint64_t> ParseByteAmount(std::string_view text) {
 
 std::vector<std::string_view> SheetFormatNames() {
     std::vector<std::string_view> names;
-    for (const PictureFormatInfo& info : PictureFormats()) names.push_back(info.extensions.front().extension.substr(1));
+    for (const PictureFormatInfo& info : PictureFormats())
+        if (Writable(info)) names.push_back(info.extensions.front().extension.substr(1));
     return names;
 }
 

@@ -12,6 +12,7 @@
 #include "imageio/JpegCodec.h"
 #include "imageio/JpegStructure.h"
 #include "imageio/PngCodec.h"
+#include "imageio/TgaCodec.h"
 
 namespace quillane {
 
@@ -36,6 +37,7 @@ constexpr PictureExtension kBmpExtensions[] = {{".bmp", "Bitmaps (*.bmp)"}};
 constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg)"},
                                                 {".jpeg", "JPEG Image File (*.jpeg)"}};
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
+constexpr PictureExtension kTgaExtensions[] = {{".tga", "TGA Files (*.tga)"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
     {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, false, HasBmpSignature,
@@ -44,6 +46,8 @@ constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
      HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
     {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, true, HasPngSignature, PngDimensions,
      PngContentBytes, DecodePng, EncodePng},
+    {PictureFormat::Tga, "TGA", kTgaExtensions, "", "image/x-tga", false, false, HasTgaHeader, TgaDimensions,
+     TgaContentBytes, DecodeTga, nullptr},
 }};
 
 // Formats are looked up by their enum value.
@@ -61,11 +65,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 template <typename Piece>
-std::string Joined(Piece piece, std::string_view lastSeparator) {
+std::string Joined(Piece piece, std::string_view lastSeparator, bool writtenOnly) {
+    std::vector<std::string> pieces;
+    for (const PictureFormatInfo& info : kFormats)
+        if (!writtenOnly || Writable(info)) pieces.push_back(std::string(piece(info)));
     std::string text;
-    for (std::size_t i = 0; i < kPictureFormatCount; ++i) {
-        if (i > 0) text += i + 1 == kPictureFormatCount ? lastSeparator : std::string_view(", ");
-        text += piece(kFormats[i]);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) text += i + 1 == pieces.size() ? lastSeparator : std::string_view(", ");
+        text += pieces[i];
     }
     return text;
 }
@@ -125,6 +132,7 @@ Result<TGLBMP> DecodePicture(std::span<const std::uint8_t> file, const PictureLi
 Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFormat format,
                                                 const EncodeOptions& options) {
     if (Status whole = CheckWhole(picture); !whole) return Fail(whole.error());
+    if (!Writable(FormatInfo(format))) return Fail(std::string(FormatInfo(format).name) + " pictures are only read");
     try {
         return FormatInfo(format).encode(picture, options);
     } catch (const std::bad_alloc&) {
@@ -134,7 +142,7 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
 
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options) {
     const std::optional<PictureFormat> format = FormatOfName(file.string());
-    if (!format) {
+    if (!format || !Writable(FormatInfo(*format))) {
         return Fail("not a picture name (the name must end in " + FirstExtensionsJoined(" or ", ".") + ")");
     }
     Result<std::vector<std::uint8_t>> bytes = EncodePicture(picture, *format, options);
@@ -143,14 +151,14 @@ Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, con
 }
 
 std::string FormatNamesJoined() {
-    return Joined([](const PictureFormatInfo& info) { return info.name; }, " or ");
+    return Joined([](const PictureFormatInfo& info) { return info.name; }, " or ", false);
 }
 
 std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before) {
     const auto name = [&](const PictureFormatInfo& info) {
         return std::string(before) + std::string(info.extensions.front().extension.substr(1));
     };
-    return Joined(name, lastSeparator);
+    return Joined(name, lastSeparator, true);
 }
 
 }  // namespace quillane

@@ -16,11 +16,11 @@
 
 namespace quillane {
 
-// The picture formats the program reads and writes, in the order the save dialog and the command
-// line list them.
-enum class PictureFormat { Bmp, Jpeg, Png };
-inline constexpr std::size_t kPictureFormatCount = 3;
-static_assert(kPictureFormatCount == static_cast<std::size_t>(PictureFormat::Png) + 1);
+// The picture formats the program reads, in the order the save dialog and the command line list
+// those it also writes. Content is sniffed in this order too: TGA, which has no signature, last.
+enum class PictureFormat { Bmp, Jpeg, Png, Tga };
+inline constexpr std::size_t kPictureFormatCount = 4;
+static_assert(kPictureFormatCount == static_cast<std::size_t>(PictureFormat::Tga) + 1);
 
 // One name ending of a format and the open dialog's label for it.
 struct PictureExtension {
@@ -34,7 +34,7 @@ struct PictureFormatInfo {
     PictureFormat format;
     std::string_view name;  // as messages name it: "BMP", "JPEG", "PNG"
     std::span<const PictureExtension> extensions;
-    std::string_view saveLabel;
+    std::string_view saveLabel;  // empty for a format only read
     std::string_view mimeType;
     // Whether the format stores pixels as indices into a palette of up to 256 colours.
     bool holdsPalette;
@@ -50,12 +50,17 @@ struct PictureFormatInfo {
     // end of its data where that lies inside, else at least how many must be read to know.
     std::uint64_t (*contentBytes)(std::span<const std::uint8_t> prefix);
     Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file, const PictureLimits& limits);
-    // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency").
+    // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency");
+    // null for a format only read (no save dialog entry, sheet format or save name offers it).
     Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP& picture, const EncodeOptions& options);
 };
 
 const std::array<PictureFormatInfo, kPictureFormatCount>& PictureFormats();
 const PictureFormatInfo& FormatInfo(PictureFormat format);
+// Whether pictures and sheets can be saved in the format.
+inline bool Writable(const PictureFormatInfo& info) {
+    return info.encode != nullptr;
+}
 
 // The format a file name's extension names, in any letter case.
 std::optional<PictureFormat> FormatOfName(std::string_view fileName);
@@ -66,7 +71,7 @@ bool IsPictureName(const std::string& argument);
 
 // The format a file's content is in, by its signature.
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
-// The reason of a file in none of the formats: "not a BMP, JPEG or PNG picture" (Unsupported).
+// The reason of a file in none of the formats: "not a BMP, JPEG, PNG or TGA picture" (Unsupported).
 Failure NotAPicture();
 
 // Decodes a whole file in whichever of the formats its content is in, within the format readers'
@@ -82,8 +87,8 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
 // where it has them.
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options = {});
 
-// "BMP, JPEG or PNG"; "bmp, jpg or png" (".bmp, .jpg or .png" with `before` "."): the formats by
-// name or by first extension, joined.
+// "BMP, JPEG, PNG or TGA": the formats read, by name, joined; "bmp, jpg or png" (".bmp, .jpg or
+// .png" with `before` "."): the formats written, by first extension, joined.
 std::string FormatNamesJoined();
 std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before = "");
 

@@ -2,7 +2,8 @@
 # Builds the fuzz targets (picture readers, engine profiles) with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora in tests/data.
 # Exits non-zero when a run finds a crash, a leak or undefined behaviour.
-# FUZZ_SECONDS sets the time per target (default 50).
+# FUZZ_SECONDS sets the time per target (default 50); the TGA reader, small and without a library
+# beneath it, gets a fifth of that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-50}
@@ -11,12 +12,13 @@ build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANE_FUZZ=ON -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_BmpRunLength fuzz_Profile
+cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_Tga fuzz_BmpRunLength fuzz_Profile
 
 declare -A seeds=(
   [Bmp]="bmpsuite/g bmpsuite/q bmpsuite/b"
   [Png]="pngsuite"
   [Jpeg]="jpeg"
+  [Tga]=""
   [BmpRunLength]=""
   [Profile]=""
 )
@@ -24,16 +26,18 @@ declare -A seeds=(
 mkdir -p "$build/corpus/Profile"
 awk '/^```toml/ {keep = 1; next} /^```/ {keep = 0} keep' docs/profiles.md >"$build/corpus/Profile/example.toml"
 status=0
-for format in Bmp Png Jpeg BmpRunLength Profile; do
+for format in Bmp Png Jpeg Tga BmpRunLength Profile; do
   corpus="$build/corpus/$format"
+  run_seconds=$seconds
+  [ "$format" = Tga ] && run_seconds=$(((seconds + 4) / 5))
   mkdir -p "$corpus"
   seed_dirs=()
   for dir in ${seeds[$format]}; do
     [ -d "$testdata/$dir" ] && seed_dirs+=("$testdata/$dir")
   done
-  echo "fuzz_$format: ${seconds}s"
+  echo "fuzz_$format: ${run_seconds}s"
   # New inputs go to the first folder; the seed folders are only read.
-  if ! "$build/fuzz/fuzz_$format" "$corpus" ${seed_dirs[@]+"${seed_dirs[@]}"} -max_total_time="$seconds" -max_len=65536 \
+  if ! "$build/fuzz/fuzz_$format" "$corpus" ${seed_dirs[@]+"${seed_dirs[@]}"} -max_total_time="$run_seconds" -max_len=65536 \
       -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$build/crash-$format-" \
       >"$build/fuzz_$format.log" 2>&1; then
     echo "fuzz_$format found a problem; see $build/fuzz_$format.log" >&2

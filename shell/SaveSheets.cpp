@@ -28,7 +28,8 @@ namespace {
 std::vector<FileFilter> SaveFilters() {
     std::vector<FileFilter> filters;
     for (const PictureFormatInfo& info : PictureFormats())
-        filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
+        if (Writable(info))
+            filters.push_back({std::string(info.saveLabel), "*" + std::string(info.extensions.front().extension)});
     return filters;
 }
 std::string SaveDefaultExtension() {
