@@ -210,8 +210,11 @@ void MainWindow::ShowAt(int outerWidth, int outerHeight) {
     const QSize outer(std::max(outerWidth, kSmallestWidth), std::max(outerHeight, kSmallestHeight));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
-    // The frame the window manager adds counts in the outer size.
-    ShowFramed(*this, QRect(QPoint(0, 0), outer), area, true);
+    // The frame the window manager adds counts in the outer size. The artist may size and
+    // maximise the window after; it does not get smaller than it starts where it starts smaller
+    // than 640 x 480 (a short screen).
+    const QSize client = ShowFramed(*this, QRect(QPoint(0, 0), outer), area, false);
+    setMinimumSize(client.boundedTo(QSize(kSmallestWidth, kSmallestHeight)));
     if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
     TakeKeyboard();
 }

@@ -33,7 +33,8 @@ public:
     // Shows the window at the screen's top-left corner with this outer size (frame included, once
     // the window manager has framed it), never smaller than 640 x 480 unless the screen's
     // available area is, and fitted to that area where it is larger. Gives it the keyboard. The
-    // size is fixed: the window has no sizing border.
+    // user may size and maximise it afterwards: the wall view keeps its sheet at the configured
+    // size in the lower-left corner, the hallway and the inspect view fill the drawing area.
     void ShowAt(int outerWidth, int outerHeight);
 
     // Gives the keyboard back to the drawing area's window after a menu, a dialog, a box or the

@@ -374,6 +374,75 @@ TEST_F(UserDesktopTest, RecentPicturesOutlastARestart) {
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
+// The window can be made larger and maximised; the wall view keeps its sheet as it was in the
+// lower-left corner of the drawing area.
+TEST_F(UserDesktopTest, TheWindowCanBeSizedAndMaximisedAndTheSheetStaysInTheLowerLeftCorner) {
+    const X11Session::Geometry area = x11.WorkArea();
+    Start();
+    const X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    SettledFrame(main, {area.x, area.y, 1024, 768});
+    // The lower-left 480 x 300 pixels of the client area, where the 640 sheet lies.
+    const auto lowerLeft = [&] {
+        const X11Session::Geometry client = x11.GeometryOf(main);
+        const std::vector<std::uint32_t> pixels = x11.Pixels(main);
+        std::vector<std::uint32_t> part;
+        if (pixels.size() != static_cast<std::size_t>(client.width) * client.height || client.height < 300) return part;
+        for (int y = client.height - 300; y < client.height; ++y) {
+            for (int x = 0; x < 480; ++x) part.push_back(pixels[static_cast<std::size_t>(y) * client.width + x]);
+        }
+        return part;
+    };
+    std::this_thread::sleep_for(500ms);
+    const std::vector<std::uint32_t> sheet = lowerLeft();
+    ASSERT_FALSE(sheet.empty());
+    const auto sheetStays = [&] {
+        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            if (lowerLeft() == sheet) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    const auto clientSettles = [&](auto wanted) {
+        X11Session::Geometry client = x11.GeometryOf(main);
+        for (auto end = std::chrono::steady_clock::now() + 5s;
+             !wanted(client) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+            client = x11.GeometryOf(main);
+        }
+        return client;
+    };
+
+    ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(main) + " 1200 900").c_str()), 0);
+    const X11Session::Geometry sized =
+        clientSettles([](const X11Session::Geometry& g) { return g.width == 1200 && g.height == 900; });
+    EXPECT_EQ(sized.width, 1200) << Describe(sized);
+    EXPECT_EQ(sized.height, 900) << Describe(sized);
+    EXPECT_TRUE(sheetStays()) << "the sheet moved or changed with the window's size";
+
+    if (std::getenv("QUILLANE_TEST_WINDOW_MANAGER")) {
+        x11.Maximise(main);
+        // The frame covers the work area; icewm lays its border just outside it.
+        const auto covers = [&](const X11Session::Geometry& frame) {
+            return frame.x <= area.x && frame.y <= area.y && frame.x + frame.width >= area.x + area.width &&
+                   frame.y + frame.height >= area.y + area.height;
+        };
+        X11Session::Geometry frame = x11.OuterGeometryOf(main);
+        for (auto end = std::chrono::steady_clock::now() + 5s;
+             !covers(frame) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+            frame = x11.OuterGeometryOf(main);
+        }
+        EXPECT_TRUE(covers(frame)) << Describe(frame) << " in " << Describe(area);
+        const X11Session::Geometry client = x11.GeometryOf(main);
+        EXPECT_GE(client.width, area.width - 20) << Describe(client);
+        EXPECT_TRUE(sheetStays()) << "the sheet moved or changed when the window was maximised";
+    }
+    Focus(main);
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
 TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);

@@ -38,6 +38,8 @@ public:
     void PressKeyCode(unsigned keyCode, std::chrono::milliseconds hold);
     // The window's pixels as 0xRRGGBB, row by row from the top; empty when they cannot be read.
     std::vector<std::uint32_t> Pixels(WindowId window);
+    // Asks the window manager to maximise the window, as its maximise button does.
+    void Maximise(WindowId window);
     // What the window manager sends for the close box or Alt+F4.
     void SendCloseRequest(WindowId window);
 
