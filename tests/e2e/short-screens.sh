@@ -57,6 +57,8 @@ if [ -n "${SHORT_SCREEN:-}" ]; then
 fi
 
 work=$(mktemp -d)
+# The program keeps its recent pictures in the configuration folder: this run keeps its own.
+export XDG_CONFIG_HOME="$work/config"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir "$work/program"

@@ -11,6 +11,8 @@ shots=$2
 if [ -z "${DISPLAY:-}" ]; then echo "no X display"; exit 77; fi
 
 work=$(mktemp -d)
+# The program keeps its recent pictures in the configuration folder: this run keeps its own.
+export XDG_CONFIG_HOME="$work/config"
 pid=
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi

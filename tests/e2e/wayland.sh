@@ -12,6 +12,8 @@ build=$1
 if [ -z "${DISPLAY:-}" ]; then echo "no X display"; exit 77; fi
 
 work=$(mktemp -d)
+# The program keeps its recent pictures in the configuration folder: this run keeps its own.
+export XDG_CONFIG_HOME="$work/config"
 compositor=
 pid=
 cleanup() {

@@ -23,9 +23,14 @@ public:
                             const std::string& argument = {},
                             const std::filesystem::path& executable = ExecutablePath()) {
         const std::string program = executable.string();
+        // The program keeps its recent pictures in the user's configuration folder: a test run
+        // keeps them in its own folder, never in the account's real one (a test that names
+        // XDG_CONFIG_HOME in `environment` still chooses).
+        const std::string config = (std::filesystem::absolute(folder) / ".config").string();
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0) _exit(127);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             if (!environment.empty()) putenv(environment.data());
             if (argument.empty()) {
                 execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
