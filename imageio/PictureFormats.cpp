@@ -9,6 +9,7 @@
 
 #include "base/FileIO.h"
 #include "imageio/BmpCodec.h"
+#include "imageio/GifCodec.h"
 #include "imageio/JpegCodec.h"
 #include "imageio/JpegStructure.h"
 #include "imageio/PngCodec.h"
@@ -37,6 +38,7 @@ constexpr PictureExtension kBmpExtensions[] = {{".bmp", "Bitmaps (*.bmp)"}};
 constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg)"},
                                                 {".jpeg", "JPEG Image File (*.jpeg)"}};
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
+constexpr PictureExtension kGifExtensions[] = {{".gif", "GIF Files (*.gif)"}};
 constexpr PictureExtension kTgaExtensions[] = {{".tga", "TGA Files (*.tga)"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
@@ -46,6 +48,8 @@ constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
      HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
     {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, true, HasPngSignature, PngDimensions,
      PngContentBytes, DecodePng, EncodePng},
+    {PictureFormat::Gif, "GIF", kGifExtensions, "", "image/gif", false, false, HasGifSignature, GifDimensions,
+     GifContentBytes, DecodeGif, nullptr},
     {PictureFormat::Tga, "TGA", kTgaExtensions, "", "image/x-tga", false, false, HasTgaHeader, TgaDimensions,
      TgaContentBytes, DecodeTga, nullptr},
 }};

@@ -23,6 +23,7 @@ run_packages=(
   libegl-mesa0
   libgl1-mesa-dri
   libpng-dev
+  libgif-dev
   libturbojpeg0-dev
   libjpeg62-turbo-dev
   nettle-dev

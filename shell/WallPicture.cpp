@@ -13,9 +13,9 @@ namespace {
 
 // The dialog lists an entry for every picture name first, then one entry per extension.
 constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::Bmp, PictureFormat::Png,
-                                            PictureFormat::Tga};
+                                            PictureFormat::Gif, PictureFormat::Tga};
 constexpr PictureFormat kEntryOrder[] = {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp,
-                                         PictureFormat::Tga};
+                                         PictureFormat::Gif, PictureFormat::Tga};
 static_assert(std::size(kAllEntryOrder) == kPictureFormatCount && std::size(kEntryOrder) == kPictureFormatCount);
 
 }  // namespace
