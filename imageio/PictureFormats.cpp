@@ -14,6 +14,7 @@
 #include "imageio/JpegStructure.h"
 #include "imageio/PngCodec.h"
 #include "imageio/TgaCodec.h"
+#include "imageio/WebpCodec.h"
 
 namespace quillane {
 
@@ -39,6 +40,7 @@ constexpr PictureExtension kJpegExtensions[] = {{".jpg", "JPEG Image File (*.jpg
                                                 {".jpeg", "JPEG Image File (*.jpeg)"}};
 constexpr PictureExtension kPngExtensions[] = {{".png", "PNG Files"}};
 constexpr PictureExtension kGifExtensions[] = {{".gif", "GIF Files (*.gif)"}};
+constexpr PictureExtension kWebpExtensions[] = {{".webp", "WebP Files (*.webp)"}};
 constexpr PictureExtension kTgaExtensions[] = {{".tga", "TGA Files (*.tga)"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
@@ -50,6 +52,8 @@ constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
      PngContentBytes, DecodePng, EncodePng},
     {PictureFormat::Gif, "GIF", kGifExtensions, "", "image/gif", false, false, HasGifSignature, GifDimensions,
      GifContentBytes, DecodeGif, nullptr},
+    {PictureFormat::Webp, "WebP", kWebpExtensions, "", "image/webp", false, false, HasWebpSignature, WebpDimensions,
+     WebpContentBytes, DecodeWebp, nullptr},
     {PictureFormat::Tga, "TGA", kTgaExtensions, "", "image/x-tga", false, false, HasTgaHeader, TgaDimensions,
      TgaContentBytes, DecodeTga, nullptr},
 }};

@@ -18,8 +18,8 @@ namespace quillane {
 
 // The picture formats the program reads, in the order the save dialog and the command line list
 // those it also writes. Content is sniffed in this order too: TGA, which has no signature, last.
-enum class PictureFormat { Bmp, Jpeg, Png, Gif, Tga };
-inline constexpr std::size_t kPictureFormatCount = 5;
+enum class PictureFormat { Bmp, Jpeg, Png, Gif, Webp, Tga };
+inline constexpr std::size_t kPictureFormatCount = 6;
 static_assert(kPictureFormatCount == static_cast<std::size_t>(PictureFormat::Tga) + 1);
 
 // One name ending of a format and the open dialog's label for it.
@@ -71,7 +71,7 @@ bool IsPictureName(const std::string& argument);
 
 // The format a file's content is in, by its signature.
 std::optional<PictureFormat> FormatOfContent(std::span<const std::uint8_t> file);
-// The reason of a file in none of the formats: "not a BMP, JPEG, PNG, GIF or TGA picture" (Unsupported).
+// The reason of a file in none of the formats: "not a BMP, JPEG, PNG, GIF, WebP or TGA picture" (Unsupported).
 Failure NotAPicture();
 
 // Decodes a whole file in whichever of the formats its content is in, within the format readers'
@@ -87,7 +87,7 @@ Result<std::vector<std::uint8_t>> EncodePicture(const TGLBMP& picture, PictureFo
 // where it has them.
 Status SavePicture(const TGLBMP& picture, const std::filesystem::path& file, const EncodeOptions& options = {});
 
-// "BMP, JPEG, PNG, GIF or TGA": the formats read, by name, joined; "bmp, jpg or png" (".bmp, .jpg or
+// "BMP, JPEG, PNG, GIF, WebP or TGA": the formats read, by name, joined; "bmp, jpg or png" (".bmp, .jpg or
 // .png" with `before` "."): the formats written, by first extension, joined.
 std::string FormatNamesJoined();
 std::string FirstExtensionsJoined(std::string_view lastSeparator, std::string_view before = "");

@@ -2,7 +2,7 @@
 # Builds the fuzz targets (picture readers, engine profiles) with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora in tests/data.
 # Exits non-zero when a run finds a crash, a leak or undefined behaviour.
-# FUZZ_SECONDS sets the time per target (default 50); the GIF and TGA readers, the newest and with
+# FUZZ_SECONDS sets the time per target (default 50); the GIF, WebP and TGA readers, the newest and with
 # no public corpus to start from, get a fifth of that each, to keep the run short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,13 +12,14 @@ build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANE_FUZZ=ON -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_Gif fuzz_Tga fuzz_BmpRunLength fuzz_Profile
+cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_Gif fuzz_Webp fuzz_Tga fuzz_BmpRunLength fuzz_Profile
 
 declare -A seeds=(
   [Bmp]="bmpsuite/g bmpsuite/q bmpsuite/b"
   [Png]="pngsuite"
   [Jpeg]="jpeg"
   [Gif]=""
+  [Webp]=""
   [Tga]=""
   [BmpRunLength]=""
   [Profile]=""
@@ -27,10 +28,10 @@ declare -A seeds=(
 mkdir -p "$build/corpus/Profile"
 awk '/^```toml/ {keep = 1; next} /^```/ {keep = 0} keep' docs/profiles.md >"$build/corpus/Profile/example.toml"
 status=0
-for format in Bmp Png Jpeg Gif Tga BmpRunLength Profile; do
+for format in Bmp Png Jpeg Gif Webp Tga BmpRunLength Profile; do
   corpus="$build/corpus/$format"
   run_seconds=$seconds
-  [ "$format" = Tga ] || [ "$format" = Gif ] && run_seconds=$(((seconds + 4) / 5))
+  case $format in Gif | Webp | Tga) run_seconds=$(((seconds + 4) / 5)) ;; esac
   mkdir -p "$corpus"
   seed_dirs=()
   for dir in ${seeds[$format]}; do

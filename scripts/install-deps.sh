@@ -24,6 +24,7 @@ run_packages=(
   libgl1-mesa-dri
   libpng-dev
   libgif-dev
+  libwebp-dev
   libturbojpeg0-dev
   libjpeg62-turbo-dev
   nettle-dev

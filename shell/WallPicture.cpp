@@ -12,10 +12,10 @@ namespace quillane {
 namespace {
 
 // The dialog lists an entry for every picture name first, then one entry per extension.
-constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::Bmp, PictureFormat::Png,
-                                            PictureFormat::Gif, PictureFormat::Tga};
+constexpr PictureFormat kAllEntryOrder[] = {PictureFormat::Jpeg, PictureFormat::Bmp,  PictureFormat::Png,
+                                            PictureFormat::Gif,  PictureFormat::Webp, PictureFormat::Tga};
 constexpr PictureFormat kEntryOrder[] = {PictureFormat::Png, PictureFormat::Jpeg, PictureFormat::Bmp,
-                                         PictureFormat::Gif, PictureFormat::Tga};
+                                         PictureFormat::Gif, PictureFormat::Webp, PictureFormat::Tga};
 static_assert(std::size(kAllEntryOrder) == kPictureFormatCount && std::size(kEntryOrder) == kPictureFormatCount);
 
 }  // namespace

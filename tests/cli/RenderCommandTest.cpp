@@ -294,9 +294,9 @@ TEST_F(RenderCommand, BrokenPictureIsNamedAndTheOthersAreWritten) {
     std::ofstream(dir_ / "notes.txt") << "a text file";
     test::CliRun run = Render("-o sheets brick.bmp broken.bmp missing.png moss.bmp notes.txt");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(Contains(run.output, "broken.bmp: not a BMP, JPEG, PNG, GIF or TGA picture")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "broken.bmp: not a BMP, JPEG, PNG, GIF, WebP or TGA picture")) << run.output;
     EXPECT_TRUE(Contains(run.output, "missing.png: File not found")) << run.output;
-    EXPECT_TRUE(Contains(run.output, "notes.txt: not a BMP, JPEG, PNG, GIF or TGA picture")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "notes.txt: not a BMP, JPEG, PNG, GIF, WebP or TGA picture")) << run.output;
     for (const char* base : {"brick", "moss"}) {
         for (const char* resolution : {"640", "800", "1024"}) {
             const fs::path sheet = dir_ / "sheets" / (std::string(base) + "_" + resolution + ".png");

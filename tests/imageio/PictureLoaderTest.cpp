@@ -57,7 +57,7 @@ TEST_F(PictureLoader, EachFailureHasItsKindAndItsWords) {
     const KindCase cases[] = {
         {"missing.png", FailureKind::NotFound, "File not found"},
         {"folder.png", FailureKind::NotRegularFile, "is a folder"},
-        {"words.png", FailureKind::Unsupported, "not a BMP, JPEG, PNG, GIF or TGA picture"},
+        {"words.png", FailureKind::Unsupported, "not a BMP, JPEG, PNG, GIF, WebP or TGA picture"},
         {"cut.png", FailureKind::Damaged, "damaged PNG data: no header chunk"},
         {"large.png", FailureKind::TooLarge,
          "too large: 20000 \u00d7 20000 is 400 megapixels, more than the 128 megapixels allowed"},

@@ -99,7 +99,7 @@ TEST_F(NamedCopies, FailuresSayWhy) {
     const std::pair<fs::path, std::string> cases[] = {
         {folder_ / "missing.png", "File not found"},
         {folder_, "is a folder"},
-        {folder_ / "notes.png", "not a BMP, JPEG, PNG, GIF or TGA picture"},
+        {folder_ / "notes.png", "not a BMP, JPEG, PNG, GIF, WebP or TGA picture"},
         {folder_ / "huge.bmp", "too large: 20000 \u00d7 20000 is more than 268,435,456 pixels"},
         {folder_ / "cut.png", "damaged PNG data: the file ends early"},
     };

@@ -213,7 +213,7 @@ TEST_P(TgaRead, CutShortIsDamaged) {
         ASSERT_FALSE(loaded) << kept;
         if (kept < 18) {
             // Too short for a header: no format recognises it.
-            EXPECT_EQ(loaded.error(), "not a BMP, JPEG, PNG, GIF or TGA picture");
+            EXPECT_EQ(loaded.error(), "not a BMP, JPEG, PNG, GIF, WebP or TGA picture");
         } else {
             EXPECT_EQ(loaded.kind(), FailureKind::Damaged) << kept << ": " << loaded.error();
             EXPECT_TRUE(loaded.error().starts_with("damaged TGA data")) << loaded.error();
@@ -272,7 +272,7 @@ TEST(TgaSniff, TakesOnlyConsistentHeaders) {
 }
 
 TEST(TgaFormat, IsReadButNeverWritten) {
-    EXPECT_EQ(FormatNamesJoined(), "BMP, JPEG, PNG, GIF or TGA");
+    EXPECT_EQ(FormatNamesJoined(), "BMP, JPEG, PNG, GIF, WebP or TGA");
     EXPECT_EQ(FirstExtensionsJoined(" or ", "."), ".bmp, .jpg or .png");
     const fs::path dir = test::MakeTempDir();
     EXPECT_EQ(SavePicture(test::NoisePicture(4, 4, 1), dir / "sheet.tga").error(),

@@ -66,7 +66,7 @@ def main():
 
     failures = summary["failures"]
     assert len(failures) == 1 and failures[0]["picture"] == broken, failures
-    assert failures[0]["reason"] == "not a BMP, JPEG, PNG, GIF or TGA picture", failures
+    assert failures[0]["reason"] == "not a BMP, JPEG, PNG, GIF, WebP or TGA picture", failures
     assert summary["totals"]["sheets"] == 6 and summary["totals"]["failedPictures"] == 1, summary["totals"]
 
     # With a palette the settings name its file and the dithering.

@@ -244,7 +244,7 @@ TEST_F(InspectViewDrawing, APictureThatFailsKeepsTheLastGoodSheetsAndSaysWhyOnce
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(platform_.boxes.size(), 1u);
-    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG, PNG, GIF or TGA picture");
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG, PNG, GIF, WebP or TGA picture");
     for (int pass = 0; pass < 20; ++pass) {
         ReloadChangedPicture(state_, platform_);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

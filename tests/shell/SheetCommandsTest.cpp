@@ -396,12 +396,13 @@ TEST_F(SheetCommands, OpenReplacesTheWallTextureOrChangesNothing) {
     EXPECT_TRUE(Rendered(Res640) == before);
     ASSERT_EQ(platform_.openDialogFilters.size(), 2u);
     const std::vector<std::pair<std::string, std::string>> expectedFilters = {
-        {"All (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tga)", "*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tga"},
+        {"All (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.webp;*.tga)", "*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.webp;*.tga"},
         {"PNG Files", "*.png"},
         {"JPEG Image File (*.jpg)", "*.jpg"},
         {"JPEG Image File (*.jpeg)", "*.jpeg"},
         {"Bitmaps (*.bmp)", "*.bmp"},
         {"GIF Files (*.gif)", "*.gif"},
+        {"WebP Files (*.webp)", "*.webp"},
         {"TGA Files (*.tga)", "*.tga"}};
     ASSERT_EQ(platform_.openDialogFilters[0].size(), expectedFilters.size());
     for (std::size_t i = 0; i < expectedFilters.size(); ++i) {
@@ -558,7 +559,7 @@ TEST_F(PictureReload, ASlowSaveIsWaitedForAndABrokenOneIsReportedOnceItHoldsStil
     std::ofstream(picture, std::ios::binary | std::ios::trunc) << "half a picture";  // written in place
     ASSERT_TRUE(ReloadUntil([&] { return !platform_.boxes.empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - brokenAt, kPictureFailureQuiet);
-    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG, PNG, GIF or TGA picture");
+    EXPECT_EQ(platform_.boxes[0].text, "Image Did Not Load\nwall.png: not a BMP, JPEG, PNG, GIF, WebP or TGA picture");
     EXPECT_TRUE(Rendered(Res640) == second);
     const auto quietEnd = std::chrono::steady_clock::now() + 2 * kPictureFailureQuiet;
     ReloadUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
@@ -622,7 +623,7 @@ TEST_F(SheetCommands, LayersLieOnThePictureFollowTheirFilesAndComeOff) {
     };
     std::ofstream(door, std::ios::binary | std::ios::trunc) << "half a picture";
     ASSERT_TRUE(reloadUntil([&] { return platform_.boxes.size() == 3; }));
-    EXPECT_EQ(platform_.boxes[2].text, "Image Did Not Load\ndoor.png: not a BMP, JPEG, PNG, GIF or TGA picture");
+    EXPECT_EQ(platform_.boxes[2].text, "Image Did Not Load\ndoor.png: not a BMP, JPEG, PNG, GIF, WebP or TGA picture");
     reloadPastTheQuietPeriod();
     EXPECT_EQ(platform_.boxes.size(), 3u) << "each failure is said once";
     std::ofstream(door, std::ios::binary | std::ios::app) << " still not one";
