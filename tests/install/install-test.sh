@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/quillane" ] || fail "no bin/quillane"
-for file in Data/world.txt Data/bounds.txt Data/events.txt Data/wall2.bmp Data/ceiling.bmp Data/floor.bmp \
+for file in Data/world.txt Data/bounds.txt Data/events.txt Data/map.txt Data/wall2.bmp Data/ceiling.bmp Data/floor.bmp \
             data/config.txt; do
   [ -f "$prefix/share/quillane/$file" ] || fail "no share/quillane/$file"
 done
