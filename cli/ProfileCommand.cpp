@@ -6,9 +6,10 @@
 #include <string>
 
 #include "base/JsonWriter.h"
-#include "base/Paths.h"
 #include "base/ShownText.h"
 #include "cli/OptionTable.h"
+#include "cli/ProfileSheets.h"
+#include "cli/SheetMetadata.h"
 #include "profile/BuiltinProfiles.h"
 #include "profile/PieceSheet.h"
 #include "wallsheet/Config.h"
@@ -34,6 +35,7 @@ struct ProfileOptions {
     std::optional<ProfileActionInfo> action;
     std::optional<std::string> profile;
     bool json = false;
+    std::optional<MetadataFormat> metadata;
     std::optional<std::string> resolution;  // every resolution when absent
     std::optional<std::filesystem::path> configFile;
 };
@@ -45,6 +47,19 @@ const CommandOption<ProfileOptions> kOptions[] = {
          return {};
      },
      nullptr},
+    {0, "metadata-format", "FORMAT",
+     "show: the layout of one resolution's sheet (-r) as render --metadata-format writes it beside a\n"
+     "sheet, here for a sheet named PROFILE_RESOLUTION.png",
+     [](ProfileOptions& o, std::string_view v) -> Status {
+         for (const MetadataFormatInfo& info : kMetadataFormats) {
+             if (info.name == v) {
+                 o.metadata = info.format;
+                 return {};
+             }
+         }
+         return Fail("unknown metadata format '" + ShownText(v) + "' (expected " + MetadataFormatNames() + ")");
+     },
+     MetadataFormatNames},
     {'r', "resolution", "NAME", "show: only the pieces of this resolution of the profile",
      [](ProfileOptions& o, std::string_view v) -> Status {
          if (v.empty()) return Fail("the resolution's name is empty");
@@ -92,8 +107,9 @@ const CommandSyntax<ProfileOptions>& ProfileSyntax() {
             if (!o.action) return Fail("expected list, show or check");
             if (o.action->takesProfile && !o.profile)
                 return Fail(std::string(o.action->name) + " needs a profile's name or file");
-            if (o.action->action != ProfileAction::Show && (o.json || o.resolution || o.configFile))
-                return Fail("--json, --resolution and --config belong to show");
+            if (o.action->action != ProfileAction::Show && (o.json || o.metadata || o.resolution || o.configFile))
+                return Fail("--json, --metadata-format, --resolution and --config belong to show");
+            if (o.json && o.metadata) return Fail("--json and --metadata-format print different things: ask for one");
             return {};
         },
         "\nExit status: 0; 1 when the configuration format 3 needs cannot be read; 2 for a profile\n"
@@ -105,17 +121,6 @@ const CommandSyntax<ProfileOptions>& ProfileSyntax() {
 std::string RectText(const PixelRect& rect) {
     return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
            std::to_string(rect.height);
-}
-
-// Reads the profile and reports its warnings and errors on standard error; the profile when it
-// has no errors.
-std::optional<Profile> ReadReported(const std::string& nameOrFile, NamedProfile& named) {
-    named = ReadNamedProfile(nameOrFile);
-    for (const ProfileMessage& warning : named.reading.warnings)
-        std::fprintf(stderr, "quillane profile: warning: %s\n", ShownText(MessageLine(named.source, warning)).c_str());
-    for (const ProfileMessage& error : named.reading.errors)
-        std::fprintf(stderr, "quillane profile: %s\n", ShownText(MessageLine(named.source, error)).c_str());
-    return named.reading.profile;
 }
 
 int ListProfiles() {
@@ -235,45 +240,33 @@ void PrintSheet(const PieceSheet& sheet) {
 }
 
 int ShowProfile(const ProfileOptions& options) {
-    NamedProfile named;
-    const std::optional<Profile> profile = ReadReported(*options.profile, named);
-    if (!profile) return 2;
-    AppConfig config;
-    if (profile->geometry == ProfileGeometry::Format3) {
-        const std::filesystem::path file = options.configFile.value_or(FindRelativeFile(kConfigFileName));
-        const ConfigReport report = LoadConfig(config, file, Size{});
-        if (!report.opened) {
-            std::fprintf(stderr, "quillane profile: %s: %s\n", ShownPath(file).c_str(),
-                         report.openFailure == FailureKind::NotFound ? "no such file" : "cannot be read");
-            return 1;
-        }
-    }
-    std::vector<PieceSheet> sheets;
-    for (std::size_t i = 0; i < profile->resolutions.size(); ++i) {
-        if (options.resolution && profile->resolutions[i].name != *options.resolution) continue;
-        Result<PieceSheet> sheet = PieceSheetOf(*profile, i, config);
-        if (!sheet) {
-            std::fprintf(stderr, "quillane profile: %s: %s\n", ShownText(named.source).c_str(),
-                         ShownText(sheet.error()).c_str());
+    const ProfileSheets read =
+        ReadProfileSheets("quillane profile", *options.profile, options.resolution, options.configFile);
+    if (read.failure != 0) return read.failure;
+    if (options.metadata) {
+        if (read.sheets.size() != 1) {
+            std::fprintf(stderr,
+                         "quillane profile: --metadata-format shows one sheet's layout: name its resolution with -r\n");
             return 2;
         }
-        sheets.push_back(std::move(*sheet));
-    }
-    if (sheets.empty()) {
-        std::fprintf(stderr, "quillane profile: %s has no resolution '%s'\n", ShownText(profile->name).c_str(),
-                     ShownText(*options.resolution).c_str());
-        return 2;
+        const PieceSheet& sheet = read.sheets.front();
+        std::size_t index = 0;
+        while (read.profile.resolutions[index].name != sheet.resolution.name) ++index;
+        const SheetImage image{
+            read.profile.name + "_" + sheet.resolution.name + ".png", sheet.sheet.width, sheet.sheet.height, false, {}};
+        std::fputs(PieceSheetMetadataJson(*options.metadata, read.profile, index, sheet, image).c_str(), stdout);
+        return 0;
     }
     if (!options.json) {
-        PrintProfileHeader(*profile, named);
-        for (const PieceSheet& sheet : sheets) PrintSheet(sheet);
+        PrintProfileHeader(read.profile, read.named);
+        for (const PieceSheet& sheet : read.sheets) PrintSheet(sheet);
         return 0;
     }
     JsonWriter json;
     json.BeginObject();
-    ProfileJson(json, *profile);
+    ProfileJson(json, read.profile);
     json.Key("resolutions").BeginArray();
-    for (const PieceSheet& sheet : sheets) {
+    for (const PieceSheet& sheet : read.sheets) {
         json.BeginObject().Key("name").String(sheet.resolution.name);
         if (sheet.camera) {
             json.Key("view").BeginObject(JsonLayout::OneLine).Key("width").Number(sheet.resolution.viewWidth);
@@ -294,8 +287,8 @@ int ShowProfile(const ProfileOptions& options) {
 }
 
 int CheckProfile(const ProfileOptions& options) {
-    NamedProfile named;
-    const std::optional<Profile> profile = ReadReported(*options.profile, named);
+    const NamedProfile named = ReadReportedProfile("quillane profile", *options.profile);
+    const std::optional<Profile>& profile = named.reading.profile;
     if (!profile) return 2;
     // A camera profile's pieces, laid out at every resolution: a sheet too large shows here.
     if (profile->geometry == ProfileGeometry::Camera) {

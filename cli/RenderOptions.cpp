@@ -76,12 +76,6 @@ std::string ColourNames() {
     return Joined(names, ", ");
 }
 
-std::string MetadataFormatNames() {
-    std::vector<std::string_view> names;
-    for (const MetadataFormatInfo& info : kMetadataFormats) names.push_back(info.name);
-    return Joined(names, ", ");
-}
-
 std::string DitherNames() {
     std::vector<std::string_view> names;
     for (const DitherInfo& info : kDithers) names.push_back(info.name);

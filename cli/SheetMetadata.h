@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "imageio/PictureLayers.h"
+#include "profile/PieceSheet.h"
 
 namespace quillane {
 
@@ -17,6 +18,9 @@ struct MetadataFormatInfo {
 inline constexpr auto kMetadataFormats = std::to_array<MetadataFormatInfo>(
     {{MetadataFormat::Quillane, "quillane"}, {MetadataFormat::TexturePacker, "texturepacker"}});
 static_assert(kMetadataFormats.size() == static_cast<std::size_t>(MetadataFormat::TexturePacker) + 1);
+
+// "quillane, texturepacker", for help texts and messages.
+std::string MetadataFormatNames();
 
 // The written sheet a metadata file describes.
 struct SheetImage {
@@ -40,5 +44,19 @@ struct SheetImage {
 //   with the engine's rectangle as its position and size (never rotated or trimmed), and the
 //   sheet's file, pixel format and size.
 std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const SheetImage& image);
+
+// The layout of the written sheet of `sheet`, the pieces of the profile's resolution of that
+// index. Format 3's is SheetMetadataJson's, byte for byte. A camera profile's:
+// - Quillane's own: the profile, the resolution with its view size, the written file with its
+//   size, the sheet's size, layout and gutter, the layers as above, and every piece by name in
+//   drawing order (far to near): its kind, cell (depth, offset, side), order, its rectangle on the
+//   sheet (`rect`) and on the engine's view (`screen`), both as left, top, right and bottom with
+//   the right and bottom edges just outside it, as format 3's rectangles are, and whether it is
+//   mirrored, and of which piece (`mirrorOf`: the engine draws that one flipped);
+// - TexturePacker's JSON hash: a frame per piece at its sheet rectangle, trimmed out of a source of
+//   the view's size at its screen rectangle, so an importer that puts sprites back into their
+//   source places every piece where the engine draws it; a mirrored piece's frame is its twin's.
+std::string PieceSheetMetadataJson(MetadataFormat format, const Profile& profile, std::size_t resolution,
+                                   const PieceSheet& sheet, const SheetImage& image);
 
 }  // namespace quillane

@@ -45,6 +45,10 @@ TEST(ProfileCommand, ListsShowsAndChecksWithTheExitStatusOfEach) {
         {"profile", 2, {"expected list, show or check"}},
         {"profile show", 2, {"show needs a profile's name or file"}},
         {"profile list --json", 2, {"belong to show"}},
+        {"profile show classic-4x5 --metadata-format texturepacker", 2, {"name its resolution with -r"}},
+        {"profile show classic-4x5 -r 176x120 --json --metadata-format quillane", 2, {"ask for one"}},
+        {"profile show classic-4x5 -r 176x120 --metadata-format atlas", 2, {"expected quillane, texturepacker"}},
+        {"profile show vormhallow-3 -r 800 --metadata-format quillane", 0, {"\"resolution\": 800", "\"C3\""}},
     };
     for (const Case& c : cases) {
         const test::CliRun run = test::RunQuillaneIn(dir, c.arguments);
