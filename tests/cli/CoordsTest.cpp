@@ -41,6 +41,10 @@ TEST(CoordsCommand, PrintsTheHelpPagesBlocksAndRefusesOtherWidths) {
         {"coords 1280", 2, ""},
         {"coords 640 800", 2, ""},
         {"coords 0640", 2, ""},
+        // A profile's resolutions are named with -r, and only what it has.
+        {"coords --profile classic-4x5 640", 2, ""},
+        {"coords --profile classic-4x5 -r 640", 2, ""},
+        {"coords --profile no-such-profile.toml", 2, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

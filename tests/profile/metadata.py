@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Reads the sheet layouts of every built-in camera profile at every resolution with Python's own
-JSON parser, as an engine's build script would, and checks them against `profile show --json`:
-Quillane's own layout lists every piece with its kind, cell, order, sheet and screen rectangles
-and what it mirrors, in drawing order; TexturePacker's frames are the same rectangles (the frame
-on the sheet, the trimmed source rectangle on the view).
+"""Reads what an engine's build script reads of every built-in profile, at every resolution, with
+Python's own parsers, and checks it against `profile show --json`:
+- the sheet layouts (JSON): Quillane's own lists every piece with its kind, cell, order, sheet
+  and screen rectangles and what it mirrors, in drawing order; TexturePacker's frames are the same
+  rectangles (the frame on the sheet, the trimmed source rectangle on the view);
+- `coords --profile`: its NAME = left,top,right,bottom lines under their two headers, and its CSV.
 
-Usage: metadata.py QUILLANE"""
+Usage: metadata.py QUILLANE SOURCE_DIR"""
+import csv
+import io
 import json
+import pathlib
+import re
 import subprocess
 import sys
 
-quillane = sys.argv[1]
+quillane, config = sys.argv[1], str(pathlib.Path(sys.argv[2]) / "data" / "config.txt")
 failures = []
 
 
@@ -32,8 +37,42 @@ listing = run("profile", "list")
 profiles = [line.split()[0] for line in listing.splitlines() if line and not line.startswith(" ")]
 check("classic-4x5" in profiles and "deep-6x7" in profiles, f"profile list: {profiles}")
 mirrored_seen = 0
+
+
+def coords_lines(text, header):
+    """The NAME = l,t,r,b lines under the header line that holds `header`, up to the next header."""
+    block = re.split(r"^//.*$", text.split(header, 1)[1], maxsplit=1, flags=re.M)[0]
+    return [(name, tuple(map(int, values.split(","))))
+            for name, values in re.findall(r"^([\w.-]+) = (-?\d+,-?\d+,-?\d+,-?\d+)$", block, re.M)]
+
+
+def as_edges(rect):
+    return (rect["x"], rect["y"], rect["x"] + rect["width"], rect["y"] + rect["height"])
+
+
 for profile in profiles:
-    shown = json.loads(run("profile", "show", profile, "--json"))
+    shown = json.loads(run("profile", "show", profile, "--json", "-c", config))
+    table = list(csv.DictReader(io.StringIO(run("coords", "--profile", profile, "--csv", "-c", config))))
+    rows = iter(table)
+    check(len(table) == sum(len(r["pieces"]) for r in shown["resolutions"]), f"{profile}: {len(table)} CSV rows")
+    for resolution in shown["resolutions"]:
+        where = f"{profile} {resolution['name']}"
+        text = run("coords", "--profile", profile, "-r", resolution["name"], "-c", config)
+        pieces = resolution["pieces"]
+        sheet_lines = coords_lines(text, f"{where} sheet rectangles")
+        screen_lines = coords_lines(text, f"{where} screen rectangles")
+        check(sheet_lines == [(p["name"], as_edges(p["sheet"])) for p in pieces], f"{where}: coords sheet lines")
+        check(screen_lines == [(p["name"], as_edges(p["screen"])) for p in pieces], f"{where}: coords screen lines")
+        for piece in pieces:
+            row = next(rows, {})
+            expected = {"profile": profile, "resolution": resolution["name"], "name": piece["name"],
+                        "kind": piece["kind"], "depth": str(piece["depth"]), "offset": str(piece["offset"]),
+                        "side": piece["side"], "order": str(piece["order"]),
+                        "mirror_of": piece.get("mirrorOf", "")}
+            for prefix, rect in (("sheet", piece["sheet"]), ("screen", piece["screen"])):
+                for key, value in zip(("left", "top", "right", "bottom"), as_edges(rect)):
+                    expected[f"{prefix}_{key}"] = str(value)
+            check(row == expected, f"{where}: CSV row {row} instead of {expected}")
     if shown["geometry"] != "camera":
         continue
     for resolution in shown["resolutions"]:
