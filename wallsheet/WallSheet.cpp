@@ -75,18 +75,23 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int width, i
     glMatrixMode(GL_MODELVIEW);
 }
 
-bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
-    if (!IsWallResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
-    // The engine's rectangles (E, H and J) must cover their sheet rectangles exactly, so the
-    // slanted walls drawn first never hide them: no depth test, whatever another view or a render
-    // setting left behind. The render settings (blending, lighting, colours, fog) are the only other
-    // state the sheet takes from the context; the rest is set here.
+void BeginSheetDrawing() {
+    // No depth test and no culling, whatever another view or a render setting left behind. The
+    // render settings (blending, lighting, colours, fog) are the only other state a sheet takes
+    // from the context; the rest is set here.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     glMatrixMode(GL_MODELVIEW);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(1, 1, 1);
+}
+
+bool DrawWallSheet(const AppConfig& config, int wallResolution, const TextureSlots& slots, int filterIndex) {
+    if (!IsWallResolution(wallResolution) || filterIndex < 0 || filterIndex >= kWallTextureSlotCount) return false;
+    // The engine's rectangles (E, H and J) must cover their sheet rectangles exactly, so the
+    // slanted walls drawn first never hide them.
+    BeginSheetDrawing();
     glBindTexture(GL_TEXTURE_2D, slots[filterIndex]);
     for (const SheetQuad& quad : SheetQuads(config, wallResolution)) DrawQuad(quad);
     return true;

@@ -16,6 +16,11 @@ void SetWallProjection(const AppConfig& config, int wallResolution, int width, i
 // as far as a wall one unit tall that looks as tall (the units of Fog).
 double FogDistanceOfFrontWall(int wallResolution, int height);
 
+// Clears the frame and sets the state every sheet is drawn in, format 3's and the camera
+// profiles' alike: surfaces drawn in order, each covering the ones before (no depth test, no
+// culling), textured, in white under the render settings' lighting, blending and fog.
+void BeginSheetDrawing();
+
 // Clears the frame and draws the sheet of `wallResolution` with the wall texture of slot
 // `filterIndex`. Depth testing is switched off for it (the hallway switches it on for itself). Returns false when the
 // frame could not be drawn (the caller reports it).

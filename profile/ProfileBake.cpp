@@ -1,0 +1,174 @@
+#include "profile/ProfileBake.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gl/FrameBuffer.h"
+#include "scene/Fog.h"
+#include "wallsheet/FrameCapture.h"
+#include "wallsheet/WallSheet.h"
+
+namespace quillane {
+
+namespace {
+
+// Far beyond the farthest row a profile may have (16 rows behind a setback of at most 2); only
+// the near plane cuts anything off.
+constexpr double kCameraFarPlane = 64.0;
+
+// The engine's view through the profile's camera: a frustum whose sides pass through the view's
+// edges, the line of sight meeting it at the camera's centre (the horizon's lens shift).
+void SetCameraProjection(const CameraView& view, int viewWidth, int viewHeight) {
+    const double scale = view.nearPlane / view.focal;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-view.centreX * scale, (viewWidth - view.centreX) * scale, (view.centreY - viewHeight) * scale,
+              view.centreY * scale, view.nearPlane, kCameraFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// One quad in eye space. Its fog distance is its depth before the eye: a cell is one unit, as the
+// hallway's are, so the fog settings mean the same distances in both.
+void DrawPieceQuad(const PieceQuad& quad, const PieceTextures& textures, int filterIndex) {
+    glBindTexture(GL_TEXTURE_2D, textures.Slots(quad.picture)[filterIndex]);
+    glBegin(GL_QUADS);
+    glNormal3f(static_cast<float>(quad.normal[0]), static_cast<float>(quad.normal[1]),
+               static_cast<float>(quad.normal[2]));
+    for (const PieceCorner& corner : quad.corners) {
+        glTexCoord2f(static_cast<float>(corner.s), static_cast<float>(corner.t));
+        SetFogDistance(-corner.z);
+        glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
+    }
+    glEnd();
+}
+
+// Draws the pieces of a camera profile's sheet into the current frame buffer, of the sheet's size.
+void DrawCameraPieces(const PieceSheet& sheet, bool packed, const PieceTextures& textures, int filterIndex) {
+    const int viewWidth = sheet.resolution.viewWidth, viewHeight = sheet.resolution.viewHeight;
+    SetCameraProjection(*sheet.camera, viewWidth, viewHeight);
+    glViewport(0, 0, viewWidth, viewHeight);
+    BeginSheetDrawing();
+    // Each piece alone inside its rectangle: nothing of a neighbour's drawing reaches it.
+    if (packed) glEnable(GL_SCISSOR_TEST);
+    for (const SheetPiece& piece : sheet.pieces) {
+        if (piece.mirrored) continue;
+        if (packed) {
+            // The whole view, moved so that the piece's screen rectangle lands on its sheet
+            // rectangle: the piece is drawn exactly as it is in the view. OpenGL counts rows from
+            // the bottom.
+            glViewport(piece.sheet.x - piece.screen.x, sheet.sheet.height - piece.sheet.y + piece.screen.y - viewHeight,
+                       viewWidth, viewHeight);
+            glScissor(piece.sheet.x, sheet.sheet.height - piece.sheet.Bottom(), piece.sheet.width, piece.sheet.height);
+        }
+        for (const PieceQuad& quad : piece.quads) DrawPieceQuad(quad, textures, filterIndex);
+    }
+    if (packed) glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sheet.sheet.width, sheet.sheet.height);
+}
+
+Result<TGLBMP> BakeCameraSheet(const PieceSheet& sheet, const Profile& profile, const PieceTextures& textures,
+                               const RenderSettings& settings, const SheetColours& colours) {
+    if (std::none_of(sheet.pieces.begin(), sheet.pieces.end(), [](const SheetPiece& p) { return !p.mirrored; }))
+        return Fail("no piece of the profile is seen in this view");
+    FrameBuffer target(sheet.sheet.width, sheet.sheet.height);
+    if (!target.Complete()) return Fail("no off-screen buffer of the sheet's size");
+    DrawCameraPieces(sheet, profile.layout == SheetLayout::Packed, textures, settings.FilterIndex);
+    Result<TGLBMP> picture = CaptureViewport(SheetLayout(settings));
+    if (!picture) return picture;
+    const int gutter = profile.layout == SheetLayout::Packed ? profile.gutter : 0;
+    // The gutters are filled before the palette is applied, so a dither's spread of error meets the
+    // piece's own colours at its edges, and again after it, so each gutter pixel is exactly the
+    // index of the piece pixel beside it.
+    ExtrudeGutters(*picture, sheet, gutter);
+    if (colours.palette == nullptr) return picture;
+    Result<TGLBMP> indexed = QuantisePicture(*picture, *colours.palette, colours.dither);
+    if (indexed) ExtrudeGutters(*indexed, sheet, gutter);
+    return indexed;
+}
+
+}  // namespace
+
+void PieceTextures::Set(PiecePicture which, const TGLBMP& picture, WallAlpha alpha) {
+    BuildWallTextures(slots_[Index(which)], picture, alpha);
+    held_[Index(which)] = true;
+}
+
+void PieceTextures::Release() {
+    for (TextureSlots& slots : slots_) ReleaseWallTextures(slots);
+    held_ = {};
+}
+
+bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held) {
+    const auto has = [&](PiecePicture picture) { return held[static_cast<std::size_t>(picture)]; };
+    switch (kind) {
+        case PieceKind::Front:
+        case PieceKind::Side:
+            return has(PiecePicture::Wall);
+        case PieceKind::Floor:
+            return has(PiecePicture::Floor);
+        case PieceKind::Ceiling:
+            return has(PiecePicture::Ceiling);
+        case PieceKind::Door:
+            return has(PiecePicture::Wall) && has(PiecePicture::Door);
+    }
+    return false;
+}
+
+Profile ProfileWithPictures(const Profile& profile, const std::array<bool, kPiecePictureCount>& held) {
+    Profile baked = profile;
+    if (profile.geometry == ProfileGeometry::Camera) {
+        for (int kind = 0; kind < kPieceKindCount; ++kind)
+            baked.kinds[kind] = profile.kinds[kind] && KindHasPictures(PieceKind(kind), held);
+    }
+    return baked;
+}
+
+void ExtrudeGutters(TGLBMP& sheet, const PieceSheet& pieces, int gutter) {
+    if (gutter <= 0 || !sheet.HasPicture()) return;
+    const int width = static_cast<int>(sheet.Width), height = static_cast<int>(sheet.Height);
+    const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(sheet.Layout));
+    // Rows are counted from the top here, as the rectangles are; the picture keeps its bottom row first.
+    const auto at = [&](int x, int y) {
+        return sheet.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
+    };
+    for (const SheetPiece& piece : pieces.pieces) {
+        const PixelRect& rect = piece.sheet;
+        if (piece.mirrored || rect.Empty()) continue;
+        const int top = std::max(0, rect.y - gutter), bottom = std::min(height, rect.Bottom() + gutter);
+        const int left = std::max(0, rect.x - gutter), right = std::min(width, rect.Right() + gutter);
+        for (int y = top; y < bottom; ++y) {
+            const int fromY = std::clamp(y, rect.y, rect.Bottom() - 1);
+            for (int x = left; x < right; ++x) {
+                if (rect.Holds(x, y)) {
+                    x = rect.Right() - 1;  // the piece's own pixels stay
+                    continue;
+                }
+                std::memcpy(at(x, y), at(std::clamp(x, rect.x, rect.Right() - 1), fromY), bytes);
+            }
+        }
+    }
+}
+
+Result<BakedSheet> BakeProfileSheet(const Profile& profile, std::size_t resolution, const AppConfig& config,
+                                    const PieceTextures& textures, const RenderSettings& settings,
+                                    const SheetColours& colours) {
+    if (resolution >= profile.resolutions.size()) return Fail("the profile has no such resolution");
+    if (!textures.Has(PiecePicture::Wall)) return Fail("no wall picture");
+    const Profile baked = ProfileWithPictures(profile, textures.Held());
+    Result<PieceSheet> pieces = PieceSheetOf(baked, resolution, config);
+    if (!pieces) return pieces.failure();
+    if (profile.geometry == ProfileGeometry::Format3) {
+        Result<TGLBMP> sheet = RenderSheet(config, static_cast<int>(resolution) + 1, textures.Slots(PiecePicture::Wall),
+                                           settings.FilterIndex, SheetLayout(settings), colours);
+        if (!sheet) return sheet.failure();
+        return BakedSheet{std::move(*pieces), std::move(*sheet)};
+    }
+    Result<TGLBMP> sheet = BakeCameraSheet(*pieces, baked, textures, settings, colours);
+    if (!sheet) return sheet.failure();
+    return BakedSheet{std::move(*pieces), std::move(*sheet)};
+}
+
+}  // namespace quillane
