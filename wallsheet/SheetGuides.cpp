@@ -32,7 +32,7 @@ std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
 }
 
 // Where a label lies: of the boxes that touch its rectangle and lie in the sheet, the one that
-// covers the least of other labels (kept a pixel apart), then lies the most inside its own
+// covers the least of other labels (kept kGuideLabelGap apart), then lies the most inside its own
 // rectangle's outline, then covers the least of the pieces it does not lie in, then is nearest
 // the rectangle's top-left corner.
 PixelRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const std::vector<PixelRect>& placed,
@@ -56,7 +56,7 @@ PixelRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const s
             // Once a place clear of labels is found, nothing further outside can beat it.
             if (std::get<0>(best) == 0 && outside > std::get<1>(best)) continue;
             std::int64_t onLabels = 0;
-            for (const PixelRect& other : placed) onLabels += OverlapArea(Grown(box, 1), other);
+            for (const PixelRect& other : placed) onLabels += OverlapArea(Grown(box, kGuideLabelGap), other);
             if (onLabels > std::get<0>(best)) continue;
             std::int64_t onOthers = 0;
             for (const PixelRect& other : others) onOthers += OverlapArea(box, other);

@@ -18,7 +18,7 @@ namespace quillane {
 //   LayOutGuides    what to draw and where, in sheet pixels: every piece's outline, the labels
 //                   placed so none covers another, and the colours for this sheet. The inspect
 //                   view draws from this at any zoom.
-//   LabelInk        the letters of one label as a mask over its box, in the built-in 3 x 5 pixel
+//   LabelInk        the letters of one label as a mask over its box, in the built-in 5 x 7 pixel
 //                   font (scene/PixelFont.h), so no drawing depends on a system font or its metrics.
 //   RasteriseGuides the guides at the sheet's size as an RGBA picture, transparent except
 //                   the outlines and labels: what `quillane render --guides` writes.
@@ -46,6 +46,9 @@ inline constexpr std::uint8_t kGuidePlateAlpha = 192;
 
 // Between a label's box (its plate) and its letters (scene/PixelFont.h), on every side.
 inline constexpr int kGuideLabelMargin = 1;
+// The clear pixels at least between two labels' plates wherever the sheet leaves room, so that
+// neighbouring labels never read as one.
+inline constexpr int kGuideLabelGap = 2;
 
 // One label: the pieces it names, their rectangle and where it lies.
 struct GuideLabel {

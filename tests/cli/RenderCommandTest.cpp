@@ -509,7 +509,9 @@ TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
         EXPECT_EQ(guides.Pixels, RasteriseGuides(GuidesOver(wallResolution, sheet)).Pixels);
         std::size_t transparent = 0;
         for (std::size_t alpha = 3; alpha < guides.Pixels.size(); alpha += 4) transparent += guides.Pixels[alpha] == 0;
-        EXPECT_GT(transparent, guides.Pixels.size() / 4 * 3 / 4);  // most of the sheet is clear of guides
+        // Most of the sheet is clear of guides (on the 640 sheet, the smallest, the labels' plates take
+        // about a quarter).
+        EXPECT_GT(transparent, guides.Pixels.size() / 4 / 2);
     }
     // The ink stands out against the sheet as saved: in a palette of green alone the sheet is all
     // green, whatever the full-colour sheet's mean would ask for.
