@@ -20,7 +20,7 @@ using GlyphRows = std::array<std::string_view, kGlyphHeight>;
 
 // The characters the font has, in the order of its glyphs: the space, the comma, the digits, the
 // capital letters and a few signs.
-inline constexpr std::string_view kFontCharacters = " ,0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#.:-+/()";
+inline constexpr std::string_view kFontCharacters = " ,0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#.:-+/()_";
 
 // The glyph of `character`; none for a character the font does not have (lower-case letters
 // among them).
