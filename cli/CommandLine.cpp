@@ -13,6 +13,7 @@
 #include "cli/Coords.h"
 #include "cli/ProfileCommand.h"
 #include "cli/Render.h"
+#include "cli/ViewCommand.h"
 #include "imageio/PictureFormats.h"
 
 namespace quillane {
@@ -35,6 +36,7 @@ const std::array kCommands = {
                RunCheckPicture},
     CliCommand{"coords", "coords [640|800|1024]  print the engine's config lines for the wall sheets", RunCoords},
     CliCommand{"profile", "profile list|show|check  engine profiles and their pieces (see profile --help)", RunProfile},
+    CliCommand{"view", "view --profile P -o VIEW  the engine's view of a place in a map (see view --help)", RunView},
 };
 
 // Each usage line is the synopsis, two spaces and what the command does; the descriptions are

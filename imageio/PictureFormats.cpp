@@ -45,17 +45,17 @@ constexpr PictureExtension kTgaExtensions[] = {{".tga", "TGA Files (*.tga)"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
     {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, false, HasBmpSignature,
-     BmpDimensions, BmpContentBytes, DecodeBmp, nullptr, EncodeBmp},
+     BmpDimensions, BmpContentBytes, DecodeBmp, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, false,
-     HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, nullptr, EncodeJpeg},
+     HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
     {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, true, HasPngSignature, PngDimensions,
-     PngContentBytes, DecodePng, nullptr, EncodePng},
+     PngContentBytes, DecodePng, EncodePng},
     {PictureFormat::Gif, "GIF", kGifExtensions, "", "image/gif", false, false, HasGifSignature, GifDimensions,
-     GifContentBytes, DecodeGif, OpenGifFrames, nullptr},
+     GifContentBytes, DecodeGif, nullptr},
     {PictureFormat::Webp, "WebP", kWebpExtensions, "", "image/webp", false, false, HasWebpSignature, WebpDimensions,
-     WebpContentBytes, DecodeWebp, OpenWebpFrames, nullptr},
+     WebpContentBytes, DecodeWebp, nullptr},
     {PictureFormat::Tga, "TGA", kTgaExtensions, "", "image/x-tga", false, false, HasTgaHeader, TgaDimensions,
-     TgaContentBytes, DecodeTga, nullptr, nullptr},
+     TgaContentBytes, DecodeTga, nullptr},
 }};
 
 // Formats are looked up by their enum value.

@@ -18,33 +18,6 @@ namespace {
 // the near plane cuts anything off.
 constexpr double kCameraFarPlane = 64.0;
 
-// The engine's view through the profile's camera: a frustum whose sides pass through the view's
-// edges, the line of sight meeting it at the camera's centre (the horizon's lens shift).
-void SetCameraProjection(const CameraView& view, int viewWidth, int viewHeight) {
-    const double scale = view.nearPlane / view.focal;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-view.centreX * scale, (viewWidth - view.centreX) * scale, (view.centreY - viewHeight) * scale,
-              view.centreY * scale, view.nearPlane, kCameraFarPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-// One quad in eye space. Its fog distance is its depth before the eye: a cell is one unit, as the
-// hallway's are, so the fog settings mean the same distances in both.
-void DrawPieceQuad(const PieceQuad& quad, const PieceTextures& textures, int filterIndex) {
-    glBindTexture(GL_TEXTURE_2D, textures.Slots(quad.picture)[filterIndex]);
-    glBegin(GL_QUADS);
-    glNormal3f(static_cast<float>(quad.normal[0]), static_cast<float>(quad.normal[1]),
-               static_cast<float>(quad.normal[2]));
-    for (const PieceCorner& corner : quad.corners) {
-        glTexCoord2f(static_cast<float>(corner.s), static_cast<float>(corner.t));
-        SetFogDistance(-corner.z);
-        glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
-    }
-    glEnd();
-}
-
 // Draws the pieces of a camera profile's sheet into the current frame buffer, of the sheet's size.
 void DrawCameraPieces(const PieceSheet& sheet, bool packed, const PieceTextures& textures, int filterIndex) {
     const int viewWidth = sheet.resolution.viewWidth, viewHeight = sheet.resolution.viewHeight;
@@ -91,23 +64,55 @@ Result<TGLBMP> BakeCameraSheet(const PieceSheet& sheet, const Profile& profile, 
 
 }  // namespace
 
+void SetCameraProjection(const CameraView& view, int viewWidth, int viewHeight) {
+    const double scale = view.nearPlane / view.focal;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-view.centreX * scale, (viewWidth - view.centreX) * scale, (view.centreY - viewHeight) * scale,
+              view.centreY * scale, view.nearPlane, kCameraFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+// A quad's fog distance is its depth before the eye: a cell is one unit, as the hallway's are, so
+// the fog settings mean the same distances in both.
+void DrawPieceQuad(const PieceQuad& quad, const PieceTextures& textures, int filterIndex) {
+    glBindTexture(GL_TEXTURE_2D, textures.Slots(quad.picture)[filterIndex]);
+    glBegin(GL_QUADS);
+    glNormal3f(static_cast<float>(quad.normal[0]), static_cast<float>(quad.normal[1]),
+               static_cast<float>(quad.normal[2]));
+    for (const PieceCorner& corner : quad.corners) {
+        glTexCoord2f(static_cast<float>(corner.s), static_cast<float>(corner.t));
+        SetFogDistance(-corner.z);
+        glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
+    }
+    glEnd();
+}
+
 void PieceTextures::Set(PiecePicture which, const TGLBMP& picture, WallAlpha alpha) {
     BuildWallTextures(slots_[Index(which)], picture, alpha);
     held_[Index(which)] = true;
 }
 
 void PieceTextures::Release() {
-    for (int which = 0; which < kPiecePictureCount; ++which) Release(PiecePicture(which));
-}
-
-void PieceTextures::Release(PiecePicture which) {
-    ReleaseWallTextures(slots_[Index(which)]);
-    held_[Index(which)] = false;
+    for (TextureSlots& slots : slots_) ReleaseWallTextures(slots);
+    held_ = {};
 }
 
 bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held) {
     const auto has = [&](PiecePicture picture) { return held[static_cast<std::size_t>(picture)]; };
-    return has(kKindPictures[static_cast<std::size_t>(kind)]) && (kind != PieceKind::Door || has(PiecePicture::Wall));
+    switch (kind) {
+        case PieceKind::Front:
+        case PieceKind::Side:
+            return has(PiecePicture::Wall);
+        case PieceKind::Floor:
+            return has(PiecePicture::Floor);
+        case PieceKind::Ceiling:
+            return has(PiecePicture::Ceiling);
+        case PieceKind::Door:
+            return has(PiecePicture::Wall) && has(PiecePicture::Door);
+    }
+    return false;
 }
 
 Profile ProfileWithPictures(const Profile& profile, const std::array<bool, kPiecePictureCount>& held) {

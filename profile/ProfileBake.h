@@ -34,8 +34,6 @@ public:
     void Set(PiecePicture which, const TGLBMP& picture, WallAlpha alpha = WallAlpha::Dropped);
     // Deletes every texture, so their memory is free before the next pictures are made.
     void Release();
-    // Deletes the textures of one picture (the wall's, before the next wall picture is made).
-    void Release(PiecePicture which);
     bool Has(PiecePicture which) const { return held_[Index(which)]; }
     const TextureSlots& Slots(PiecePicture which) const { return slots_[Index(which)]; }
     std::array<bool, kPiecePictureCount> Held() const { return held_; }
@@ -46,14 +44,8 @@ private:
     std::array<bool, kPiecePictureCount> held_{};
 };
 
-// The picture each kind of piece shows, indexed by PieceKind: fronts and sides the wall's, tiles
-// and doors their own (a door also shows the wall picture, in its frame).
-inline constexpr auto kKindPictures = std::to_array<PiecePicture>(
-    {PiecePicture::Wall, PiecePicture::Wall, PiecePicture::Floor, PiecePicture::Ceiling, PiecePicture::Door});
-static_assert(kKindPictures.size() == kPieceKindCount);
-
-// Whether `held` has every picture a kind of piece needs: its own (kKindPictures), and for a door
-// the wall picture of its frame.
+// The pictures each kind of piece needs: fronts and sides the wall picture, tiles their own, a
+// door the wall picture for its frame and the door picture.
 bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held);
 
 // The profile with only the kinds that `held` has every picture for: the pieces a bake of those
@@ -77,6 +69,15 @@ struct BakedSheet {
 Result<BakedSheet> BakeProfileSheet(const Profile& profile, std::size_t resolution, const AppConfig& config,
                                     const PieceTextures& textures, const RenderSettings& settings,
                                     const SheetColours& colours = {});
+
+// The engine's view through a profile's camera as the projection, the model view the identity
+// (eye space): a frustum whose sides pass through the view's edges, the line of sight meeting it at
+// the camera's centre (the horizon's lens shift).
+void SetCameraProjection(const CameraView& view, int viewWidth, int viewHeight);
+
+// Draws one quad in eye space with its picture's texture under the filter `filterIndex`, its fog
+// distance its depth before the eye: the drawing of every camera piece, and of the cells in 3D.
+void DrawPieceQuad(const PieceQuad& quad, const PieceTextures& textures, int filterIndex);
 
 // Repeats the border pixels of every baked piece outwards over its gutter of `gutter` pixels
 // (clipped to the sheet), in any pixel layout, so a filter that reaches past a piece's edge finds

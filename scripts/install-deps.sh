@@ -40,7 +40,6 @@ test_packages=(
   bc
   time
   python3
-  python3-pil
   xvfb
   xauth
   xdotool

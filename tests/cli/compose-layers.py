@@ -69,4 +69,5 @@ def main():
     write_bmp(folder / "composite.bmp", WIDTH, HEIGHT, composite)
 
 
-main()
+if __name__ == "__main__":
+    main()
