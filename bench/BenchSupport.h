@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "base/Result.h"
 #include "gl/EglContext.h"
@@ -19,6 +21,20 @@ inline EglContext& Context() {
     static Result<std::unique_ptr<EglContext>> context = EglContext::Create();
     if (!context) std::abort();
     return **context;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
+inline long ProcStatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
+    return 0;
+}
+
+// Starts the kernel's peak-resident count afresh.
+inline void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // A photo-like picture: smooth bands with some grain, so its files are of realistic sizes.

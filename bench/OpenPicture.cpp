@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,19 +34,6 @@ std::string PictureFile(int width, int height, const char* extension) {
     return name;
 }
 
-long ProcStatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::string(field).size());
-    return 0;
-}
-
-// Starts the kernel's peak-resident count afresh.
-void ResetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void OpenPicture(benchmark::State& state, int width, int height, const char* extension) {
     bench::Context();
     const std::string file = PictureFile(width, height, extension);
@@ -59,8 +45,8 @@ void OpenPicture(benchmark::State& state, int width, int height, const char* ext
         // The slots of the previous open are gone before this one starts, as when a sitting
         // opens its first picture.
         TextureSlots slots;
-        ResetPeakResident();
-        const long before = ProcStatusKiB("VmRSS:");
+        bench::ResetPeakResident();
+        const long before = bench::ProcStatusKiB("VmRSS:");
         {
             Result<TGLBMP> picture = LoadPicture(file);
             if (!picture) state.SkipWithError("load failed");
@@ -68,7 +54,7 @@ void OpenPicture(benchmark::State& state, int width, int height, const char* ext
         }
         for (int slot = 0; slot < kWallTextureSlotCount; ++slot) bench::DrawWith(slots[slot]);
         glFinish();
-        peakMiB = std::max(peakMiB, (ProcStatusKiB("VmHWM:") - before) / 1024.0);
+        peakMiB = std::max(peakMiB, (bench::ProcStatusKiB("VmHWM:") - before) / 1024.0);
     }
     state.counters["peak_MB"] = peakMiB;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time and peak memory of `quillane render` refusing each picture bomb of
-# scripts/make-picture-bombs.py (each declares 16384 x 16384 pixels in a few kilobytes), beside a
+# scripts/make-picture-bombs.py (each declares 16384 x 16384 pixels in a few kilobytes, or frames
+# that together are billions of pixels, or a frame larger than its canvas), beside a
 # real 24-megapixel photo-sized picture under the budget, which still renders. Every refusal should
 # take well under 1 s and 100 MB, the figures of a render that has nothing to draw. Not run by ./test.
 # Usage: bench/picture-bombs.sh
@@ -27,7 +28,9 @@ measure() {  # NAME, then the arguments of `quillane render`
     "$(head -c 160 "$work/said" | head -n 1)"
 }
 
-bombs=(rle8.bmp rle4.bmp one-bit.png comment-padded.jpg text-padded.png)
+bombs=(rle8.bmp rle4.bmp one-bit.png comment-padded.jpg text-padded.png frames.gif frame-outside.gif)
+# Written only where Pillow is installed.
+[ -f "$work/frames.webp" ] && bombs+=(frames.webp)
 printf '%-34s %8s %8s %10s\n' picture wall cpu 'peak RSS'
 for bomb in "${bombs[@]}"; do
   measure "$bomb" "$work/$bomb"
@@ -37,7 +40,7 @@ done
 for bomb in rle8.bmp rle4.bmp comment-padded.jpg text-padded.png; do
   measure "$bomb --max-pixels" --max-pixels 268435456 "$work/$bomb"
 done
-measure "all five at once" "${bombs[@]/#/$work/}"
+measure "all at once" "${bombs[@]/#/$work/}"
 # A small picture padded to 3 GB (a sparse file): only its first bytes and its data are read, so it
 # costs what the picture does, not what the file's size says.
 cp "$work/photo-6000x4000.jpg" "$work/padded.jpg"

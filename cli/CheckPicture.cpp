@@ -18,10 +18,12 @@
 #include "base/Result.h"
 #include "base/ShownText.h"
 #include "cli/OptionTable.h"
+#include "cli/ProfileSheets.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "imageio/SeamScores.h"
+#include "profile/PieceResampling.h"
 #include "scene/MipmapChain.h"
 
 namespace quillane {
@@ -40,12 +42,73 @@ constexpr Seam kSeams[] = {
 };
 constexpr std::size_t kSeamCount = std::size(kSeams);
 
+// A picture to check and what a profile's pieces draw with it.
+struct CheckedPicture {
+    std::string file;
+    PiecePicture role = PiecePicture::Wall;
+};
+
+// The pictures other than the wall's a profile's pieces draw with, as their options and the text
+// name them.
+struct RolePicture {
+    PiecePicture role;
+    std::string_view option;
+    std::string_view name;
+};
+constexpr RolePicture kRoles[] = {
+    {PiecePicture::Wall, "", "wall"},
+    {PiecePicture::Floor, "floor", "floor"},
+    {PiecePicture::Ceiling, "ceiling", "ceiling"},
+    {PiecePicture::Door, "door", "door"},
+};
+
+// What a kind of piece is called when it draws with `role`: a door's wall picture is its frame.
+std::string KindLabel(PieceKind kind, PiecePicture role) {
+    constexpr std::string_view kLabels[] = {"front walls", "side walls", "floor tiles", "ceiling tiles", "doors"};
+    static_assert(std::size(kLabels) == kPieceKindCount);
+    if (kind == PieceKind::Door && role == PiecePicture::Wall) return "door frames";
+    return std::string(kLabels[static_cast<int>(kind)]);
+}
+
 struct CheckOptions {
     bool json = false;
     std::array<bool, kSeamCount> judged{true, true};  // which seams decide the verdict, by kSeams
     double threshold = kVisibleSeamScore;
-    std::vector<std::string> pictures;
+    std::vector<CheckedPicture> pictures;
+    std::optional<std::string> profile;
+    std::optional<std::filesystem::path> configFile;
 };
+
+// How a profile's pieces of one kind resample a picture at one of its resolutions.
+struct KindScale {
+    std::string resolution;
+    PieceKind kind;
+    PictureScale scale;
+};
+
+// Every kind's scale at every resolution, by kind (in kPieceKindNames' order) and then by the
+// profile's resolutions; mirrored pieces are their twins drawn flipped, and are skipped.
+std::vector<KindScale> KindScales(const std::vector<PieceSheet>& sheets, PiecePicture role, int width, int height) {
+    std::vector<KindScale> scales;
+    for (int kind = 0; kind < kPieceKindCount; ++kind) {
+        for (const PieceSheet& sheet : sheets) {
+            std::optional<PictureScale> kindScale;
+            for (const SheetPiece& piece : sheet.pieces) {
+                if (piece.mirrored || static_cast<int>(piece.cell.kind) != kind) continue;
+                const std::optional<PictureScale> scale = PieceScale(sheet, piece, role, width, height);
+                if (!scale) continue;
+                if (!kindScale) {
+                    kindScale = scale;
+                } else {
+                    kindScale->least = std::min(kindScale->least, scale->least);
+                    kindScale->most = std::max(kindScale->most, scale->most);
+                }
+            }
+            if (kindScale) scales.push_back({sheet.resolution.name, static_cast<PieceKind>(kind), *kindScale});
+        }
+    }
+    return scales;
+}
 
 // What a picture is, as the wall texture sees it.
 struct PictureFacts {
@@ -122,7 +185,22 @@ std::vector<std::string_view> VisibleSeams(const PictureFacts& facts, const Chec
     return visible;
 }
 
-void PrintText(const std::string& file, const PictureFacts& facts, const CheckOptions& options) {
+// A scale with two decimals, or three significant digits when it is smaller.
+std::string ScaleText(double scale) {
+    char text[32];
+    const auto written = scale >= 0.1 ? std::to_chars(text, text + sizeof text, scale, std::chars_format::fixed, 2)
+                                      : std::to_chars(text, text + sizeof text, scale, std::chars_format::general, 3);
+    return std::string(text, written.ptr);
+}
+
+// What a profile makes of the picture, when one is asked for.
+struct ProfileUse {
+    const Profile* profile = nullptr;
+    PiecePicture role = PiecePicture::Wall;
+    std::vector<KindScale> scales;
+};
+
+void PrintText(const std::string& file, const PictureFacts& facts, const CheckOptions& options, const ProfileUse& use) {
     std::string format(FormatInfo(facts.format).name);
     if (facts.namedFormat && *facts.namedFormat != facts.format) {
         format += " (named as " + std::string(FormatInfo(*facts.namedFormat).name) + ")";
@@ -154,10 +232,30 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
                                                                         : "no visible seam";
         line(std::string(kSeams[seam].name) + " seam", ScoreText(score) + "  " + verdict);
     }
+    if (use.profile) {
+        const std::string role(kRoles[static_cast<int>(use.role)].name);
+        if (use.scales.empty()) {
+            line("profile", use.profile->name + " draws no piece with its " + role + " picture");
+        } else {
+            line("profile", use.profile->name + ", as its " + role +
+                                " picture: picture pixels per sheet pixel, least to most (above 1 shrunk)");
+        }
+        for (std::size_t i = 0; i < use.scales.size();) {
+            const PieceKind kind = use.scales[i].kind;
+            std::string values;
+            for (; i < use.scales.size() && use.scales[i].kind == kind; ++i) {
+                const KindScale& scale = use.scales[i];
+                values += (values.empty() ? "" : ", ") + scale.resolution + ": " + ScaleText(scale.scale.least) +
+                          " to " + ScaleText(scale.scale.most);
+            }
+            line(KindLabel(kind, use.role), ShownText(values));
+        }
+    }
     std::fputs(text.c_str(), stdout);
 }
 
-void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options) {
+void PrintJson(const std::string& file, const Result<PictureFacts>& examined, const CheckOptions& options,
+               const ProfileUse& use) {
     JsonWriter json(JsonLayout::OneLine);
     json.BeginObject().Key("file").String(file);
     if (!examined) {
@@ -180,12 +278,31 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
         for (std::string_view seam : visible) json.String(seam);
         json.EndArray();
         json.Key("passed").Bool(visible.empty());
+        if (use.profile) {
+            json.Key("profile").String(use.profile->name);
+            json.Key("picture").String(kRoles[static_cast<int>(use.role)].name);
+            json.Key("scales").BeginArray();
+            for (const KindScale& scale : use.scales) {
+                json.BeginObject().Key("resolution").String(scale.resolution);
+                json.Key("kind").String(kPieceKindNames[static_cast<int>(scale.kind)]);
+                json.Key("least").Number(scale.scale.least).Key("most").Number(scale.scale.most).EndObject();
+            }
+            json.EndArray();
+        }
     }
     const std::string text = json.EndObject().Text();
     std::fputs(text.c_str(), stdout);
 }
 
 static_assert(kVisibleSeamScore == 1.75, "--threshold names the default score in its help text");
+
+// --floor, --ceiling and --door: a picture checked as the one a profile's pieces of that kind draw with.
+template <PiecePicture role>
+Status AddRolePicture(CheckOptions& o, std::string_view file) {
+    if (file.empty()) return Fail("the picture's file name is empty");
+    o.pictures.push_back({std::string(file), role});
+    return {};
+}
 
 const CommandOption<CheckOptions> kCheckOptions[] = {
     {0, "json", "", "one JSON object a line for each picture, for scripts",
@@ -214,6 +331,28 @@ const CommandOption<CheckOptions> kCheckOptions[] = {
          return {};
      },
      nullptr},
+    {0, "profile", "NAME|FILE",
+     "also say how the profile's pieces resample each picture at each of its resolutions: the picture's "
+     "pixels per sheet pixel, each kind's least and most (PICTUREs are wall pictures)",
+     [](CheckOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the profile's name is empty");
+         o.profile = std::string(v);
+         return {};
+     },
+     nullptr},
+    {0, "floor", "PICTURE", "with --profile: a floor tiles' picture", AddRolePicture<PiecePicture::Floor>, nullptr},
+    {0, "ceiling", "PICTURE", "with --profile: a ceiling tiles' picture", AddRolePicture<PiecePicture::Ceiling>,
+     nullptr},
+    {0, "door", "PICTURE", "with --profile: a doors' picture (their frames are the wall picture)",
+     AddRolePicture<PiecePicture::Door>, nullptr},
+    {'c', "config", "FILE",
+     "with --profile: format 3's configuration (default: data/config.txt, as the desktop program finds it)",
+     [](CheckOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the configuration file name is empty");
+         o.configFile = std::filesystem::path(v);
+         return {};
+     },
+     nullptr},
 };
 
 const CommandSyntax<CheckOptions>& CheckSyntax() {
@@ -235,15 +374,19 @@ const CommandSyntax<CheckOptions>& CheckSyntax() {
             NumberText(kVisibleSeamScore) + " it is a visible seam.\n",
         kCheckOptions,
         [](CheckOptions& o, std::string_view picture) -> Status {
-            o.pictures.emplace_back(picture);
+            o.pictures.push_back({std::string(picture), PiecePicture::Wall});
             return {};
         },
         [](CheckOptions& o) -> Status {
             if (o.pictures.empty()) return Fail("no picture given");
+            const bool roles = std::any_of(o.pictures.begin(), o.pictures.end(),
+                                           [](const CheckedPicture& p) { return p.role != PiecePicture::Wall; });
+            if (!o.profile && (roles || o.configFile))
+                return Fail("--floor, --ceiling, --door and --config need --profile");
             return {};
         },
         "\nExit status: 0 when every picture loads and has no visible seam, 1 otherwise, 2 for a\n"
-        "usage error.\n",
+        "usage error or a profile with errors (1 when the configuration format 3 needs cannot be read).\n",
     };
     return syntax;
 }
@@ -253,9 +396,20 @@ std::string Plural(std::size_t count, std::string_view word) {
 }
 
 int CheckPictures(const CheckOptions& options) {
+    std::optional<ProfileSheets> profile;
+    if (options.profile) {
+        profile = ReadProfileSheets("quillane check-picture", *options.profile, std::nullopt, options.configFile);
+        if (profile->failure != 0) return profile->failure;
+    }
     std::size_t unreadable = 0, seamed = 0;
-    for (const std::string& file : options.pictures) {
+    for (const auto& [file, role] : options.pictures) {
         const Result<PictureFacts> examined = Examine(file);
+        ProfileUse use;
+        if (profile && examined) {
+            use = {&profile->profile, role,
+                   KindScales(profile->sheets, role, static_cast<int>(examined->width),
+                              static_cast<int>(examined->height))};
+        }
         if (!examined) {
             ++unreadable;
             std::fprintf(stderr, "%s: %s\n", ShownText(file).c_str(), examined.error().c_str());
@@ -263,9 +417,9 @@ int CheckPictures(const CheckOptions& options) {
             ++seamed;
         }
         if (options.json) {
-            PrintJson(file, examined, options);
+            PrintJson(file, examined, options, use);
         } else if (examined) {
-            PrintText(file, *examined, options);
+            PrintText(file, *examined, options, use);
         }
         std::fflush(stdout);
     }

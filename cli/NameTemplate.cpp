@@ -6,14 +6,14 @@ namespace quillane {
 
 namespace {
 
-enum class Placeholder { Stem, Name, Ext, Res, Layers };
+enum class Placeholder { Stem, Name, Ext, Res, Profile, Layers };
 struct PlaceholderEntry {
     std::string_view text;
     Placeholder placeholder;
 };
 constexpr PlaceholderEntry kPlaceholders[] = {
-    {"{stem}", Placeholder::Stem}, {"{name}", Placeholder::Name},     {"{ext}", Placeholder::Ext},
-    {"{res}", Placeholder::Res},   {"{layers}", Placeholder::Layers},
+    {"{stem}", Placeholder::Stem}, {"{name}", Placeholder::Name},       {"{ext}", Placeholder::Ext},
+    {"{res}", Placeholder::Res},   {"{profile}", Placeholder::Profile}, {"{layers}", Placeholder::Layers},
 };
 static_assert(std::size(kPlaceholders) == static_cast<int>(Placeholder::Layers) + 1);
 
@@ -25,7 +25,7 @@ const PlaceholderEntry* PlaceholderAt(std::string_view text) {
 }
 
 std::string ValueOf(Placeholder placeholder, const std::filesystem::path& picture, std::string_view layerStems,
-                    int width) {
+                    std::string_view resolution, std::string_view profile) {
     switch (placeholder) {
         case Placeholder::Stem:
             return picture.stem().string();
@@ -36,7 +36,9 @@ std::string ValueOf(Placeholder placeholder, const std::filesystem::path& pictur
             return extension.empty() ? extension : extension.substr(1);
         }
         case Placeholder::Res:
-            return std::to_string(width);
+            return std::string(resolution);
+        case Placeholder::Profile:
+            return std::string(profile);
         case Placeholder::Layers:
             return std::string(layerStems);
     }
@@ -78,7 +80,7 @@ bool NamesResolutions(std::string_view nameTemplate) {
 }
 
 std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
-                               std::string_view layerStems, int width) {
+                               std::string_view layerStems, std::string_view resolution, std::string_view profile) {
     std::string name;
     for (std::size_t at = 0; at < nameTemplate.size();) {
         const PlaceholderEntry* entry = nameTemplate[at] == '{' ? PlaceholderAt(nameTemplate.substr(at)) : nullptr;
@@ -86,7 +88,7 @@ std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesys
             name += nameTemplate[at++];
             continue;
         }
-        name += ValueOf(entry->placeholder, picture, layerStems, width);
+        name += ValueOf(entry->placeholder, picture, layerStems, resolution, profile);
         at += entry->text.size();
     }
     return name;

@@ -25,6 +25,7 @@
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
 #include "imageio/PaletteFile.h"
+#include "imageio/PictureLoader.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -58,11 +59,10 @@ struct Batch {
     std::optional<ColourPalette> palette;  // sheets are indexed in its colours when present
     // The pixel budget and the memory every job of the run shares.
     PictureLimits limits;
+    // A camera profile's pictures besides the walls' (floor, ceiling, door), decoded once for every
+    // job; indexed by PiecePicture, empty where the run has none.
+    std::array<std::optional<TGLBMP>, kPiecePictureCount> piecePictures;
 };
-
-std::string ResolutionName(int wallResolution) {
-    return std::to_string(WallResolutionOf(wallResolution).width);
-}
 
 // The failures of one picture's files, each reason said once: a folder the user cannot write
 // fails every sheet alike.
@@ -133,20 +133,31 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         return outcome;
     }
     PictureFailures failures;
-    for (int wallResolution : batch.resolutions) {
+    const std::optional<Profile>& camera = batch.options.cameraProfile;
+    for (int resolution : batch.resolutions) {
         // Asked to stop, the files written so far stay and the run says what they are.
         if (SignalCleanup::StopAsked()) {
             outcome.interrupted = true;
             break;
         }
-        const fs::path sheet = SheetPath(batch.options, job.picture, wallResolution, batch.options.format);
-        if (const Status written = renderer.WriteSheet(batch.config, wallResolution, sheet); !written) {
+        const fs::path sheet = SheetPath(batch.options, job.picture, resolution, batch.options.format);
+        // A camera profile's sheet is baked once for the sheet, its metadata and its guides.
+        std::optional<BakedSheet> baked;
+        if (camera) {
+            Result<BakedSheet> written =
+                renderer.WriteProfileSheet(*camera, static_cast<std::size_t>(resolution), sheet);
+            if (!written) {
+                failures.Add(sheet, written.error());
+                continue;
+            }
+            baked = std::move(*written);
+        } else if (const Status written = renderer.WriteSheet(batch.config, resolution, sheet); !written) {
             failures.Add(sheet, written.error());
             continue;
         }
         ++outcome.sheetsWritten;
-        const int width = batch.config.ViewportWidth(wallResolution);
-        const int height = batch.config.ViewportHeight(wallResolution);
+        const int width = baked ? baked->pieces.sheet.width : batch.config.ViewportWidth(resolution);
+        const int height = baked ? baked->pieces.sheet.height : batch.config.ViewportHeight(resolution);
         if (batch.options.json) {
             // The digest of the file as it is on disk, read back, not of what was meant to be written.
             const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(sheet);
@@ -154,15 +165,23 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                 failures.Add(sheet, bytes.error());
                 continue;
             }
-            batch.summary.AddSheet({job.picture, WallResolutionOf(wallResolution).width, sheet, width, height,
-                                    bytes->size(), Sha256Hex(*bytes), loaded->layers, loaded->orientation});
+            batch.summary.AddSheet({job.picture, camera ? resolution : WallResolutionOf(resolution).width,
+                                    camera ? SheetResolutionName(batch.options, resolution) : std::string(), sheet,
+                                    width, height, bytes->size(), Sha256Hex(*bytes), loaded->layers,
+                                    loaded->orientation});
         }
         if (batch.options.metadata) {
-            const fs::path metadata = SheetPath(batch.options, job.picture, wallResolution, "json");
-            const std::string json = SheetMetadataJson(
-                batch.options.metadataFormat, wallResolution,
-                {sheet.filename().string(), width, height, ClearsToTransparent(batch.options.settings), loaded->layers,
-                 batch.options.settings.LayersOnly});
+            const fs::path metadata = SheetPath(batch.options, job.picture, resolution, "json");
+            const SheetImage image{sheet.filename().string(),
+                                   width,
+                                   height,
+                                   ClearsToTransparent(batch.options.settings),
+                                   loaded->layers,
+                                   batch.options.settings.LayersOnly};
+            const std::string json =
+                baked ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
+                                               static_cast<std::size_t>(resolution), baked->pieces, image)
+                      : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
             const Status written =
                 WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
             if (!written) failures.Add(metadata, written.error());
@@ -171,7 +190,9 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                             ")");
         if (batch.options.guides) {
             const fs::path guides = GuidesPath(sheet);
-            if (const Status written = renderer.WriteGuides(batch.config, wallResolution, guides); !written) {
+            const Status written = baked ? renderer.WriteProfileGuides(*baked, guides)
+                                         : renderer.WriteGuides(batch.config, resolution, guides);
+            if (!written) {
                 failures.Add(guides, written.error());
             } else {
                 report.SheetWritten("wrote " + guides.string() + " (guides)");
@@ -201,6 +222,10 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
             }
             return;
         }
+        std::array<const TGLBMP*, kPiecePictureCount> piecePictures{};
+        for (std::size_t i = 0; i < piecePictures.size(); ++i)
+            if (batch.piecePictures[i]) piecePictures[i] = &*batch.piecePictures[i];
+        (*renderer)->SetPiecePictures(piecePictures);
         for (std::size_t index; !SignalCleanup::StopAsked() && (index = next++) < jobs.size();) {
             outcomes[index] = RenderPicture(**renderer, batch, jobs[index], report);
             report.PictureDone();
@@ -405,6 +430,46 @@ void KeepFreedMemoryForTheNextPicture() {
     mallopt(M_TRIM_THRESHOLD, kMostKeptFree);
 }
 
+// Decodes the pictures of a camera profile's floors, ceilings and doors for every job, and says
+// once which kinds of its pieces are not baked for want of their picture, and which picture no
+// piece of the profile uses. Says whether the run may go on.
+bool LoadPiecePictures(Batch& batch, BatchReport& report) {
+    const RenderOptions& options = batch.options;
+    const Profile& profile = *options.cameraProfile;
+    const std::vector<PieceKind> missing = KindsWithoutPictures(options);
+    if (!missing.empty()) {
+        std::string kinds;
+        for (PieceKind kind : missing) {
+            const PiecePicture picture = kKindPictures[static_cast<std::size_t>(kind)];
+            kinds += std::string(kinds.empty() ? "" : ", ") + std::string(kPieceKindNames[static_cast<int>(kind)]) +
+                     " (no --" + std::string(kPiecePictureNames[static_cast<int>(picture)]) + ")";
+        }
+        report.Note(profile.name + ": pieces not baked for want of their picture: " + kinds +
+                    "; they take no room on the sheets");
+    }
+    for (int kind = 0; kind < kPieceKindCount; ++kind) {
+        const std::size_t picture = static_cast<std::size_t>(kKindPictures[static_cast<std::size_t>(kind)]);
+        if (picture == static_cast<std::size_t>(PiecePicture::Wall) || !options.piecePictures[picture]) continue;
+        if (!profile.Bakes(PieceKind(kind))) {
+            report.Note(profile.name + " has no " + std::string(kPieceKindNames[static_cast<std::size_t>(kind)]) +
+                        " pieces: " + options.piecePictures[picture]->string() + " is not used");
+            continue;
+        }
+        PictureLimits limits;
+        limits.pixelBudget = batch.limits.pixelBudget;
+        limits.pixelBudgetOption = batch.limits.pixelBudgetOption;
+        const fs::path& file = *options.piecePictures[picture];
+        Result<TGLBMP> decoded = LoadPicture(file, limits);
+        if (!decoded) {
+            report.Error(file.string() + ": " + decoded.error());
+            batch.summary.AddFailure({file, {}, decoded.error()});
+            return false;
+        }
+        batch.piecePictures[picture] = std::move(*decoded);
+    }
+    return true;
+}
+
 // What the summary of a run says besides its sheets and failures.
 struct RunFacts {
     fs::path configFile;
@@ -441,7 +506,7 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
     // One budget for the whole run: a job waits for the memory its picture takes, however many
     // jobs there are.
     MemoryBudget memory(options.maxMemory.value_or(DefaultMemoryBudget(options.maxPixels)));
-    Batch batch{options, config, {}, {}, summary, std::nullopt, {}};
+    Batch batch{options, config, {}, {}, summary, std::nullopt, {}, {}};
     batch.limits.pixelBudget = options.maxPixels;
     batch.limits.memory = &memory;
     batch.limits.pixelBudgetOption = "--max-pixels";
@@ -455,12 +520,19 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
         }
         batch.palette = std::move(*palette);
     }
-    for (int wallResolution : options.resolutions) {
-        if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
-            failRun("no " + ResolutionName(wallResolution) + " sheets: " + drawable.error());
-            allWritten = false;
-        } else {
-            batch.resolutions.push_back(wallResolution);
+    for (const std::string& warning : options.profileWarnings) report.Note("warning: " + warning);
+    if (options.cameraProfile) {
+        // A camera profile's sheets are laid out from the profile alone.
+        batch.resolutions = options.resolutions;
+        if (!LoadPiecePictures(batch, report)) return 1;
+    } else {
+        for (int wallResolution : options.resolutions) {
+            if (Status drawable = ResolutionDrawable(config, configReport, wallResolution); !drawable) {
+                failRun("no " + SheetResolutionName(options, wallResolution) + " sheets: " + drawable.error());
+                allWritten = false;
+            } else {
+                batch.resolutions.push_back(wallResolution);
+            }
         }
     }
     if (batch.resolutions.empty()) return 1;

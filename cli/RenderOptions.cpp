@@ -11,6 +11,8 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "imageio/PictureSize.h"
+#include "profile/BuiltinProfiles.h"
+#include "profile/ProfileBake.h"
 #include "scene/TextureFilters.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/WallResolutions.h"
@@ -95,24 +97,59 @@ std::optional<bool> OnOff(std::string_view text) {
     return std::nullopt;
 }
 
-Status SetResolutions(RenderOptions& options, std::string_view list) {
+// The comma list of -r, each item read by `read` (a resolution's value, or why it is none).
+template <class Read>
+Result<std::vector<int>> ReadResolutionList(std::string_view list, Read read) {
     std::vector<int> chosen;
     while (true) {
         const std::size_t comma = list.find(',');
-        const std::string_view item = list.substr(0, comma);
+        Result<int> item = read(list.substr(0, comma));
+        if (!item) return item.failure();
+        chosen.push_back(*item);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    return chosen;
+}
+
+// Format 3's resolutions by their widths.
+Status SetResolutions(RenderOptions& options, std::string_view list) {
+    Result<std::vector<int>> chosen = ReadResolutionList(list, [](std::string_view item) -> Result<int> {
         const std::optional<int> width = ParseWholeNumber(item);
         const std::optional<int> wallResolution = width ? WallResolutionOfWidth(*width) : std::nullopt;
         if (!wallResolution) {
             return Fail("unknown resolution '" + std::string(item) + "' (expected " +
                         WallResolutionWidths(", ", " or ") + ")");
         }
-        chosen.push_back(*wallResolution);
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    std::sort(chosen.begin(), chosen.end());
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    options.resolutions = chosen;
+        return *wallResolution;
+    });
+    if (!chosen) return chosen.failure();
+    options.resolutions = std::move(*chosen);
+    return {};
+}
+
+// A camera profile's resolutions by their names, as indices into its list.
+Status SetProfileResolutions(RenderOptions& options, std::string_view list) {
+    const Profile& profile = *options.cameraProfile;
+    Result<std::vector<int>> chosen = ReadResolutionList(list, [&](std::string_view item) -> Result<int> {
+        for (std::size_t i = 0; i < profile.resolutions.size(); ++i)
+            if (profile.resolutions[i].name == item) return static_cast<int>(i);
+        std::vector<std::string_view> names;
+        for (const ProfileResolution& res : profile.resolutions) names.push_back(res.name);
+        return Fail("unknown resolution '" + std::string(item) + "' of profile " + profile.name + " (expected " +
+                    Joined(names, ", ") + ")");
+    });
+    if (!chosen) return chosen.failure();
+    options.resolutions = std::move(*chosen);
+    return {};
+}
+
+// The picture of one kind of piece besides the walls.
+Status SetPiecePicture(RenderOptions& options, PiecePicture picture, std::string_view file) {
+    if (file.empty()) return Fail("the picture's file name is empty");
+    options.piecePictures[static_cast<std::size_t>(picture)] = std::filesystem::path(file);
     return {};
 }
 
@@ -200,9 +237,9 @@ const CommandOption<RenderOptions> kRenderOptions[] = {
      },
      [] { return Joined(SheetFormatNames(), ", "); }},
     {0, "name", "TEMPLATE",
-     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res} and {layers} (the layers' "
-     "names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res}, with --layers-only "
-     "{stem}+{layers}_decals_{res})",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res}, {profile} and {layers} (the "
+     "layers' names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res}, with --layers-only "
+     "{stem}+{layers}_decals_{res}; with a camera profile {profile} before {res}: {stem}_{profile}_{res})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
          if (checked) {
@@ -230,7 +267,29 @@ const CommandOption<RenderOptions> kRenderOptions[] = {
          return {};
      },
      nullptr},
-    {'r', "resolutions", "LIST", "comma list of target resolutions (default: 640,800,1024)", SetResolutions, nullptr},
+    {'r', "resolutions", "LIST",
+     "comma list of target resolutions (default: 640,800,1024; with a camera profile the names of its "
+     "resolutions, default all of them)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         o.resolutionList = std::string(v);
+         return {};
+     },
+     nullptr},
+    {0, "profile", "NAME|FILE",
+     "the engine profile the sheets are baked for: a built-in profile's name or a profile file (default: "
+     "vormhallow-3, the engine's format 3; see quillane profile list)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         if (v.empty()) return Fail("the profile's name is empty");
+         o.profileName = std::string(v);
+         return {};
+     },
+     nullptr},
+    {0, "floor", "FILE", "the floor tiles' picture, for a camera profile's floor pieces",
+     [](RenderOptions& o, std::string_view v) { return SetPiecePicture(o, PiecePicture::Floor, v); }, nullptr},
+    {0, "ceiling", "FILE", "the ceiling tiles' picture, for a camera profile's ceiling pieces",
+     [](RenderOptions& o, std::string_view v) { return SetPiecePicture(o, PiecePicture::Ceiling, v); }, nullptr},
+    {0, "door", "FILE", "the door's picture, for a camera profile's doors (in a frame of the wall picture)",
+     [](RenderOptions& o, std::string_view v) { return SetPiecePicture(o, PiecePicture::Door, v); }, nullptr},
     {'c', "config", "FILE", "configuration file (default: data/config.txt, as the desktop program finds it)",
      [](RenderOptions& o, std::string_view v) -> Status {
          if (v.empty()) return Fail("the configuration file name is empty");
@@ -400,16 +459,54 @@ Status TakePicture(RenderOptions& options, std::string_view picture) {
     return {};
 }
 
+// Reads the profile --profile names; a camera profile's sheets are baked from it, format 3's are
+// drawn as without it.
+Status ReadRenderProfile(RenderOptions& options) {
+    if (options.profileName.empty()) options.profileName = std::string(kDefaultProfileName);
+    const NamedProfile named = ReadNamedProfile(options.profileName);
+    for (const ProfileMessage& warning : named.reading.warnings)
+        options.profileWarnings.push_back(MessageLine(named.source, warning));
+    Result<Profile> profile = ProfileOf(named.reading, named.source);
+    if (!profile) return Fail("--profile: " + profile.error());
+    options.profileName = profile->name;
+    if (profile->geometry == ProfileGeometry::Camera) options.cameraProfile = std::move(*profile);
+    return {};
+}
+
 // What the options ask of each other, once all are read.
 Status FinishRenderOptions(RenderOptions& options) {
     if (options.settings.LayersOnly && options.layers.empty())
         return Fail("--layers-only needs at least one --layer: without layers the sheets would be empty");
+    if (Status read = ReadRenderProfile(options); !read) return read;
+    const bool camera = options.cameraProfile.has_value();
     if (!options.layers.empty() && !options.nameGiven) {
         options.nameTemplate =
-            std::string(options.settings.LayersOnly ? kLayersOnlyNameTemplate : kLayeredNameTemplate);
+            std::string(options.settings.LayersOnly ? camera ? kLayersOnlyProfileNameTemplate : kLayersOnlyNameTemplate
+                        : camera                    ? kLayeredProfileNameTemplate
+                                                    : kLayeredNameTemplate);
+    } else if (camera && !options.nameGiven) {
+        options.nameTemplate = std::string(kProfileNameTemplate);
     }
-    if (options.resolutions.empty())
+    if (options.resolutionList) {
+        const Status set = camera ? SetProfileResolutions(options, *options.resolutionList)
+                                  : SetResolutions(options, *options.resolutionList);
+        if (!set) return Fail("--resolutions: " + set.error());
+    } else if (camera) {
+        for (std::size_t i = 0; i < options.cameraProfile->resolutions.size(); ++i)
+            options.resolutions.push_back(static_cast<int>(i));
+    } else {
         options.resolutions.assign(kWallResolutionValues.begin(), kWallResolutionValues.end());
+    }
+    if (!camera) {
+        for (std::size_t i = 0; i < options.piecePictures.size(); ++i) {
+            if (options.piecePictures[i])
+                return Fail("--" + std::string(kPiecePictureNames[i]) +
+                            " needs --profile with a camera profile: " + options.profileName + " has walls only");
+        }
+    } else if (options.settings.LayersOnly && std::any_of(options.piecePictures.begin(), options.piecePictures.end(),
+                                                          [](const auto& picture) { return picture.has_value(); })) {
+        return Fail("--layers-only bakes the layers laid over the wall picture alone: no --floor, --ceiling or --door");
+    }
     if (options.pictures.empty()) return Fail("no picture given");
     if (options.dither && !options.paletteFile)
         return Fail("--dither needs --palette: only palette sheets are dithered");
@@ -449,6 +546,20 @@ Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args)
     if (!parsed) return Fail(parsed.error());
     if (parsed->help) return Fail("the help was asked for: nothing to render");
     return std::move(parsed->options);
+}
+
+std::vector<PieceKind> KindsWithoutPictures(const RenderOptions& options) {
+    if (!options.cameraProfile) return {};
+    std::array<bool, kPiecePictureCount> held{};
+    held[static_cast<std::size_t>(PiecePicture::Wall)] = true;
+    for (std::size_t i = 0; i < options.piecePictures.size(); ++i)
+        if (options.piecePictures[i]) held[i] = true;
+    std::vector<PieceKind> missing;
+    for (int kind = 0; kind < kPieceKindCount; ++kind) {
+        if (options.cameraProfile->Bakes(PieceKind(kind)) && !KindHasPictures(PieceKind(kind), held))
+            missing.push_back(PieceKind(kind));
+    }
+    return missing;
 }
 
 std::string RenderHelpText() {

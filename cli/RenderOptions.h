@@ -13,6 +13,8 @@
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLimits.h"
 #include "imageio/Quantise.h"
+#include "profile/CameraProjection.h"
+#include "profile/Profile.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {
@@ -22,11 +24,22 @@ enum class Verbosity { Quiet, Normal, Verbose };
 // Everything `quillane render` was asked to do.
 struct RenderOptions {
     std::filesystem::path outDir = ".";
-    std::string format = "png";                       // the sheets' file-name extension, without the dot
-    std::string nameTemplate{kDefaultNameTemplate};   // the sheets' names, see NameTemplate.h
-    bool nameGiven = false;                           // --name was given: layers keep its template
-    std::vector<Layer> layers;                        // laid over every picture, in order
-    std::vector<int> resolutions;                     // WallResolution values, ascending; all three unless asked
+    std::string format = "png";                      // the sheets' file-name extension, without the dot
+    std::string nameTemplate{kDefaultNameTemplate};  // the sheets' names, see NameTemplate.h
+    bool nameGiven = false;                          // --name was given: layers keep its template
+    std::vector<Layer> layers;                       // laid over every picture, in order
+    // The sheets asked for: WallResolution values, ascending, all three unless asked; with a camera
+    // profile the indices of its resolutions, in its order, all of them unless asked.
+    std::vector<int> resolutions;
+    std::optional<std::string> resolutionList;  // -r as given, read once the profile is known
+    // What --profile named ("vormhallow-3", format 3, unless asked), for {profile} in names.
+    std::string profileName;
+    // The camera profile the sheets are baked for; format 3 (the default) has none.
+    std::optional<Profile> cameraProfile;
+    std::vector<std::string> profileWarnings;  // what reading the profile found that changes nothing
+    // The pictures of the other kinds of piece (floor, ceiling, door), indexed by PiecePicture; the
+    // wall's are the PICTURE operands.
+    std::array<std::optional<std::filesystem::path>, static_cast<int>(PiecePicture::Door) + 1> piecePictures;
     std::optional<std::filesystem::path> configFile;  // the program's own lookup when absent
     RenderSettings settings;                          // the desktop program's settings at start-up unless asked
     std::optional<int> jpegQuality;                   // the configuration's jpgquality when absent
@@ -52,6 +65,11 @@ const CommandSyntax<RenderOptions>& RenderSyntax();
 // What the arguments after "render" ask to render, or the reason they are not a valid command
 // line (or ask for the help instead).
 Result<RenderOptions> ParseRenderArguments(const std::vector<std::string>& args);
+
+// The kinds of the camera profile's pieces the run does not bake for want of their pictures
+// (fronts and sides are the wall picture's; floors, ceilings and doors need --floor, --ceiling and
+// --door); none for format 3. They take no room on the sheets.
+std::vector<PieceKind> KindsWithoutPictures(const RenderOptions& options);
 
 // `quillane render --help`.
 std::string RenderHelpText();

@@ -13,10 +13,14 @@ namespace quillane {
 
 namespace fs = std::filesystem;
 
-fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int wallResolution,
-                   std::string_view extension) {
+std::string SheetResolutionName(const RenderOptions& options, int resolution) {
+    if (options.cameraProfile) return options.cameraProfile->resolutions[static_cast<std::size_t>(resolution)].name;
+    return std::to_string(WallResolutionOf(resolution).width);
+}
+
+fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int resolution, std::string_view extension) {
     return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, LayerStems(options.layers),
-                                                WallResolutionOf(wallResolution).width) +
+                                                SheetResolutionName(options, resolution), options.profileName) +
                              "." + std::string(extension));
 }
 
@@ -40,6 +44,8 @@ std::vector<RunFile> RunInputs(const RenderOptions& options, const fs::path& con
     std::vector<RunFile> inputs;
     for (const fs::path& picture : options.pictures) inputs.push_back({picture, "picture"});
     for (const Layer& layer : options.layers) inputs.push_back({layer.file, "layer"});
+    for (const auto& piecePicture : options.piecePictures)
+        if (piecePicture) inputs.push_back({*piecePicture, "picture"});
     if (options.paletteFile) inputs.push_back({*options.paletteFile, "palette"});
     inputs.push_back({configFile, "configuration"});
     return inputs;

@@ -12,9 +12,13 @@ namespace quillane {
 // run reads: a sheet written over a picture still to be rendered would make what is written depend
 // on the order the pictures are taken in, and would destroy the user's file.
 
-// The sheet of `picture` at `wallResolution` in the output folder, with `extension` (the sheet
-// format's, or "json" for its metadata).
-std::filesystem::path SheetPath(const RenderOptions& options, const std::filesystem::path& picture, int wallResolution,
+// The name of a resolution of the run (RenderOptions::resolutions): format 3's width ("640"), or
+// the camera profile's resolution's name ("320x200").
+std::string SheetResolutionName(const RenderOptions& options, int resolution);
+
+// The sheet of `picture` at `resolution` (one of RenderOptions::resolutions) in the output folder,
+// with `extension` (the sheet format's, or "json" for its metadata).
+std::filesystem::path SheetPath(const RenderOptions& options, const std::filesystem::path& picture, int resolution,
                                 std::string_view extension);
 
 // The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always

@@ -43,8 +43,21 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     json.BeginObject();
     json.Key("settings").BeginObject();
     json.Key("format").String(options.format);
+    json.Key("profile").String(options.profileName);
+    if (options.cameraProfile) {
+        // The kinds the profile has whose pieces take no room, for want of their pictures.
+        json.Key("kindsNotBaked").BeginArray();
+        for (PieceKind kind : KindsWithoutPictures(options)) json.String(kPieceKindNames[static_cast<int>(kind)]);
+        json.EndArray();
+    }
     json.Key("resolutions").BeginArray();
-    for (int wallResolution : options.resolutions) json.Number(std::int64_t{WallResolutionOf(wallResolution).width});
+    for (int resolution : options.resolutions) {
+        if (options.cameraProfile) {
+            json.String(options.cameraProfile->resolutions[static_cast<std::size_t>(resolution)].name);
+        } else {
+            json.Number(std::int64_t{WallResolutionOf(resolution).width});
+        }
+    }
     json.EndArray();
     json.Key("filter").Number(std::int64_t{settings.FilterIndex});
     json.Key("background").String(ClearsToTransparent(settings) ? "transparent" : ColourOf(settings.background).name);
@@ -90,7 +103,11 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     for (const Sheet& sheet : sheets) {
         json.BeginObject();
         json.Key("picture").String(sheet.picture.string());
-        json.Key("resolution").Number(std::int64_t{sheet.resolution});
+        if (sheet.resolutionName.empty()) {
+            json.Key("resolution").Number(std::int64_t{sheet.resolution});
+        } else {
+            json.Key("resolution").String(sheet.resolutionName);
+        }
         json.Key("path").String(sheet.path.string());
         json.Key("width").Number(std::int64_t{sheet.width});
         json.Key("height").Number(std::int64_t{sheet.height});

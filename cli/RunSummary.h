@@ -17,7 +17,8 @@ class RunSummary {
 public:
     struct Sheet {
         std::filesystem::path picture;
-        int resolution = 0;  // 640, 800 or 1024
+        int resolution = 0;          // 640, 800 or 1024; a camera profile's index of its resolution
+        std::string resolutionName;  // a camera profile's resolution, by its name
         std::filesystem::path path;
         int width = 0;
         int height = 0;

@@ -12,6 +12,7 @@
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLimits.h"
 #include "imageio/PictureOrientation.h"
+#include "profile/ProfileBake.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -44,6 +45,19 @@ public:
     Result<LoadedPicture> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
                                       const PictureLimits& limits);
 
+    // Makes the pictures of the other kinds of piece (floor, ceiling, door; indexed by
+    // PiecePicture, null where there is none) textures for every sheet this renderer bakes.
+    void SetPiecePictures(const std::array<const TGLBMP*, kPiecePictureCount>& pictures);
+
+    // Bakes the sheet of the camera profile's resolution of index `resolution` with the current
+    // pictures (BakeProfileSheet) and writes it as WriteSheet does; the sheet as baked, for its
+    // metadata and guides.
+    Result<BakedSheet> WriteProfileSheet(const Profile& profile, std::size_t resolution,
+                                         const std::filesystem::path& file);
+
+    // Writes the guides of a baked sheet (PieceSheetGuides) as WriteGuides writes format 3's.
+    Status WriteProfileGuides(const BakedSheet& sheet, const std::filesystem::path& file);
+
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure
     // says why in the system's words.
@@ -64,7 +78,7 @@ private:
     // The memory the current picture's textures take, declared before them so that it is given
     // back only once they are gone.
     MemoryBudget::Reservation memory_;
-    TextureSlots slots_;
+    PieceTextures textures_;
     RenderSettings settings_;
     EncodeOptions encoding_;
     SheetColours colours_;

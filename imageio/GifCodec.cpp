@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imageio/ByteReader.h"
+#include "imageio/FrameDecoder.h"
 
 namespace quillane {
 
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t kScreenEnd = 13;  // signature and logical screen descriptor
 constexpr std::uint8_t kExtension = 0x21, kImage = 0x2C, kTrailer = 0x3B;
 constexpr std::uint8_t kTableFlag = 0x80;
+
+constexpr std::uint8_t kGraphicControl = 0xF9;
 
 struct GifWalk {
     enum class End { Trailer, Short, Broken, FrameOutside } end = End::Broken;
@@ -39,8 +42,9 @@ bool SkipSubBlocks(ByteReader& reader) {
     }
 }
 
-// The file's blocks, walked without decompressing anything.
-GifWalk Walk(std::span<const std::uint8_t> file) {
+// The file's blocks, walked without decompressing anything; with `delays`, each whole frame's
+// delay in hundredths of a second (that of the graphic control block before it, else 0).
+GifWalk Walk(std::span<const std::uint8_t> file, std::vector<std::uint16_t>* delays = nullptr) {
     GifWalk walk;
     ByteReader reader(file);
     std::span<const std::uint8_t> screen;
@@ -56,12 +60,23 @@ GifWalk Walk(std::span<const std::uint8_t> file) {
         return walk;
     };
     if (!SkipTable(reader, screen[10])) return stop(GifWalk::End::Short);
+    std::uint16_t delay = 0;
     for (;;) {
         std::span<const std::uint8_t> introducer;
         if (!reader.Take(1, introducer)) return stop(GifWalk::End::Short);
         if (introducer[0] == kTrailer) return stop(GifWalk::End::Trailer);
         if (introducer[0] == kExtension) {
-            if (!reader.Skip(1) || !SkipSubBlocks(reader)) return stop(GifWalk::End::Short);
+            std::span<const std::uint8_t> label;
+            if (!reader.Take(1, label)) return stop(GifWalk::End::Short);
+            for (bool first = true;; first = false) {
+                std::span<const std::uint8_t> size, block;
+                if (!reader.Take(1, size)) return stop(GifWalk::End::Short);
+                if (size[0] == 0) break;
+                if (!reader.Take(size[0], block)) return stop(GifWalk::End::Short);
+                // A graphic control block: flags, delay, transparent index.
+                if (first && label[0] == kGraphicControl && block.size() >= 4)
+                    delay = static_cast<std::uint16_t>(block[1] | block[2] << 8);
+            }
         } else if (introducer[0] == kImage) {
             std::uint16_t left = 0, top = 0, width = 0, height = 0;
             std::span<const std::uint8_t> packed;
@@ -73,6 +88,8 @@ GifWalk Walk(std::span<const std::uint8_t> file) {
             if (!SkipTable(reader, packed[0]) || !reader.Skip(1) || !SkipSubBlocks(reader))
                 return stop(GifWalk::End::Short);
             ++walk.frames;
+            if (delays != nullptr) delays->push_back(delay);
+            delay = 0;
         } else {
             return stop(GifWalk::End::Broken);
         }
@@ -98,6 +115,147 @@ struct CloseGif {
         int error = 0;
         DGifCloseFile(gif, &error);
     }
+};
+
+Failure GifDamaged(const std::string& what) {
+    return Damaged("GIF", what);
+}
+
+// GIF disposal methods: what becomes of a frame's rectangle before the next frame is drawn.
+enum Disposal : int { kKeep = 1, kToBackground = 2, kToPrevious = 3 };
+
+// The frames of a GIF over its canvas, by the library's record loop, which reads the file from
+// its start: rewinding opens it again.
+class GifFrames final : public FrameDecoder {
+public:
+    GifFrames(std::span<const std::uint8_t> file, PictureDimensions canvas, const std::vector<std::uint16_t>& delays)
+        : file_(file), canvasSize_(canvas) {
+        durations_.reserve(delays.size());
+        for (const std::uint16_t delay : delays) durations_.push_back(ShownDurationMs(delay * 10u));
+    }
+
+    std::span<const std::uint32_t> Durations() const override { return durations_; }
+
+    Status Rewind() override {
+        gif_.reset();
+        source_ = MemorySource{file_};
+        int error = 0;
+        gif_.reset(DGifOpen(&source_, ReadFromMemory, &error));
+        if (!gif_) return GifDamaged(GifErrorString(error) ? GifErrorString(error) : "unreadable");
+        // Browsers start from a transparent canvas and give disposal "to background" transparency
+        // too, whatever background colour the file names: so does this.
+        Result<TGLBMP> blank = BlankPicture(canvasSize_.width, canvasSize_.height, PixelLayout::Rgba);
+        if (!blank) return blank.failure();
+        canvas_ = std::move(*blank);
+        beforeLast_ = TGLBMP{};
+        lastDisposal_ = kKeep;
+        next_ = 0;
+        return {};
+    }
+
+    Result<TGLBMP> Next() override {
+        if (next_ >= durations_.size()) return GifDamaged("no frame");
+        Dispose();
+        const auto libraryFailure = [&] {
+            const char* reason = GifErrorString(gif_->Error);
+            return GifDamaged(reason ? reason : "unreadable");
+        };
+        int transparent = -1, disposal = kKeep;
+        for (;;) {
+            GifRecordType record;
+            if (DGifGetRecordType(gif_.get(), &record) != GIF_OK) return libraryFailure();
+            if (record == TERMINATE_RECORD_TYPE) return GifDamaged("no frame");
+            if (record == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType* block = nullptr;
+                if (DGifGetExtension(gif_.get(), &code, &block) != GIF_OK) return libraryFailure();
+                // The graphic control block before a frame: flags, delay, transparent index.
+                if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+                    transparent = (block[1] & 1) != 0 ? block[4] : -1;
+                    disposal = (block[1] >> 2) & 7;
+                }
+                while (block != nullptr)
+                    if (DGifGetExtensionNext(gif_.get(), &block) != GIF_OK) return libraryFailure();
+            } else if (record == IMAGE_DESC_RECORD_TYPE) {
+                if (DGifGetImageDesc(gif_.get()) != GIF_OK) return libraryFailure();
+                if (disposal == kToPrevious) beforeLast_ = canvas_;
+                if (Status drawn = Draw(transparent); !drawn) return drawn.failure();
+                lastDisposal_ = disposal;
+                ++next_;
+                return OpaqueAsRgb(canvas_);
+            }
+        }
+    }
+
+private:
+    // Draws the frame whose descriptor was just read over the canvas; the transparent index leaves
+    // the canvas as it is.
+    Status Draw(int transparent) {
+        const GifImageDesc& frame = gif_->Image;
+        if (frame.Left < 0 || frame.Top < 0 || frame.Width < 0 || frame.Height < 0 ||
+            std::uint32_t(frame.Left) + std::uint32_t(frame.Width) > canvasSize_.width ||
+            std::uint32_t(frame.Top) + std::uint32_t(frame.Height) > canvasSize_.height)
+            return GifDamaged("a frame reaches outside the canvas");
+        const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif_->SColorMap;
+        if (colours == nullptr) return GifDamaged("a frame without a colour table");
+        rectangle_ = frame;
+        const auto width = static_cast<std::uint32_t>(frame.Width);
+        std::vector<GifPixelType> line(std::max<std::uint32_t>(width, 1));
+        // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from
+        // 2, every 2nd from 1.
+        constexpr int kPassStart[] = {0, 4, 2, 1}, kPassStep[] = {8, 8, 4, 2};
+        const int passes = frame.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int step = frame.Interlace ? kPassStep[pass] : 1;
+            for (int y = frame.Interlace ? kPassStart[pass] : 0; y < frame.Height; y += step) {
+                if (width > 0 && DGifGetLine(gif_.get(), line.data(), frame.Width) != GIF_OK) {
+                    const char* reason = GifErrorString(gif_->Error);
+                    return GifDamaged(reason ? reason : "unreadable");
+                }
+                const std::uint32_t row = canvasSize_.height - 1u - static_cast<std::uint32_t>(frame.Top + y);
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    const int index = line[x];
+                    if (index == transparent) continue;
+                    std::uint8_t* pixel = canvas_.At(static_cast<std::uint32_t>(frame.Left) + x, row);
+                    // An index past the table is black, as viewers show it.
+                    if (index < colours->ColorCount) {
+                        const GifColorType& c = colours->Colors[index];
+                        pixel[0] = c.Red, pixel[1] = c.Green, pixel[2] = c.Blue;
+                    } else {
+                        pixel[0] = pixel[1] = pixel[2] = 0;
+                    }
+                    pixel[3] = 255;
+                }
+            }
+        }
+        return {};
+    }
+
+    // What the last frame's disposal asks of its rectangle before the next frame is drawn.
+    void Dispose() {
+        if (lastDisposal_ != kToBackground && lastDisposal_ != kToPrevious) return;
+        if (lastDisposal_ == kToPrevious && !beforeLast_.HasPicture()) return;
+        const auto bytes = static_cast<std::size_t>(rectangle_.Width) * 4;
+        for (int y = 0; y < rectangle_.Height; ++y) {
+            const std::uint32_t row = canvasSize_.height - 1u - static_cast<std::uint32_t>(rectangle_.Top + y);
+            const auto left = static_cast<std::uint32_t>(rectangle_.Left);
+            if (lastDisposal_ == kToBackground)
+                std::fill_n(canvas_.At(left, row), bytes, std::uint8_t{0});
+            else
+                std::copy_n(beforeLast_.At(left, row), bytes, canvas_.At(left, row));
+        }
+    }
+
+    std::span<const std::uint8_t> file_;
+    PictureDimensions canvasSize_;
+    std::vector<std::uint32_t> durations_;
+    MemorySource source_;
+    std::unique_ptr<GifFileType, CloseGif> gif_;
+    TGLBMP canvas_;      // RGBA, as the frames so far left it
+    TGLBMP beforeLast_;  // the canvas before the last frame, when its disposal restores it
+    GifImageDesc rectangle_{};
+    int lastDisposal_ = kKeep;
+    std::size_t next_ = 0;
 };
 
 }  // namespace
@@ -126,92 +284,26 @@ std::uint64_t GifContentBytes(std::span<const std::uint8_t> prefix) {
     }
 }
 
-Result<TGLBMP> DecodeGif(std::span<const std::uint8_t> file, const PictureLimits& limits) {
-    const auto damaged = [](const std::string& what) { return Damaged("GIF", what); };
+Result<std::unique_ptr<FrameDecoder>> OpenGifFrames(std::span<const std::uint8_t> file, const PictureLimits& limits) {
     const Result<PictureDimensions> canvas = GifDimensions(file);
     if (!canvas) return canvas.failure();
-    const GifWalk walk = Walk(file);
+    std::vector<std::uint16_t> delays;
+    const GifWalk walk = Walk(file, &delays);
     if (walk.end == GifWalk::End::Broken)
-        return damaged("a block of unknown kind at byte " + std::to_string(walk.position));
-    if (walk.end == GifWalk::End::FrameOutside) return damaged("a frame reaches outside the canvas");
+        return GifDamaged("a block of unknown kind at byte " + std::to_string(walk.position));
+    if (walk.end == GifWalk::End::FrameOutside) return GifDamaged("a frame reaches outside the canvas");
     // A file cut after whole frames (no trailer) is shown as far as it goes, as viewers do.
-    if (walk.frames == 0) return damaged("the file ends before its first frame is whole");
-    // Every frame is a whole canvas once drawn: they count against the budget together.
-    std::uint64_t allPixels = 0;
-    if (__builtin_mul_overflow(canvas->Pixels(), walk.frames, &allPixels) || allPixels > limits.pixelBudget)
-        return Fail(FailureKind::TooLarge, "too large: " + WithThousandsCommas(walk.frames) + " frames of " +
-                                               std::to_string(canvas->width) + " \u00d7 " +
-                                               std::to_string(canvas->height) + " are more than the " +
-                                               WithThousandsCommas(limits.pixelBudget) + " pixels allowed");
+    if (walk.frames == 0) return GifDamaged("the file ends before its first frame is whole");
+    if (Status within = CheckFramesBudget(*canvas, walk.frames, limits); !within) return within.failure();
+    auto frames = std::make_unique<GifFrames>(file, *canvas, delays);
+    if (Status opened = frames->Rewind(); !opened) return opened.failure();
+    return std::unique_ptr<FrameDecoder>(std::move(frames));
+}
 
-    Result<TGLBMP> made = BlankPicture(canvas->width, canvas->height, PixelLayout::Rgba);
-    if (!made) return made.failure();
-    TGLBMP& picture = *made;
-
-    MemorySource source{file};
-    int error = 0;
-    const std::unique_ptr<GifFileType, CloseGif> gif(DGifOpen(&source, ReadFromMemory, &error));
-    if (!gif) return damaged(GifErrorString(error) ? GifErrorString(error) : "unreadable");
-    const auto libraryFailure = [&] {
-        const char* reason = GifErrorString(gif->Error);
-        return damaged(reason ? reason : "unreadable");
-    };
-    int transparent = -1;
-    for (bool drawn = false; !drawn;) {
-        GifRecordType record;
-        if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return libraryFailure();
-        if (record == TERMINATE_RECORD_TYPE) return damaged("no frame");
-        if (record == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return libraryFailure();
-            // The graphic control block before a frame: flags, delay, transparent index.
-            if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
-                transparent = (block[1] & 1) != 0 ? block[4] : -1;
-            while (block != nullptr)
-                if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return libraryFailure();
-        } else if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.get()) != GIF_OK) return libraryFailure();
-            const GifImageDesc& frame = gif->Image;
-            const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-            if (colours == nullptr) return damaged("a frame without a colour table");
-            const auto width = static_cast<std::uint32_t>(frame.Width);
-            std::vector<GifPixelType> line(std::max<std::uint32_t>(width, 1));
-            // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th
-            // from 2, every 2nd from 1.
-            constexpr int kPassStart[] = {0, 4, 2, 1}, kPassStep[] = {8, 8, 4, 2};
-            const int passes = frame.Interlace ? 4 : 1;
-            for (int pass = 0; pass < passes; ++pass) {
-                const int step = frame.Interlace ? kPassStep[pass] : 1;
-                for (int y = frame.Interlace ? kPassStart[pass] : 0; y < frame.Height; y += step) {
-                    if (width > 0 && DGifGetLine(gif.get(), line.data(), frame.Width) != GIF_OK)
-                        return libraryFailure();
-                    const std::uint32_t row = canvas->height - 1u - static_cast<std::uint32_t>(frame.Top + y);
-                    for (std::uint32_t x = 0; x < width; ++x) {
-                        const int index = line[x];
-                        if (index == transparent) continue;
-                        std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(frame.Left) + x, row);
-                        // An index past the table is black, as viewers show it.
-                        if (index < colours->ColorCount) {
-                            const GifColorType& c = colours->Colors[index];
-                            pixel[0] = c.Red, pixel[1] = c.Green, pixel[2] = c.Blue;
-                        }
-                        pixel[3] = 255;
-                    }
-                }
-            }
-            drawn = true;
-        }
-    }
-
-    // A frame that covers the canvas without transparent pixels is an opaque picture.
-    for (std::size_t a = 3; a < picture.Pixels.size(); a += 4)
-        if (picture.Pixels[a] != 255) return made;
-    Result<TGLBMP> rgb = BlankPicture(canvas->width, canvas->height, PixelLayout::Rgb);
-    if (!rgb) return rgb.failure();
-    for (std::uint32_t y = 0; y < canvas->height; ++y)
-        for (std::uint32_t x = 0; x < canvas->width; ++x) std::copy_n(picture.At(x, y), 3, rgb->At(x, y));
-    return rgb;
+Result<TGLBMP> DecodeGif(std::span<const std::uint8_t> file, const PictureLimits& limits) {
+    Result<std::unique_ptr<FrameDecoder>> frames = OpenGifFrames(file, limits);
+    if (!frames) return frames.failure();
+    return (*frames)->Next();
 }
 
 }  // namespace quillane

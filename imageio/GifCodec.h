@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "base/Result.h"
+#include "imageio/FrameDecoder.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureLimits.h"
 #include "imageio/PictureSize.h"
@@ -21,6 +23,11 @@ Result<PictureDimensions> GifDimensions(std::span<const std::uint8_t> file);
 // Up to the trailer when the walk reaches it inside `prefix`, else at least how many bytes must
 // be read to know (UINT64_MAX when the structure is broken).
 std::uint64_t GifContentBytes(std::span<const std::uint8_t> prefix);
+// The frames of a still or animated GIF; the walk's checks come first. A delay of 0 or 1 hundredths
+// of a second is played as 100 ms (see ShownDurationMs).
+Result<std::unique_ptr<FrameDecoder>> OpenGifFrames(std::span<const std::uint8_t> file,
+                                                    const PictureLimits& limits = {});
+// The first frame.
 Result<TGLBMP> DecodeGif(std::span<const std::uint8_t> file, const PictureLimits& limits = {});
 
 }  // namespace quillane

@@ -45,17 +45,17 @@ constexpr PictureExtension kTgaExtensions[] = {{".tga", "TGA Files (*.tga)"}};
 
 constexpr std::array<PictureFormatInfo, kPictureFormatCount> kFormats = {{
     {PictureFormat::Bmp, "BMP", kBmpExtensions, "Bitmaps (*.bmp)", "image/bmp", true, false, HasBmpSignature,
-     BmpDimensions, BmpContentBytes, DecodeBmp, EncodeBmp},
+     BmpDimensions, BmpContentBytes, DecodeBmp, nullptr, EncodeBmp},
     {PictureFormat::Jpeg, "JPEG", kJpegExtensions, "JPEG Image File (*.jpg)", "image/jpeg", false, false,
-     HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, EncodeJpeg},
+     HasJpegSignature, JpegDimensions, JpegContentBytes, DecodeJpeg, nullptr, EncodeJpeg},
     {PictureFormat::Png, "PNG", kPngExtensions, "PNG (*.png)", "image/png", true, true, HasPngSignature, PngDimensions,
-     PngContentBytes, DecodePng, EncodePng},
+     PngContentBytes, DecodePng, nullptr, EncodePng},
     {PictureFormat::Gif, "GIF", kGifExtensions, "", "image/gif", false, false, HasGifSignature, GifDimensions,
-     GifContentBytes, DecodeGif, nullptr},
+     GifContentBytes, DecodeGif, OpenGifFrames, nullptr},
     {PictureFormat::Webp, "WebP", kWebpExtensions, "", "image/webp", false, false, HasWebpSignature, WebpDimensions,
-     WebpContentBytes, DecodeWebp, nullptr},
+     WebpContentBytes, DecodeWebp, OpenWebpFrames, nullptr},
     {PictureFormat::Tga, "TGA", kTgaExtensions, "", "image/x-tga", false, false, HasTgaHeader, TgaDimensions,
-     TgaContentBytes, DecodeTga, nullptr},
+     TgaContentBytes, DecodeTga, nullptr, nullptr},
 }};
 
 // Formats are looked up by their enum value.

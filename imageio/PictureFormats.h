@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/Result.h"
 #include "imageio/EncodeOptions.h"
+#include "imageio/FrameDecoder.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureLimits.h"
 #include "imageio/PictureSize.h"
@@ -49,7 +51,12 @@ struct PictureFormatInfo {
     // How many of the file's bytes the picture takes, from what a first part of them holds: the
     // end of its data where that lies inside, else at least how many must be read to know.
     std::uint64_t (*contentBytes)(std::span<const std::uint8_t> prefix);
+    // The picture: a moving picture's first frame.
     Result<TGLBMP> (*decode)(std::span<const std::uint8_t> file, const PictureLimits& limits);
+    // Every frame, for a format that can hold more than one (null for the still formats, whose
+    // picture is their one frame); the frame count is checked against the pixel budget here.
+    Result<std::unique_ptr<FrameDecoder>> (*openFrames)(std::span<const std::uint8_t> file,
+                                                        const PictureLimits& limits);
     // The whole file, or why the format cannot hold the picture ("JPEG cannot hold transparency");
     // null for a format only read (no save dialog entry, sheet format or save name offers it).
     Result<std::vector<std::uint8_t>> (*encode)(const TGLBMP& picture, const EncodeOptions& options);

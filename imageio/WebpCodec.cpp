@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillane {
 
@@ -43,23 +44,67 @@ std::uint64_t WebpContentBytes(std::span<const std::uint8_t> prefix) {
     return 8 + size + (size & 1);
 }
 
-Result<TGLBMP> DecodeWebp(std::span<const std::uint8_t> file, const PictureLimits& limits) {
-    const auto damaged = [](const std::string& what) { return Damaged("WebP", what); };
+namespace {
+
+Failure WebpDamaged(const std::string& what) {
+    return Damaged("WebP", what);
+}
+
+// An animated file's frames, blended and disposed by the library's animation decoder, which keeps
+// the canvas between them.
+class WebpFrames final : public FrameDecoder {
+public:
+    WebpFrames(std::span<const std::uint8_t> file, PictureDimensions canvas, bool alpha,
+               std::vector<std::uint32_t> durations)
+        : data_{file.data(), file.size()}, canvas_(canvas), alpha_(alpha), durations_(std::move(durations)) {}
+
+    Status Open() {
+        WebPAnimDecoderOptions options;
+        WebPAnimDecoderOptionsInit(&options);
+        options.color_mode = MODE_RGBA;
+        decoder_.reset(WebPAnimDecoderNew(&data_, &options));
+        if (!decoder_) return WebpDamaged("an unreadable animation");
+        return {};
+    }
+
+    std::span<const std::uint32_t> Durations() const override { return durations_; }
+
+    Status Rewind() override {
+        WebPAnimDecoderReset(decoder_.get());
+        return {};
+    }
+
+    Result<TGLBMP> Next() override {
+        std::uint8_t* frame = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderHasMoreFrames(decoder_.get()) ||
+            !WebPAnimDecoderGetNext(decoder_.get(), &frame, &timestamp))
+            return WebpDamaged("a frame the library cannot decode");
+        Result<TGLBMP> made =
+            BlankPicture(canvas_.width, canvas_.height, alpha_ ? PixelLayout::Rgba : PixelLayout::Rgb);
+        if (!made) return made.failure();
+        const int bytes = alpha_ ? 4 : 3;
+        // The library's rows come top first; the picture keeps the bottom row first.
+        for (std::uint32_t y = 0; y < canvas_.height; ++y)
+            for (std::uint32_t x = 0; x < canvas_.width; ++x)
+                std::copy_n(frame + (std::size_t{y} * canvas_.width + x) * 4, bytes,
+                            made->At(x, canvas_.height - 1 - y));
+        return made;
+    }
+
+private:
+    WebPData data_;
+    PictureDimensions canvas_;
+    bool alpha_;
+    std::vector<std::uint32_t> durations_;
+    std::unique_ptr<WebPAnimDecoder, DeleteAnimDecoder> decoder_;
+};
+
+Result<TGLBMP> DecodeStillWebp(std::span<const std::uint8_t> file, const PictureLimits&) {
     const Result<PictureDimensions> canvas = WebpDimensions(file);
     if (!canvas) return canvas.failure();
     WebPBitstreamFeatures features;
     WebPGetFeatures(file.data(), file.size(), &features);
-    const WebPData data{file.data(), file.size()};
-    const std::unique_ptr<WebPDemuxer, DeleteDemuxer> demuxer(WebPDemux(&data));
-    if (!demuxer) return damaged("an unreadable container");
-    const std::uint64_t frames = std::max<std::uint32_t>(WebPDemuxGetI(demuxer.get(), WEBP_FF_FRAME_COUNT), 1);
-    std::uint64_t allPixels = 0;
-    if (__builtin_mul_overflow(canvas->Pixels(), frames, &allPixels) || allPixels > limits.pixelBudget)
-        return Fail(FailureKind::TooLarge, "too large: " + WithThousandsCommas(frames) + " frames of " +
-                                               std::to_string(canvas->width) + " \u00d7 " +
-                                               std::to_string(canvas->height) + " are more than the " +
-                                               WithThousandsCommas(limits.pixelBudget) + " pixels allowed");
-
     const bool alpha = features.has_alpha != 0;
     Result<TGLBMP> made = BlankPicture(canvas->width, canvas->height, alpha ? PixelLayout::Rgba : PixelLayout::Rgb);
     if (!made) return made.failure();
@@ -68,26 +113,46 @@ Result<TGLBMP> DecodeWebp(std::span<const std::uint8_t> file, const PictureLimit
     // The library writes rows top first; the picture keeps the bottom row first, so it writes from
     // the last row with a negative stride.
     std::uint8_t* lastRow = picture.Pixels.data() + (canvas->height - 1) * stride;
-    if (!features.has_animation) {
-        const auto decode = alpha ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
-        if (!decode(file.data(), file.size(), lastRow, picture.Pixels.size(), -static_cast<int>(stride)))
-            return damaged("pixel data the library cannot decode");
-        return made;
-    }
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    const std::unique_ptr<WebPAnimDecoder, DeleteAnimDecoder> decoder(WebPAnimDecoderNew(&data, &options));
-    if (!decoder) return damaged("an unreadable animation");
-    std::uint8_t* frame = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
-        return damaged("a first frame the library cannot decode");
-    const int bytes = alpha ? 4 : 3;
-    for (std::uint32_t y = 0; y < canvas->height; ++y)
-        for (std::uint32_t x = 0; x < canvas->width; ++x)
-            std::copy_n(frame + (std::size_t{y} * canvas->width + x) * 4, bytes, picture.At(x, canvas->height - 1 - y));
+    const auto decode = alpha ? WebPDecodeRGBAInto : WebPDecodeRGBInto;
+    if (!decode(file.data(), file.size(), lastRow, picture.Pixels.size(), -static_cast<int>(stride)))
+        return WebpDamaged("pixel data the library cannot decode");
     return made;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FrameDecoder>> OpenWebpFrames(std::span<const std::uint8_t> file, const PictureLimits& limits) {
+    const Result<PictureDimensions> canvas = WebpDimensions(file);
+    if (!canvas) return canvas.failure();
+    WebPBitstreamFeatures features;
+    WebPGetFeatures(file.data(), file.size(), &features);
+    const WebPData data{file.data(), file.size()};
+    // The demuxer reads every chunk's header, none of the pixel data: the frames and their
+    // durations are known before anything is decoded.
+    const std::unique_ptr<WebPDemuxer, DeleteDemuxer> demuxer(WebPDemux(&data));
+    if (!demuxer) return WebpDamaged("an unreadable container");
+    const std::uint64_t frames = std::max<std::uint32_t>(WebPDemuxGetI(demuxer.get(), WEBP_FF_FRAME_COUNT), 1);
+    if (Status within = CheckFramesBudget(*canvas, frames, limits); !within) return within.failure();
+    if (!features.has_animation) return StillFrames(file, DecodeStillWebp, limits);
+
+    std::vector<std::uint32_t> durations;
+    durations.reserve(frames);
+    WebPIterator frame;
+    if (WebPDemuxGetFrame(demuxer.get(), 1, &frame)) {
+        do durations.push_back(ShownDurationMs(static_cast<std::uint32_t>(std::max(frame.duration, 0))));
+        while (WebPDemuxNextFrame(&frame));
+        WebPDemuxReleaseIterator(&frame);
+    }
+    if (durations.size() != frames) return WebpDamaged("an animation without its frames");
+    auto decoder = std::make_unique<WebpFrames>(file, *canvas, features.has_alpha != 0, std::move(durations));
+    if (Status opened = decoder->Open(); !opened) return opened.failure();
+    return std::unique_ptr<FrameDecoder>(std::move(decoder));
+}
+
+Result<TGLBMP> DecodeWebp(std::span<const std::uint8_t> file, const PictureLimits& limits) {
+    Result<std::unique_ptr<FrameDecoder>> frames = OpenWebpFrames(file, limits);
+    if (!frames) return frames.failure();
+    return (*frames)->Next();
 }
 
 }  // namespace quillane

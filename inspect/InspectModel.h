@@ -23,7 +23,7 @@ inline constexpr int kInspectGridZoom = 8;
 // Sheet pixels between two sheets side by side.
 inline constexpr int kInspectSheetGap = 16;
 // The view's own lettering: the built-in font's glyphs drawn this many screen pixels a cell.
-inline constexpr int kInspectTextScale = 2;
+inline constexpr int kInspectTextScale = 1;
 // The readout line at the bottom of the view, and the sheet labels under the sheets.
 inline constexpr int kInspectReadoutHeight = 18;
 inline constexpr int kInspectLabelHeight = 18;

@@ -95,24 +95,17 @@ void PieceTextures::Set(PiecePicture which, const TGLBMP& picture, WallAlpha alp
 }
 
 void PieceTextures::Release() {
-    for (TextureSlots& slots : slots_) ReleaseWallTextures(slots);
-    held_ = {};
+    for (int which = 0; which < kPiecePictureCount; ++which) Release(PiecePicture(which));
+}
+
+void PieceTextures::Release(PiecePicture which) {
+    ReleaseWallTextures(slots_[Index(which)]);
+    held_[Index(which)] = false;
 }
 
 bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held) {
     const auto has = [&](PiecePicture picture) { return held[static_cast<std::size_t>(picture)]; };
-    switch (kind) {
-        case PieceKind::Front:
-        case PieceKind::Side:
-            return has(PiecePicture::Wall);
-        case PieceKind::Floor:
-            return has(PiecePicture::Floor);
-        case PieceKind::Ceiling:
-            return has(PiecePicture::Ceiling);
-        case PieceKind::Door:
-            return has(PiecePicture::Wall) && has(PiecePicture::Door);
-    }
-    return false;
+    return has(kKindPictures[static_cast<std::size_t>(kind)]) && (kind != PieceKind::Door || has(PiecePicture::Wall));
 }
 
 Profile ProfileWithPictures(const Profile& profile, const std::array<bool, kPiecePictureCount>& held) {

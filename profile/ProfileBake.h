@@ -34,6 +34,8 @@ public:
     void Set(PiecePicture which, const TGLBMP& picture, WallAlpha alpha = WallAlpha::Dropped);
     // Deletes every texture, so their memory is free before the next pictures are made.
     void Release();
+    // Deletes the textures of one picture (the wall's, before the next wall picture is made).
+    void Release(PiecePicture which);
     bool Has(PiecePicture which) const { return held_[Index(which)]; }
     const TextureSlots& Slots(PiecePicture which) const { return slots_[Index(which)]; }
     std::array<bool, kPiecePictureCount> Held() const { return held_; }
@@ -44,8 +46,14 @@ private:
     std::array<bool, kPiecePictureCount> held_{};
 };
 
-// The pictures each kind of piece needs: fronts and sides the wall picture, tiles their own, a
-// door the wall picture for its frame and the door picture.
+// The picture each kind of piece shows, indexed by PieceKind: fronts and sides the wall's, tiles
+// and doors their own (a door also shows the wall picture, in its frame).
+inline constexpr auto kKindPictures = std::to_array<PiecePicture>(
+    {PiecePicture::Wall, PiecePicture::Wall, PiecePicture::Floor, PiecePicture::Ceiling, PiecePicture::Door});
+static_assert(kKindPictures.size() == kPieceKindCount);
+
+// Whether `held` has every picture a kind of piece needs: its own (kKindPictures), and for a door
+// the wall picture of its frame.
 bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held);
 
 // The profile with only the kinds that `held` has every picture for: the pieces a bake of those

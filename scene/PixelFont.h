@@ -4,20 +4,23 @@
 
 namespace quillane {
 
-// The program's built-in lettering: every glyph 3 x 5 pixels, set 4 pixels apart and 6 rows apart.
-// The guides' labels (in sheets' layer files and on screen) and the inspect view's text are set in
-// it, so no drawing depends on a system font or its metrics.
-inline constexpr int kGlyphWidth = 3;
-inline constexpr int kGlyphHeight = 5;
-inline constexpr int kGlyphAdvance = 4;
-inline constexpr int kLineAdvance = 6;
+// The program's built-in lettering for what is drawn into pictures: the guides' labels, in the
+// layer files `render --guides` writes and over the sheets on screen. Pixel-drawn, so no picture
+// depends on a system font or its metrics; every glyph 5 x 7 pixels, set 6 pixels apart and 9 rows
+// apart, so neighbours never touch. Shapes that small fonts merge are kept apart: 0 is slashed
+// and O is not, 1 has a flag and a foot and I has bars, # has its strokes inside and H at its
+// edges, M peaks and N slants.
+inline constexpr int kGlyphWidth = 5;
+inline constexpr int kGlyphHeight = 7;
+inline constexpr int kGlyphAdvance = 6;
+inline constexpr int kLineAdvance = 9;
 
 // One glyph: its rows, top first, '#' for ink and '.' for none.
 using GlyphRows = std::array<std::string_view, kGlyphHeight>;
 
 // The characters the font has, in the order of its glyphs: the space, the comma, the digits, the
 // capital letters and a few signs.
-inline constexpr std::string_view kFontCharacters = " ,0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#.:-+/()";
+inline constexpr std::string_view kFontCharacters = " ,0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ#.:-+/()_";
 
 // The glyph of `character`; none for a character the font does not have (lower-case letters
 // among them).

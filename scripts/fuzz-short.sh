@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) and runs each for a short while from the public corpora in tests/data.
 # Exits non-zero when a run finds a crash, a leak or undefined behaviour.
 # FUZZ_SECONDS sets the time per target (default 50); the GIF, WebP and TGA readers, the newest and with
-# no public corpus to start from, get a fifth of that each, to keep the run short.
+# no public corpus to start from, and their frame readers get a fifth of that each, to keep the run short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-50}
@@ -12,7 +12,8 @@ build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLANE_FUZZ=ON -DQUILLANE_GUI=OFF -DQUILLANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_Gif fuzz_Webp fuzz_Tga fuzz_BmpRunLength fuzz_Profile
+cmake --build "$build" -j "$(nproc)" --target fuzz_Bmp fuzz_Png fuzz_Jpeg fuzz_Gif fuzz_Webp fuzz_Tga fuzz_GifFrames fuzz_WebpFrames fuzz_BmpRunLength \
+  fuzz_Profile
 
 declare -A seeds=(
   [Bmp]="bmpsuite/g bmpsuite/q bmpsuite/b"
@@ -21,6 +22,8 @@ declare -A seeds=(
   [Gif]=""
   [Webp]=""
   [Tga]=""
+  [GifFrames]=""
+  [WebpFrames]=""
   [BmpRunLength]=""
   [Profile]=""
 )
@@ -28,10 +31,10 @@ declare -A seeds=(
 mkdir -p "$build/corpus/Profile"
 awk '/^```toml/ {keep = 1; next} /^```/ {keep = 0} keep' docs/profiles.md >"$build/corpus/Profile/example.toml"
 status=0
-for format in Bmp Png Jpeg Gif Webp Tga BmpRunLength Profile; do
+for format in Bmp Png Jpeg Gif Webp Tga GifFrames WebpFrames BmpRunLength Profile; do
   corpus="$build/corpus/$format"
   run_seconds=$seconds
-  case $format in Gif | Webp | Tga) run_seconds=$(((seconds + 4) / 5)) ;; esac
+  case $format in Gif | Webp | Tga | GifFrames | WebpFrames) run_seconds=$(((seconds + 4) / 5)) ;; esac
   mkdir -p "$corpus"
   seed_dirs=()
   for dir in ${seeds[$format]}; do

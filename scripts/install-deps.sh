@@ -40,6 +40,7 @@ test_packages=(
   bc
   time
   python3
+  python3-pil
   xvfb
   xauth
   xdotool

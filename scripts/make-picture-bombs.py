@@ -8,6 +8,12 @@ gigabytes to refuse, into FOLDER (for the tests and bench/picture-bombs.sh):
                           about 66 KB with comment segments
   text-padded.png         a 1-bit PNG header with sixteen rows of data and a large text chunk
 
+and moving pictures whose frames together are the bomb, each frame a few bytes:
+
+  frames.gif              5000 frames of one pixel on a canvas of 4096 x 4096 (84 gigapixels drawn)
+  frames.webp             the same in WebP (written only where Pillow is installed)
+  frame-outside.gif       a 64 x 64 canvas whose one frame declares 60000 x 60000 pixels
+
 Usage: scripts/make-picture-bombs.py FOLDER
 """
 import pathlib
@@ -49,6 +55,47 @@ def comment_padded_jpeg():
     return bytes(jpeg[:2]) + comment + bytes(jpeg[2:])
 
 
+FRAMES = 5000
+FRAME_CANVAS = 4096
+
+
+def gif_of_frames(canvas, frames):
+    """A GIF of `frames` (left, top, width, height) rectangles, each as little LZW data as a
+    one-pixel frame holds: a reader that believed the rectangle would have to fill it."""
+    screen = b"GIF89a" + struct.pack("<HHBBB", canvas, canvas, 0x80, 0, 0) + bytes(6)  # two colours
+    blocks = b""
+    for left, top, width, height in frames:
+        # Clear (4), index 0, end (5): three 3-bit codes of minimum code size 2.
+        blocks += b"\x2c" + struct.pack("<HHHHB", left, top, width, height, 0) + b"\x02\x02\x44\x01\x00"
+    return screen + blocks + b"\x3b"
+
+
+def riff_chunk(kind, data):
+    return kind + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def webp_of_frames(canvas, frames):
+    """An animated WebP of `frames` one-pixel lossless frames on the canvas, or None without Pillow
+    (the one-pixel frame's data comes from its encoder)."""
+    try:
+        import io
+        from PIL import Image
+    except ImportError:
+        return None
+    still = io.BytesIO()
+    Image.new("RGB", (1, 1)).save(still, "WEBP", lossless=True)
+    data = still.getvalue()
+    vp8l = data[data.index(b"VP8L"):]
+    vp8l = vp8l[: 8 + struct.unpack("<I", vp8l[4:8])[0]]
+    def side(value):  # a 24-bit "value minus one" field
+        return struct.pack("<I", value - 1)[:3]
+    header = riff_chunk(b"VP8X", bytes([0x02, 0, 0, 0]) + side(canvas) + side(canvas))
+    anim = riff_chunk(b"ANIM", bytes(4) + struct.pack("<HH", 0, 0)[:2])
+    frame = riff_chunk(b"ANMF", bytes(3) + bytes(3) + side(1) + side(1) + bytes([100, 0, 0, 0]) + vp8l)
+    body = b"WEBP" + header + anim + frame * frames
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def main():
     folder = pathlib.Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
@@ -58,7 +105,12 @@ def main():
         "one-bit.png": one_bit_png(SIDE),
         "comment-padded.jpg": comment_padded_jpeg(),
         "text-padded.png": one_bit_png(16, text_bytes=40000),
+        "frames.gif": gif_of_frames(FRAME_CANVAS, [(0, 0, 1, 1)] * FRAMES),
+        "frame-outside.gif": gif_of_frames(64, [(0, 0, 60000, 60000)]),
     }
+    webp = webp_of_frames(FRAME_CANVAS, FRAMES)
+    if webp is not None:
+        files["frames.webp"] = webp
     for name, content in files.items():
         (folder / name).write_bytes(content)
 

@@ -12,17 +12,6 @@ namespace quillane {
 
 namespace {
 
-// "J3 P3", "2,275", "18,294".
-std::vector<std::string> LabelLines(const std::vector<EnginePiece>& pieces, const EngineRect& rect) {
-    std::string names;
-    for (EnginePiece piece : pieces) {
-        if (!names.empty()) names += ' ';
-        names += kEnginePieceNames[static_cast<int>(piece)];
-    }
-    return {names, std::to_string(rect.left) + "," + std::to_string(rect.top),
-            std::to_string(rect.right) + "," + std::to_string(rect.bottom)};
-}
-
 // The size of a label's box: its letters and the margin around them.
 std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
     std::size_t longest = 0;
@@ -32,7 +21,7 @@ std::array<int, 2> BoxSize(const std::vector<std::string>& lines) {
 }
 
 // Where a label lies: of the boxes that touch its rectangle and lie in the sheet, the one that
-// covers the least of other labels (kept a pixel apart), then lies the most inside its own
+// covers the least of other labels (kept kGuideLabelGap apart), then lies the most inside its own
 // rectangle's outline, then covers the least of the pieces it does not lie in, then is nearest
 // the rectangle's top-left corner.
 PixelRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const std::vector<PixelRect>& placed,
@@ -56,7 +45,7 @@ PixelRect PlaceLabel(const SheetGuides& guides, const GuideLabel& label, const s
             // Once a place clear of labels is found, nothing further outside can beat it.
             if (std::get<0>(best) == 0 && outside > std::get<1>(best)) continue;
             std::int64_t onLabels = 0;
-            for (const PixelRect& other : placed) onLabels += OverlapArea(Grown(box, 1), other);
+            for (const PixelRect& other : placed) onLabels += OverlapArea(Grown(box, kGuideLabelGap), other);
             if (onLabels > std::get<0>(best)) continue;
             std::int64_t onOthers = 0;
             for (const PixelRect& other : others) onOthers += OverlapArea(box, other);
@@ -138,29 +127,31 @@ GuideColour MeanColour(const TGLBMP& picture) {
     return {mean(0), mean(1), mean(2)};
 }
 
+std::vector<std::string> LabelLines(const std::vector<std::string_view>& names, const EngineRect& rect) {
+    std::string joined;
+    for (std::string_view name : names) {
+        if (!joined.empty()) joined += ' ';
+        joined += name;
+    }
+    return {joined, std::to_string(rect.left) + "," + std::to_string(rect.top),
+            std::to_string(rect.right) + "," + std::to_string(rect.bottom)};
+}
+
 GuideColour GuideInkAgainst(GuideColour sheetMean) {
     return *std::max_element(kGuideInks.begin(), kGuideInks.end(), [&](GuideColour a, GuideColour b) {
         return DistanceSquared(a, sheetMean) < DistanceSquared(b, sheetMean);
     });
 }
 
-SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean) {
-    const EngineSheetFormat& format = EngineFormat(wallResolution);
+SheetGuides LayOutLabelledGuides(std::vector<PixelRect> outlines, std::vector<GuideLabel> labels, int width, int height,
+                                 GuideColour sheetMean) {
     SheetGuides guides;
     guides.width = width;
     guides.height = height;
-    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
-        guides.outlines[piece] = ClippedTo(PixelRectOf(format.rects[piece]), width, height);
-        auto same = std::find_if(guides.labels.begin(), guides.labels.end(),
-                                 [&](const GuideLabel& label) { return label.rect == format.rects[piece]; });
-        if (same != guides.labels.end()) {
-            same->pieces.push_back(EnginePiece(piece));
-        } else {
-            guides.labels.push_back({{EnginePiece(piece)}, format.rects[piece], {}, {}});
-        }
-    }
+    guides.outlines = std::move(outlines);
+    guides.labels = std::move(labels);
     // The smallest pieces have the fewest places of their own: they choose first. The labels stay
-    // in the engine's order.
+    // in the layout's order.
     std::vector<std::size_t> order(guides.labels.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -171,13 +162,34 @@ SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour 
     std::vector<PixelRect> placed;
     for (std::size_t index : order) {
         GuideLabel& label = guides.labels[index];
-        label.lines = LabelLines(label.pieces, label.rect);
         label.box = PlaceLabel(guides, label, placed, BoxSize(label.lines));
         placed.push_back(label.box);
     }
     guides.ink = GuideInkAgainst(sheetMean);
     guides.plate = PlateFor(guides.ink);
     return guides;
+}
+
+SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean) {
+    const EngineSheetFormat& format = EngineFormat(wallResolution);
+    std::vector<PixelRect> outlines;
+    std::vector<GuideLabel> labels;
+    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
+        outlines.push_back(ClippedTo(PixelRectOf(format.rects[piece]), width, height));
+        auto same = std::find_if(labels.begin(), labels.end(),
+                                 [&](const GuideLabel& label) { return label.rect == format.rects[piece]; });
+        if (same != labels.end()) {
+            same->pieces.push_back(EnginePiece(piece));
+        } else {
+            labels.push_back({{EnginePiece(piece)}, format.rects[piece], {}, {}});
+        }
+    }
+    for (GuideLabel& label : labels) {
+        std::vector<std::string_view> names;
+        for (EnginePiece piece : label.pieces) names.push_back(kEnginePieceNames[static_cast<int>(piece)]);
+        label.lines = LabelLines(names, label.rect);
+    }
+    return LayOutLabelledGuides(std::move(outlines), std::move(labels), width, height, sheetMean);
 }
 
 SheetGuides GuidesOver(int wallResolution, const TGLBMP& sheet) {

@@ -18,7 +18,7 @@ namespace quillane {
 //   LayOutGuides    what to draw and where, in sheet pixels: every piece's outline, the labels
 //                   placed so none covers another, and the colours for this sheet. The inspect
 //                   view draws from this at any zoom.
-//   LabelInk        the letters of one label as a mask over its box, in the built-in 3 x 5 pixel
+//   LabelInk        the letters of one label as a mask over its box, in the built-in 5 x 7 pixel
 //                   font (scene/PixelFont.h), so no drawing depends on a system font or its metrics.
 //   RasteriseGuides the guides at the sheet's size as an RGBA picture, transparent except
 //                   the outlines and labels: what `quillane render --guides` writes.
@@ -46,10 +46,14 @@ inline constexpr std::uint8_t kGuidePlateAlpha = 192;
 
 // Between a label's box (its plate) and its letters (scene/PixelFont.h), on every side.
 inline constexpr int kGuideLabelMargin = 1;
+// The clear pixels at least between two labels' plates wherever the sheet leaves room, so that
+// neighbouring labels never read as one.
+inline constexpr int kGuideLabelGap = 2;
 
 // One label: the pieces it names, their rectangle and where it lies.
 struct GuideLabel {
-    // More than one piece when they share one rectangle (J3 and P3 do).
+    // More than one piece when they share one rectangle (J3 and P3 do); empty for the pieces of
+    // other layouts, which are named by `lines` alone.
     std::vector<EnginePiece> pieces;
     EngineRect rect;
     // Top to bottom: the names ("J3 P3"), "left,top" and "right,bottom", as the engine's
@@ -62,9 +66,9 @@ struct GuideLabel {
 struct SheetGuides {
     int width = 0;  // the sheet's size
     int height = 0;
-    // Every piece's rectangle clipped to the sheet, indexed by EnginePiece. Its outline is the ring
-    // of pixels just inside the rectangle, so it marks pixels that belong to the piece.
-    std::array<PixelRect, kEnginePieceCount> outlines{};
+    // Every piece's rectangle clipped to the sheet (format 3's indexed by EnginePiece). Its outline
+    // is the ring of pixels just inside the rectangle, so it marks pixels that belong to the piece.
+    std::vector<PixelRect> outlines;
     std::vector<GuideLabel> labels;
     GuideColour ink;    // outlines and letters
     GuideColour plate;  // behind the letters: black or white, whichever sets the ink off more
@@ -81,6 +85,17 @@ GuideColour GuideInkAgainst(GuideColour sheetMean);
 // mean colour `sheetMean`. Labels go inside their pieces where they fit and cover as little of the
 // other pieces as they can, never another label; the smallest pieces are placed first.
 SheetGuides LayOutGuides(int wallResolution, int width, int height, GuideColour sheetMean);
+
+// The guides of any layout's pieces: `outlines` as SheetGuides holds them, and a label for each
+// rectangle with its lines (its rectangle's names and its corners, as LabelLines gives them),
+// placed as LayOutGuides places format 3's, over a sheet of `width` x `height` with mean colour
+// `sheetMean`.
+SheetGuides LayOutLabelledGuides(std::vector<PixelRect> outlines, std::vector<GuideLabel> labels, int width, int height,
+                                 GuideColour sheetMean);
+
+// "J3 P3", "2,275", "18,294": a label's names, joined by spaces, and its rectangle's top-left and
+// bottom-right corners.
+std::vector<std::string> LabelLines(const std::vector<std::string_view>& names, const EngineRect& rect);
 
 // The guides of the engine's layout of `wallResolution` over `sheet`, a drawn sheet: its size,
 // and the ink against its mean colour.

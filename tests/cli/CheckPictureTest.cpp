@@ -72,6 +72,14 @@ TEST_F(CheckPicture, ExitStatusSaysWhetherEveryPictureLoadsWithoutAVisibleSeam) 
         {"--threshold inf tiles.bmp", 2},
         {"--threshold", 2},
         {"--bogus tiles.bmp", 2},
+        // A profile's resampling is said beside the verdict, which it does not change.
+        {"--profile classic-4x5 tiles.bmp --floor tiles.bmp", 0},
+        {"--profile classic-4x5 gradient.png", 1},
+        {"--profile corridor-3x3 --door tiles.bmp", 0},  // a profile without doors says so
+        {"--profile no-such-profile.toml tiles.bmp", 2},
+        {"--profile vormhallow-3 -c missing.txt tiles.bmp", 1},
+        {"--floor tiles.bmp", 2},
+        {"-c config.txt tiles.bmp", 2},
     };
     for (const Case& c : cases) {
         const test::CliRun run = Check(c.arguments);

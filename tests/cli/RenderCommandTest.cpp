@@ -12,6 +12,7 @@
 
 #include "base/FileIO.h"
 #include "cli/RenderOptions.h"
+#include "cli/RenderOutputs.h"
 #include "fixtures/OrdinaryUser.h"
 #include "fixtures/Pictures.h"
 #include "imageio/PaletteFile.h"
@@ -194,6 +195,71 @@ TEST(RenderArguments, LayersOnlyNeedsALayerAndAFormatWithAlpha) {
         EXPECT_TRUE(parsed->settings.LayersOnly);
         EXPECT_EQ(parsed->nameTemplate, c.nameTemplate);
         EXPECT_EQ(SheetLayout(parsed->settings), PixelLayout::Rgba);
+    }
+}
+
+// --profile: a camera profile's resolutions by name and its names with {profile}; format 3 keeps
+// its widths and names, and takes no pictures of other kinds.
+TEST(RenderArguments, AProfileChoosesTheResolutionsNamesAndPicturesItTakes) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // empty: accepted
+        std::string_view nameTemplate;
+        std::vector<std::string> sheets;  // the names of x.png's sheets, in order
+    };
+    const Case cases[] = {
+        {{"x.png"}, "", kDefaultNameTemplate, {"x_640.png", "x_800.png", "x_1024.png"}},
+        {{"--profile", "vormhallow-3", "-r", "800", "x.png"}, "", kDefaultNameTemplate, {"x_800.png"}},
+        {{"--profile", "classic-4x5", "x.png"},
+         "",
+         kProfileNameTemplate,
+         {"x_classic-4x5_176x120.png", "x_classic-4x5_224x136.png", "x_classic-4x5_320x200.png"}},
+        // Named in any order, each once, the sheets follow the profile's order.
+        {{"--profile", "classic-4x5", "-r", "320x200,176x120,320x200", "--floor", "f.png", "x.png"},
+         "",
+         kProfileNameTemplate,
+         {"x_classic-4x5_176x120.png", "x_classic-4x5_320x200.png"}},
+        {{"--profile", "deep-6x7", "--layer", "d.png", "-r", "512x360", "x.png"},
+         "",
+         kLayeredProfileNameTemplate,
+         {"x+d_deep-6x7_512x360.png"}},
+        {{"--profile", "classic-4x5", "--name", "{profile}-{stem}{res}", "-r", "176x120", "x.png"},
+         "",
+         "{profile}-{stem}{res}",
+         {"classic-4x5-x176x120.png"}},
+        {{"--profile", "classic-4x5", "-r", "640", "x.png"},
+         "--resolutions: unknown resolution '640' of profile classic-4x5 (expected 176x120, 224x136, 320x200)",
+         "",
+         {}},
+        {{"-r", "320x200", "x.png"}, "--resolutions: unknown resolution '320x200' (expected 640, 800 or 1024)", "", {}},
+        {{"--floor", "f.png", "x.png"},
+         "--floor needs --profile with a camera profile: vormhallow-3 has walls only",
+         "",
+         {}},
+        {{"--profile", "classic-4x5", "--layers-only", "--layer", "d.png", "--door", "door.png", "x.png"},
+         "--layers-only bakes the layers laid over the wall picture alone: no --floor, --ceiling or --door",
+         "",
+         {}},
+        {{"--profile", "no-such-engine", "x.png"}, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += argument + " ";
+        SCOPED_TRACE(line);
+        const Result<RenderOptions> parsed = ParseRenderArguments(c.arguments);
+        if (c.nameTemplate.empty()) {
+            ASSERT_FALSE(parsed.ok());
+            if (!c.error.empty()) {
+                EXPECT_EQ(parsed.error(), c.error);
+            }
+            continue;
+        }
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed->nameTemplate, c.nameTemplate);
+        std::vector<std::string> sheets;
+        for (int resolution : parsed->resolutions)
+            sheets.push_back(SheetPath(*parsed, "x.png", resolution, "png").lexically_relative(".").string());
+        EXPECT_EQ(sheets, c.sheets);
     }
 }
 
@@ -509,7 +575,9 @@ TEST_F(RenderCommand, GuidesLieBesideTheSheetsAndLeaveThemAsTheyWere) {
         EXPECT_EQ(guides.Pixels, RasteriseGuides(GuidesOver(wallResolution, sheet)).Pixels);
         std::size_t transparent = 0;
         for (std::size_t alpha = 3; alpha < guides.Pixels.size(); alpha += 4) transparent += guides.Pixels[alpha] == 0;
-        EXPECT_GT(transparent, guides.Pixels.size() / 4 * 3 / 4);  // most of the sheet is clear of guides
+        // Most of the sheet is clear of guides (on the 640 sheet, the smallest, the labels' plates take
+        // about a quarter).
+        EXPECT_GT(transparent, guides.Pixels.size() / 4 / 2);
     }
     // The ink stands out against the sheet as saved: in a palette of green alone the sheet is all
     // green, whatever the full-colour sheet's mean would ask for.

@@ -21,6 +21,7 @@
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
+#include "inspect/InspectModel.h"
 #include "scene/PixelFont.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -266,7 +267,7 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
         std::optional<Named> named;
         for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
             pixels = x11.Pixels(window);
-            named = NamedBy(ReadoutOnScreen(pixels, width, 2));
+            named = NamedBy(ReadoutOnScreen(pixels, width, kInspectTextScale));
             if (named &&
                 (expected ? *named == *expected : named->colour == pixels[static_cast<std::size_t>(y * width + x)])) {
                 break;
@@ -291,7 +292,8 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     }
     ASSERT_GE(startX, 0) << "no sheet on screen";
     const std::optional<Named> first = readAt(startX, startY, std::nullopt);
-    ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutOnScreen(pixels, width, 2) << "\"";
+    ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutOnScreen(pixels, width, kInspectTextScale)
+                       << "\"";
     for (int step = 0; step < 8; ++step) {
         for (const bool across : {true, false}) {
             const int x = startX + (across ? step : 0), y = startY + (across ? 0 : step);

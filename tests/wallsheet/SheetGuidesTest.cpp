@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "scene/PixelFont.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -51,9 +52,8 @@ TEST(SheetGuides, EveryPieceIsNamedOnceByALabelThatTouchesItAndCoversNoOtherLabe
             EXPECT_LE(label.box.y + label.box.height, format.height);
             for (std::size_t j = i + 1; j < guides.labels.size(); ++j) {
                 const PixelRect& other = guides.labels[j].box;
-                // A pixel apart at least, so two plates never read as one.
-                EXPECT_FALSE(
-                    Overlap({label.box.x - 1, label.box.y - 1, label.box.width + 2, label.box.height + 2}, other))
+                // Apart by the gap at least, so two plates never read as one.
+                EXPECT_FALSE(Overlap(Grown(label.box, kGuideLabelGap), other))
                     << label.lines[0] << " and " << guides.labels[j].lines[0];
             }
         }
@@ -94,7 +94,10 @@ TEST(SheetGuides, LabelsGiveTheNamesAndTheEngineRectangle) {
     std::string characters = "0123456789, ";
     for (std::string_view name : kEnginePieceNames) characters += name;
     for (char character : characters) {
-        GuideLabel label{{}, {}, {std::string(1, character)}, {0, 0, 5, 7}};
+        GuideLabel label{{},
+                         {},
+                         {std::string(1, character)},
+                         {0, 0, kGlyphWidth + 2 * kGuideLabelMargin, kGlyphHeight + 2 * kGuideLabelMargin}};
         const std::vector<std::uint8_t> ink = LabelInk(label);
         EXPECT_EQ(std::count(ink.begin(), ink.end(), 1) > 0, character != ' ') << character;
     }
