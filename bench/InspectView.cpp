@@ -78,10 +78,11 @@ void PanFrame(benchmark::State& run) {
         DrawInspectView(bench.state, bench.platform);
         glFinish();
     }
-    run.SetLabel(std::to_string(bench.state.inspect.model.Zoom()) + "x, guides on, " +
+    run.SetLabel(ZoomText(bench.state.inspect.model) + ", guides on, " +
                  std::to_string(bench.state.inspect.sheetDrawings) + " sheet drawing(s)");
 }
-BENCHMARK(PanFrame)->Arg(0)->Arg(3)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Steps from the fitted zoom, which is 1/2 at this size: 1/2, 1x, 4x, 8x, 16x.
+BENCHMARK(PanFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Zooming in and out about the pointer, a notch a frame through every zoom.
 void ZoomFrame(benchmark::State& run) {

@@ -24,6 +24,9 @@ void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& k
                 case KeyAction::FitAll:
                     FitAll(model, config, picture, client);
                     break;
+                case KeyAction::ActualPixels:
+                    StepZoom(model, config, picture, client, kInspectOneX - model.zoomIndex, cx, cy);
+                    break;
                 case KeyAction::ToggleGuides:
                     model.guides = !model.guides;
                     model.frameWanted = true;
@@ -32,6 +35,9 @@ void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& k
                     model.tiles = !model.tiles;
                     SettleModel(model, config, picture, client);
                     model.frameWanted = true;
+                    break;
+                case KeyAction::SeamCrossing:
+                    ToggleSeamCrossing(model, config, picture, client);
                     break;
                 case KeyAction::MoveViewLeft:
                     dx += kInspectArrowStep;

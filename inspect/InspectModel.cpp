@@ -31,6 +31,19 @@ WorldOrigin& HiddenOrigin(InspectModel& model) {
     return model.tiles ? model.sheetsOrigin : model.tilesOrigin;
 }
 
+// Goes to zoom step `index`, the world not shown keeping what is at the centre of the view (the
+// shown one is placed by the caller).
+void SetZoomIndex(InspectModel& model, const InspectFrame& frame, int index) {
+    if (index == model.zoomIndex) return;
+    const auto [cx, cy] = AreaCentre(frame);
+    WorldOrigin& hidden = HiddenOrigin(model);
+    if (hidden.placed) {
+        hidden = ZoomedAbout(hidden, frame, model.Zoom(), kInspectZooms[static_cast<std::size_t>(index)], cx, cy);
+    }
+    model.zoomIndex = index;
+    model.frameWanted = true;
+}
+
 // What the pointer is over: a sheet pixel, a tile pixel, or nothing.
 struct Under {
     std::optional<SheetHit> sheet;
@@ -95,15 +108,15 @@ std::array<int, 2> ScreenOrigin(const WorldOrigin& origin, const InspectFrame& f
     return {cx + origin.x, cy + origin.y};
 }
 
-PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, const PixelRect& world) {
+PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, const PixelRect& world) {
     const auto [ox, oy] = ScreenOrigin(origin, frame);
-    return {ox + world.x * zoom, oy + world.y * zoom, world.width * zoom, world.height * zoom};
+    return {ox + zoom.ToScreen(world.x), oy + zoom.ToScreen(world.y), zoom.Span(world.width), zoom.Span(world.height)};
 }
 
-WorldOrigin Centred(const PixelRect& world, int below, int zoom) {
-    const int boxWidth = world.width * zoom;
-    const int boxHeight = world.height * zoom + below;
-    return {-boxWidth / 2 - world.x * zoom, -boxHeight / 2 - world.y * zoom, true};
+WorldOrigin Centred(const PixelRect& world, int below, InspectZoom zoom) {
+    const int boxWidth = zoom.Span(world.width);
+    const int boxHeight = zoom.Span(world.height) + below;
+    return {-boxWidth / 2 - zoom.ToScreen(world.x), -boxHeight / 2 - zoom.ToScreen(world.y), true};
 }
 
 Fitting Fit(const PixelRect& world, int below, const InspectFrame& frame) {
@@ -111,37 +124,43 @@ Fitting Fit(const PixelRect& world, int below, const InspectFrame& frame) {
     const int height = frame.area.height - 2 * kFitMargin - below;
     int zoomIndex = 0;
     for (int index = 0; index < static_cast<int>(kInspectZooms.size()); ++index) {
-        const int zoom = kInspectZooms[index];
-        if (world.width * zoom <= width && world.height * zoom <= height) zoomIndex = index;
+        const InspectZoom zoom = kInspectZooms[static_cast<std::size_t>(index)];
+        if (zoom.Span(world.width) <= width && zoom.Span(world.height) <= height) zoomIndex = index;
     }
-    return {zoomIndex, Centred(world, below, kInspectZooms[zoomIndex])};
+    return {zoomIndex, Centred(world, below, kInspectZooms[static_cast<std::size_t>(zoomIndex)])};
 }
 
-WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int newZoom, int px, int py) {
+WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, InspectZoom newZoom,
+                        int px, int py) {
     const auto [ox, oy] = ScreenOrigin(origin, frame);
     const auto [cx, cy] = AreaCentre(frame);
+    const double ratio = newZoom.Scale() / zoom.Scale();
+    // The world point at the middle of the screen pixel stays in that screen pixel, so the sheet
+    // pixel under it (at 1x and above) stays under it.
     auto keep = [&](int point, int screenOrigin) {
-        return point - static_cast<int>(std::lround(static_cast<double>(point - screenOrigin) * newZoom / zoom));
+        return point - static_cast<int>(std::floor((point - screenOrigin + 0.5) * ratio));
     };
     return {keep(px, ox) - cx, keep(py, oy) - cy, origin.placed};
 }
 
-std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame, int zoom,
-                                int px, int py) {
+std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame,
+                                InspectZoom zoom, int px, int py) {
     if (!frame.area.Holds(px, py)) return std::nullopt;
     for (const InspectSheetPlace& place : PlaceSheets(config)) {
         const PixelRect rect = OnScreen(origin, frame, zoom, place.rect);
-        if (rect.Holds(px, py)) return SheetHit{place.wallResolution, (px - rect.x) / zoom, (py - rect.y) / zoom};
+        if (rect.Holds(px, py)) {
+            return SheetHit{place.wallResolution, zoom.ToWorld(px - rect.x), zoom.ToWorld(py - rect.y)};
+        }
     }
     return std::nullopt;
 }
 
-std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int pictureWidth,
+std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, int pictureWidth,
                               int pictureHeight, int px, int py) {
     if (!frame.area.Holds(px, py) || pictureWidth <= 0 || pictureHeight <= 0) return std::nullopt;
     const PixelRect rect = OnScreen(origin, frame, zoom, TilesWorld(pictureWidth, pictureHeight));
     if (!rect.Holds(px, py)) return std::nullopt;
-    return TileHit{(px - rect.x) / zoom % pictureWidth, (py - rect.y) / zoom % pictureHeight};
+    return TileHit{zoom.ToWorld(px - rect.x) % pictureWidth, zoom.ToWorld(py - rect.y) % pictureHeight};
 }
 
 void SettleModel(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
@@ -153,14 +172,21 @@ void SettleModel(InspectModel& model, const AppConfig& config, const InspectPict
     model.tilesPicture = picture;
     WorldOrigin& origin = ShownOrigin(model);
     if (origin.placed) return;
+    const InspectFrame frame = InspectFrameFor(client);
+    const PixelRect world = ShownWorld(model, config, picture);
     if (model.tiles) {
-        // At the zoom the sheets were seen at, as walls repeat beside them.
-        origin = Centred(ShownWorld(model, config, picture), Below(model), model.Zoom());
-    } else {
-        const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), InspectFrameFor(client));
-        model.zoomIndex = fitting.zoomIndex;
-        origin = fitting.origin;
+        // At the zoom the sheets were seen at, as walls repeat beside them, if the middle tile shows
+        // whole there with its four seams; a larger picture is fitted, so that its seams show.
+        origin = Centred(world, 0, model.Zoom());
+        const PixelRect middle{picture.width, picture.height, picture.width, picture.height};
+        if (frame.area.Contains(OnScreen(origin, frame, model.Zoom(), middle))) {
+            model.frameWanted = true;
+            return;
+        }
     }
+    const Fitting fitting = Fit(world, Below(model), frame);
+    SetZoomIndex(model, frame, fitting.zoomIndex);
+    origin = fitting.origin;
     model.frameWanted = true;
 }
 
@@ -205,15 +231,9 @@ void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture
     const int index = std::clamp(model.zoomIndex + steps, 0, last);
     if (index == model.zoomIndex) return;
     const InspectFrame frame = InspectFrameFor(client);
-    const int zoom = model.Zoom();
-    const int newZoom = kInspectZooms[index];
-    ShownOrigin(model) = ZoomedAbout(ShownOrigin(model), frame, zoom, newZoom, px, py);
-    // The other world keeps what is at the centre of the view.
-    const auto [cx, cy] = AreaCentre(frame);
-    WorldOrigin& hidden = HiddenOrigin(model);
-    if (hidden.placed) hidden = ZoomedAbout(hidden, frame, zoom, newZoom, cx, cy);
-    model.zoomIndex = index;
-    model.frameWanted = true;
+    ShownOrigin(model) =
+        ZoomedAbout(ShownOrigin(model), frame, model.Zoom(), kInspectZooms[static_cast<std::size_t>(index)], px, py);
+    SetZoomIndex(model, frame, index);
 }
 
 void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
@@ -226,16 +246,38 @@ void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPict
 }
 
 void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
-    const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), InspectFrameFor(client));
-    if (fitting.zoomIndex != model.zoomIndex) {
-        // The other world keeps what is at the centre, at the new zoom.
-        const InspectFrame frame = InspectFrameFor(client);
-        const auto [cx, cy] = AreaCentre(frame);
-        WorldOrigin& hidden = HiddenOrigin(model);
-        if (hidden.placed) hidden = ZoomedAbout(hidden, frame, model.Zoom(), kInspectZooms[fitting.zoomIndex], cx, cy);
-    }
-    model.zoomIndex = fitting.zoomIndex;
+    const InspectFrame frame = InspectFrameFor(client);
+    const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), frame);
+    SetZoomIndex(model, frame, fitting.zoomIndex);
     ShownOrigin(model) = fitting.origin;
+    model.frameWanted = true;
+}
+
+void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
+    SettleModel(model, config, picture, client);
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const InspectFrame frame = InspectFrameFor(client);
+    if (model.seamCrossing && model.tiles && model.zoomIndex == model.seamCrossing->atZoomIndex &&
+        model.tilesOrigin == model.seamCrossing->atOrigin) {
+        const SeamCrossingVisit visit = *model.seamCrossing;
+        model.seamCrossing.reset();
+        model.tiles = visit.tiles;
+        model.zoomIndex = visit.zoomIndex;
+        model.sheetsOrigin = visit.sheetsOrigin;
+        model.tilesOrigin = visit.tilesOrigin;
+        model.frameWanted = true;
+        return;
+    }
+    SeamCrossingVisit visit{model.tiles, model.zoomIndex, model.sheetsOrigin, model.tilesOrigin, 0, {}};
+    model.tiles = true;
+    SettleModel(model, config, picture, client);
+    SetZoomIndex(model, frame, std::max(model.zoomIndex, kInspectOneX));
+    // The top-left corner of the middle tile, where its left and top seams cross, at the centre.
+    const InspectZoom zoom = model.Zoom();
+    model.tilesOrigin = {-zoom.ToScreen(picture.width), -zoom.ToScreen(picture.height), true};
+    visit.atZoomIndex = model.zoomIndex;
+    visit.atOrigin = model.tilesOrigin;
+    model.seamCrossing = visit;
     model.frameWanted = true;
 }
 
@@ -285,7 +327,9 @@ std::string IdleReadoutText(const InspectModel& model) {
 }
 
 std::string ZoomText(const InspectModel& model) {
-    return std::to_string(model.Zoom()) + "X";
+    const InspectZoom zoom = model.Zoom();
+    if (zoom.Reduced()) return "REDUCED 1/" + std::to_string(zoom.shrink);
+    return std::to_string(zoom.times) + "X";
 }
 
 std::string SheetLabelText(const InspectSheetPlace& place) {

@@ -14,10 +14,40 @@ namespace quillane {
 // The inspect view without OpenGL: where the three sheets (or the tiled picture) lie at a zoom and
 // position, which sheet pixel is under a point of the view, how the keys and the mouse move the
 // view, and the readout line. Screen points are the view's pixels, x to the right and y downwards
-// from its top-left corner; a sheet pixel is always a whole square of zoom x zoom screen pixels.
+// from its top-left corner.
 
-// The zooms, smallest first: whole screen pixels per sheet pixel.
-inline constexpr auto kInspectZooms = std::to_array<int>({1, 2, 3, 4, 6, 8, 12, 16});
+// A zoom step. Magnified (`times` > 1) or at 1x, a sheet pixel is a whole square of times x times
+// screen pixels. Reduced (`shrink` > 1), a screen pixel is the mean of the shrink x shrink block of
+// sheet pixels it covers: the blocks start at the top-left corner of each sheet (of the tiles), and
+// where a side is no multiple of `shrink` the last block covers what is left. A world rectangle
+// keeps its first pixel at a screen pixel's start, so each sheet has blocks of its own.
+struct InspectZoom {
+    int times = 1;
+    int shrink = 1;
+    bool operator==(const InspectZoom&) const = default;
+
+    bool Reduced() const { return shrink > 1; }
+    // Screen pixels from world offset 0 to world offset `offset` (which may be negative): to the
+    // block that holds it when reduced.
+    int ToScreen(int offset) const {
+        if (!Reduced()) return offset * times;
+        return offset >= 0 ? offset / shrink : -((-offset + shrink - 1) / shrink);
+    }
+    // Screen pixels that `length` world pixels from a rectangle's first one take.
+    int Span(int length) const { return Reduced() ? (length + shrink - 1) / shrink : length * times; }
+    // The world pixel shown first at screen offset `offset` (0 or more) from a rectangle's first
+    // screen pixel: the top-left pixel of the block when reduced.
+    int ToWorld(int offset) const { return Reduced() ? offset * shrink : offset / times; }
+    // Screen pixels per world pixel.
+    double Scale() const { return static_cast<double>(times) / shrink; }
+};
+
+// The zooms, smallest first: reduced to 1/4, 1/3 and 1/2, then 1x and magnified.
+inline constexpr auto kInspectZooms = std::to_array<InspectZoom>(
+    {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {8, 1}, {12, 1}, {16, 1}});
+// The place of 1x among them.
+inline constexpr int kInspectOneX = 3;
+static_assert(kInspectZooms[kInspectOneX] == InspectZoom{1, 1});
 // From this zoom a one-pixel grid shows where each sheet pixel ends.
 inline constexpr int kInspectGridZoom = 8;
 // Sheet pixels between two sheets side by side.
@@ -65,9 +95,20 @@ struct InspectPicture {
     bool operator==(const InspectPicture&) const = default;
 };
 
+// Where the seam-crossing key left from: the view to go back to, and the view it showed, which a
+// second press finds unchanged when the view was not moved or zoomed in between.
+struct SeamCrossingVisit {
+    bool tiles = false;
+    int zoomIndex = kInspectOneX;
+    WorldOrigin sheetsOrigin;
+    WorldOrigin tilesOrigin;
+    int atZoomIndex = kInspectOneX;
+    WorldOrigin atOrigin;
+};
+
 // What the inspect view shows and how; kept while other views are shown.
 struct InspectModel {
-    int zoomIndex = 0;
+    int zoomIndex = kInspectOneX;
     WorldOrigin sheetsOrigin;
     WorldOrigin tilesOrigin;
     // The picture the tiles were placed for: another one (of another size) is placed afresh, or
@@ -75,6 +116,7 @@ struct InspectModel {
     InspectPicture tilesPicture;
     bool guides = false;
     bool tiles = false;
+    std::optional<SeamCrossingVisit> seamCrossing;
     // The mouse: where it is over the view, if it is, and where a left-button drag last was.
     std::optional<std::array<int, 2>> pointer;
     std::optional<std::array<int, 2>> dragFrom;
@@ -83,7 +125,7 @@ struct InspectModel {
     // Something the view shows changed since the last frame was drawn.
     bool frameWanted = true;
 
-    int Zoom() const { return kInspectZooms[zoomIndex]; }
+    InspectZoom Zoom() const { return kInspectZooms[static_cast<std::size_t>(zoomIndex)]; }
 };
 
 // Where what is shown lies in the world, in sheet or picture pixels: the three sheets (with room
@@ -94,38 +136,41 @@ PixelRect TilesWorld(int pictureWidth, int pictureHeight);
 // The screen point of world point (0, 0) for `origin` in `frame`.
 std::array<int, 2> ScreenOrigin(const WorldOrigin& origin, const InspectFrame& frame);
 // The screen rectangle of a world rectangle at `zoom`.
-PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, int zoom, const PixelRect& world);
+PixelRect OnScreen(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, const PixelRect& world);
 
-// The origin and zoom that show all of `world`, and `below` screen pixels under it, as large as a
-// whole zoom allows (at least 1x), centred in the area.
+// The origin and zoom that show all of `world`, and `below` screen pixels under it, at the largest
+// zoom step that shows it whole (the smallest step when none does), centred in the area.
 struct Fitting {
     int zoomIndex = 0;
     WorldOrigin origin;
 };
 Fitting Fit(const PixelRect& world, int below, const InspectFrame& frame);
 // The origin that centres `world` at `zoom`.
-WorldOrigin Centred(const PixelRect& world, int below, int zoom);
+WorldOrigin Centred(const PixelRect& world, int below, InspectZoom zoom);
 
-// The origin after the zoom changes from `zoom` to `newZoom` keeping the world point under screen
-// point (px, py) where it is (to the nearest whole screen pixel).
-WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int newZoom, int px, int py);
+// The origin after the zoom changes from `zoom` to `newZoom` keeping the world point at the middle
+// of screen pixel (px, py) inside that screen pixel: at 1x and above, the same sheet pixel stays
+// under the pointer.
+WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, InspectZoom newZoom,
+                        int px, int py);
 
-// A sheet pixel of the inspect view: its resolution and x, y (rows downwards).
+// A sheet pixel of the inspect view: its resolution and x, y (rows downwards). At a reduced zoom
+// the pixel under a point is the top-left one of the block that screen pixel shows.
 struct SheetHit {
     int wallResolution = 0;
     int x = 0;
     int y = 0;
     bool operator==(const SheetHit&) const = default;
 };
-std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame, int zoom,
-                                int px, int py);
+std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame,
+                                InspectZoom zoom, int px, int py);
 // The picture pixel under a screen point of the tile preview (whichever tile it is in).
 struct TileHit {
     int u = 0;
     int v = 0;
     bool operator==(const TileHit&) const = default;
 };
-std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, int zoom, int pictureWidth,
+std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, int pictureWidth,
                               int pictureHeight, int px, int py);
 
 // Places whatever is shown for the first time (fitted), and keeps a zoom in range. Called before
@@ -147,8 +192,11 @@ void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPict
 // One zoom step in (+1) or out (-1) about a screen point, within the zooms there are.
 void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int steps,
               int px, int py);
-// 0: the largest whole zoom that shows everything.
+// 0: the largest zoom step that shows everything whole.
 void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client);
+// C: the tile preview at 1x or larger, with the crossing of the middle tile's left and top seams at
+// the centre of the view; pressed again before the view is moved or zoomed, back to what it showed.
+void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client);
 
 // The readout line's facts for the pixel under the pointer.
 struct SheetReadout {
@@ -175,7 +223,7 @@ std::string TilesReadoutText(const InspectPicture& picture, double leftRight, do
                              bool topBottomVisible, const std::optional<TileReadout>& pixel);
 // Where the pointer is over no pixel: the keys, and whether the guides are on.
 std::string IdleReadoutText(const InspectModel& model);
-// "4X", shown at the right end of the readout line.
+// "4X", or "REDUCED 1/2" below 1x; shown at the right end of the readout line.
 std::string ZoomText(const InspectModel& model);
 // "640: 168 X 352"
 std::string SheetLabelText(const InspectSheetPlace& place);

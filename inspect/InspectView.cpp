@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "imageio/BoxReduce.h"
 #include "imageio/SeamScores.h"
 #include "scene/Draw2D.h"
 #include "scene/PixelFont.h"
@@ -26,6 +27,11 @@ constexpr Rgba kChosenLabelText{255, 255, 255, 255};
 constexpr Rgba kReadoutGround{20, 20, 22, 255};
 constexpr Rgba kReadoutText{225, 225, 230, 255};
 constexpr Rgba kGrid{128, 128, 128, 110};
+// The marks beside the tile preview where its seams are: warm where the seam score says the seam
+// shows, the labels' grey where it does not.
+constexpr Rgba kVisibleSeamMark{255, 170, 40, 255};
+constexpr Rgba kSeamMark{150, 150, 160, 255};
+constexpr int kSeamMarkLength = 6;
 // A label of the guides grows with the zoom up to this many screen pixels a cell.
 constexpr int kLargestLabelScale = 3;
 
@@ -36,6 +42,10 @@ struct DrawnSheet {
     // As a save writes it: RGB, RGBA on a transparent background, indexed with a palette.
     TGLBMP image;
     FlatTexture texture;
+    // What the screen shows of it at 1x (RGB), and its box reductions for the zooms below 1x, made
+    // when first shown at each (by shrink - 2).
+    TGLBMP shown;
+    std::array<FlatTexture, 3> reduced;
     // The guides, laid out once for this drawing of the sheet when they are first shown.
     std::optional<SheetGuides> guides;
     std::vector<FlatTexture> labelTextures;
@@ -56,6 +66,9 @@ public:
     std::optional<TextAtlas> font;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
     FlatTexture picture;
+    // The 3 x 3 tiles reduced for the zoom below 1x they were last shown at (0: none made).
+    FlatTexture reducedTiles;
+    int reducedTilesShrink = 0;
     bool pictureMade = false;
     unsigned pictureTextureGeneration = 0;
     SeamScores seams;
@@ -119,10 +132,35 @@ void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectS
         DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
         sheet = DrawnSheet{};
         sheet.image = std::move(images[wallResolution - 1]);
-        const TGLBMP& pixels = shown[wallResolution - 1];
-        sheet.texture = FlatTexture(static_cast<int>(pixels.Width), static_cast<int>(pixels.Height), 3,
-                                    pixels.Pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
+        sheet.shown = std::move(shown[wallResolution - 1]);
+        sheet.texture = FlatTexture(static_cast<int>(sheet.shown.Width), static_cast<int>(sheet.shown.Height), 3,
+                                    sheet.shown.Pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
     }
+}
+
+// A picture as a texture of its own pixels, or none when it is larger than the context takes.
+FlatTexture TextureOf(const TGLBMP& picture, FlatTexture::Wrap wrap) {
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (!picture.HasPicture() || picture.Width > static_cast<std::uint32_t>(largest) ||
+        picture.Height > static_cast<std::uint32_t>(largest)) {
+        return {};
+    }
+    return FlatTexture(static_cast<int>(picture.Width), static_cast<int>(picture.Height), BytesPerPixel(picture.Layout),
+                       picture.Pixels.data(), 4, wrap);
+}
+
+// The texture that shows a sheet at `zoom`: its own pixels at 1x and above, made exactly (each
+// texel the mean of a block of the sheet) below.
+const FlatTexture& SheetTextureAt(DrawnSheet& sheet, InspectZoom zoom) {
+    if (!zoom.Reduced()) return sheet.texture;
+    FlatTexture& reduced = sheet.reduced[static_cast<std::size_t>(zoom.shrink - 2)];
+    if (!reduced.Made() && sheet.shown.HasPicture()) {
+        if (Result<TGLBMP> pixels = BoxReduced(sheet.shown, zoom.shrink)) {
+            reduced = TextureOf(*pixels, FlatTexture::Wrap::ClampToEdge);
+        }
+    }
+    return reduced;
 }
 
 void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
@@ -138,24 +176,26 @@ void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
 }
 
 // Outlines a screen pixel or more thick just inside each piece, then the labels over them.
-void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen, int zoom) {
+void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen, InspectZoom zoom) {
     LayOutGuidesOf(sheet, wallResolution);
     if (!sheet.guides) return;
     const SheetGuides& guides = *sheet.guides;
-    const int thickness = std::max(1, zoom / 4);
+    const int thickness = std::max(1, zoom.times / 4);
     glColor4ub(guides.ink.red, guides.ink.green, guides.ink.blue, 255);
     for (const PixelRect& outline : guides.outlines) {
         if (outline.Empty()) continue;
-        const int left = onScreen.x + outline.x * zoom, right = onScreen.x + outline.Right() * zoom;
-        const int top = onScreen.y + outline.y * zoom, bottom = onScreen.y + outline.Bottom() * zoom;
+        const int left = onScreen.x + zoom.ToScreen(outline.x), right = onScreen.x + zoom.ToScreen(outline.Right());
+        const int top = onScreen.y + zoom.ToScreen(outline.y), bottom = onScreen.y + zoom.ToScreen(outline.Bottom());
         FillRect({left, top, right - left, thickness});
         FillRect({left, bottom - thickness, right - left, thickness});
         FillRect({left, top, thickness, bottom - top});
         FillRect({right - thickness, top, thickness, bottom - top});
     }
     // A label grows with the zoom only so far; it stays inside the box it was given, so labels
-    // that do not cover each other at 1x never do.
-    const int scale = std::min(zoom, kLargestLabelScale);
+    // that do not cover each other at 1x never do. Below 1x their boxes shrink under them, so
+    // only the outlines are drawn.
+    if (zoom.Reduced()) return;
+    const int scale = std::min(zoom.times, kLargestLabelScale);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -163,8 +203,9 @@ void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen
         const PixelRect& box = guides.labels[i].box;
         if (!sheet.labelTextures[i].Made()) continue;
         sheet.labelTextures[i].Bind();
-        TexturedRect({onScreen.x + box.x * zoom, onScreen.y + box.y * zoom, box.width * scale, box.height * scale}, 0,
-                     0, 1, 1);
+        TexturedRect(
+            {onScreen.x + box.x * zoom.times, onScreen.y + box.y * zoom.times, box.width * scale, box.height * scale},
+            0, 0, 1, 1);
     }
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
@@ -198,21 +239,22 @@ void FrameAround(const PixelRect& rect, const Rgba& colour) {
 
 void DrawSheets(const InspectModel& model, const InspectSource& source, InspectDrawing& drawing,
                 const InspectFrame& frame) {
-    const int zoom = model.Zoom();
+    const InspectZoom zoom = model.Zoom();
     for (const InspectSheetPlace& place : PlaceSheets(source.config)) {
         DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
         const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
         const bool chosen = place.wallResolution == source.chosenResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
-        if (sheet.texture.Made()) {
-            // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above.
+        if (const FlatTexture& texture = SheetTextureAt(sheet, zoom); texture.Made()) {
+            // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above, the
+            // means of its blocks below.
             glEnable(GL_TEXTURE_2D);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-            sheet.texture.Bind();
+            texture.Bind();
             TexturedRect(onScreen, 0, 0, 1, 1);
             glDisable(GL_TEXTURE_2D);
         }
-        if (zoom >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom);
+        if (zoom.times >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom.times);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
         drawing.font->Write(SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,
                             chosen ? kChosenLabelText : kLabelText);
@@ -223,36 +265,69 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
 void MakePicture(InspectDrawing& drawing, const InspectSource& source) {
     if (drawing.pictureMade && drawing.pictureTextureGeneration == source.pictureGeneration) return;
     drawing.picture = FlatTexture();
+    drawing.reducedTiles = FlatTexture();
+    drawing.reducedTilesShrink = 0;
     drawing.pictureMade = true;
     drawing.pictureTextureGeneration = source.pictureGeneration;
     drawing.seams = {};
     if (!source.picture || !source.picture->HasPicture()) return;
     const TGLBMP& picture = *source.picture;
     drawing.seams = ScoreSeams(picture);
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (picture.Layout == PixelLayout::Indexed) return;
-    if (picture.Width > static_cast<std::uint32_t>(largest) || picture.Height > static_cast<std::uint32_t>(largest)) {
-        return;
-    }
     // Transparency is left out of the drawing (no blending), as sheets leave it out.
-    const bool rgba = picture.Layout == PixelLayout::Rgba;
-    drawing.picture = FlatTexture(static_cast<int>(picture.Width), static_cast<int>(picture.Height), rgba ? 4 : 3,
-                                  picture.Pixels.data(), 4, FlatTexture::Wrap::Repeat);
+    drawing.picture = TextureOf(picture, FlatTexture::Wrap::Repeat);
 }
 
-void DrawTiles(const InspectModel& model, const InspectSource& source, const InspectDrawing& drawing,
+// Marks where the seams of the tiles shown at `onScreen` are, beside them (on the view's edge
+// where the tiles reach past it), so that the seams themselves stay in sight: the left-right seams
+// above and below, the top-bottom ones left and right.
+void DrawSeamMarks(const PixelRect& onScreen, const PixelRect& area, InspectZoom zoom, const InspectPicture& picture,
+                   const SeamScores& seams) {
+    std::vector<PixelRect> leftRight, topBottom;
+    const int above = std::max(onScreen.y - 2 - kSeamMarkLength, area.y);
+    const int under = std::min(onScreen.Bottom() + 2, area.Bottom() - kSeamMarkLength);
+    const int before = std::max(onScreen.x - 2 - kSeamMarkLength, area.x);
+    const int after = std::min(onScreen.Right() + 2, area.Right() - kSeamMarkLength);
+    for (int tile = 1; tile < kInspectTiles; ++tile) {
+        // Two screen pixels, one each side of where the next tile starts.
+        const int x = onScreen.x + zoom.ToScreen(tile * picture.width) - 1;
+        const int y = onScreen.y + zoom.ToScreen(tile * picture.height) - 1;
+        leftRight.push_back({x, above, 2, kSeamMarkLength});
+        leftRight.push_back({x, under, 2, kSeamMarkLength});
+        topBottom.push_back({before, y, kSeamMarkLength, 2});
+        topBottom.push_back({after, y, kSeamMarkLength, 2});
+    }
+    SetColour(IsVisibleSeam(seams.leftRight) ? kVisibleSeamMark : kSeamMark);
+    FillRects(leftRight);
+    SetColour(IsVisibleSeam(seams.topBottom) ? kVisibleSeamMark : kSeamMark);
+    FillRects(topBottom);
+}
+
+void DrawTiles(const InspectModel& model, const InspectSource& source, InspectDrawing& drawing,
                const InspectFrame& frame) {
     const InspectPicture picture = PictureOf(source.picture.get());
     if (!drawing.picture.Made()) return;
-    const PixelRect onScreen =
-        OnScreen(model.tilesOrigin, frame, model.Zoom(), TilesWorld(picture.width, picture.height));
+    const InspectZoom zoom = model.Zoom();
+    const PixelRect onScreen = OnScreen(model.tilesOrigin, frame, zoom, TilesWorld(picture.width, picture.height));
+    if (zoom.Reduced() && drawing.reducedTilesShrink != zoom.shrink) {
+        // The whole 3 x 3 reduced as one picture: a block may take in two tiles where the
+        // picture's side is no multiple of the step.
+        Result<TGLBMP> reduced = BoxReduced(*source.picture, zoom.shrink, kInspectTiles, kInspectTiles);
+        drawing.reducedTiles = reduced ? TextureOf(*reduced, FlatTexture::Wrap::ClampToEdge) : FlatTexture();
+        drawing.reducedTilesShrink = zoom.shrink;
+    }
     FrameAround(onScreen, kSheetFrame);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    drawing.picture.Bind();
-    TexturedRect(onScreen, 0, 0, kInspectTiles, kInspectTiles);
+    if (!zoom.Reduced()) {
+        drawing.picture.Bind();
+        TexturedRect(onScreen, 0, 0, kInspectTiles, kInspectTiles);
+    } else if (drawing.reducedTiles.Made()) {
+        drawing.reducedTiles.Bind();
+        TexturedRect(onScreen, 0, 0, 1, 1);
+    }
     glDisable(GL_TEXTURE_2D);
+    DrawSeamMarks(onScreen, frame.area, zoom, picture, drawing.seams);
 }
 
 // The colour of a pixel of an RGB or RGBA picture counted from the top-left corner, as the

@@ -38,13 +38,15 @@ constexpr KeyBinding kInspect[] = {
     {vk::Plus, ZoomIn, Latched, {1, "+ / -", "Zoom In/Out About The Centre"}},
     {vk::Minus, ZoomOut, Latched, AlsoOn(1)},
     {vk::Letter('0'), FitAll, Latched, {2, "0", "Fit All Three Sheets"}},
-    {vk::Letter('G'), ToggleGuides, Latched, {5, "G", "Piece Guides On/Off"}},
-    {vk::Letter('T'), ToggleTiles, Latched, {6, "T", "Tile Preview And Seam Scores On/Off"}},
-    {kMouseInput, DragView, Held, {3, "Left Drag", "Move The View"}},
-    {vk::Left, MoveViewLeft, Held, {4, "Arrow Keys", "Move The View"}},
-    {vk::Right, MoveViewRight, Held, AlsoOn(4)},
-    {vk::Up, MoveViewUp, Held, AlsoOn(4)},
-    {vk::Down, MoveViewDown, Held, AlsoOn(4)},
+    {vk::Letter('1'), ActualPixels, Latched, {3, "1", "Actual Pixels (1X) About The Centre"}},
+    {vk::Letter('G'), ToggleGuides, Latched, {6, "G", "Piece Guides On/Off"}},
+    {vk::Letter('T'), ToggleTiles, Latched, {7, "T", "Tile Preview And Seam Scores On/Off"}},
+    {vk::Letter('C'), SeamCrossing, Latched, {8, "C", "Centre On A Seam Crossing (Tile Preview) / Back"}},
+    {kMouseInput, DragView, Held, {4, "Left Drag", "Move The View"}},
+    {vk::Left, MoveViewLeft, Held, {5, "Arrow Keys", "Move The View"}},
+    {vk::Right, MoveViewRight, Held, AlsoOn(5)},
+    {vk::Up, MoveViewUp, Held, AlsoOn(5)},
+    {vk::Down, MoveViewDown, Held, AlsoOn(5)},
 };
 
 const ViewKeys kViews[] = {

@@ -245,7 +245,8 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
     const std::string id = std::to_string(window);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --delay 300 alt+v i").c_str()), 0);
+    // At 1x: the fitted view of this small window is reduced.
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --delay 300 alt+v i 1").c_str()), 0);
 
     int width = 0;
     std::vector<std::uint32_t> pixels;

@@ -160,10 +160,12 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[17], "");
     EXPECT_EQ(lines[18], "[Inspect Sheets]");
     EXPECT_EQ(lines[19], "Mouse Wheel = Zoom In/Out About The Mouse Pointer");
-    EXPECT_EQ(lines[25], "T           = Tile Preview And Seam Scores On/Off");
-    EXPECT_EQ(lines[26], "");
-    EXPECT_TRUE(lines[27].starts_with("A letter or digit is the key labelled with it")) << lines[27];
-    EXPECT_EQ(lines.size(), 28u);
+    EXPECT_EQ(lines[22], "1           = Actual Pixels (1X) About The Centre");
+    EXPECT_EQ(lines[26], "T           = Tile Preview And Seam Scores On/Off");
+    EXPECT_EQ(lines[27], "C           = Centre On A Seam Crossing (Tile Preview) / Back");
+    EXPECT_EQ(lines[28], "");
+    EXPECT_TRUE(lines[29].starts_with("A letter or digit is the key labelled with it")) << lines[29];
+    EXPECT_EQ(lines.size(), 30u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

@@ -76,7 +76,7 @@ protected:
         if (!loaded) return false;
         const TGLBMP& sheet = *loaded;
         const InspectSheetPlace place = PlaceSheets(state_.config)[resolution - 1];
-        const PixelRect rect = OnScreen(state_.inspect.model.sheetsOrigin, InspectFrameFor(kClient), 1, place.rect);
+        const PixelRect rect = OnScreen(state_.inspect.model.sheetsOrigin, InspectFrameFor(kClient), {}, place.rect);
         if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
         for (int row = 0; row < rect.height; ++row) {  // both bottom row first
             for (int x = 0; x < rect.width; ++x) {
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved) {
-    ASSERT_EQ(state_.inspect.model.Zoom(), 1);
+    ASSERT_EQ(state_.inspect.model.Zoom(), InspectZoom{});
     const TGLBMP frame = Frame();
     QuickSaveForAll(state_, platform_);
     for (int resolution : kWallResolutionValues) {
