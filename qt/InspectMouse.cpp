@@ -23,19 +23,22 @@ struct ReplyFree {
     void operator()(void* reply) const { std::free(reply); }
 };
 
-// Where the pointer is over `widget` in device pixels, asked of the X server. On a scaled
+// Where the pointer is over the drawing in device pixels, asked of the X server. On a scaled
 // display Qt's xcb platform hands the pointer's place over in whole toolkit units, rounded, so
 // at 1.25 two device pixels in five share a value and one is never named, and at 2 only every
-// other device pixel is; the X server counts device pixels. The widget is composed into its
-// window at its offset scaled and rounded, as Qt places it. None away from X11.
-std::optional<std::array<int, 2>> DevicePointFromX11(QWidget& widget) {
+// other device pixel is; the X server counts device pixels. Asked of the drawing's own native
+// window where it has one, whose origin is the drawing's; else of the top-level window, less the
+// widget's offset scaled and rounded as Qt composes it. None away from X11.
+std::optional<std::array<int, 2>> DevicePointFromX11(QWidget& widget, QWindow* nativeSurface) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (connection == nullptr) return std::nullopt;
     QWidget* window = widget.window();
-    const std::unique_ptr<xcb_query_pointer_reply_t, ReplyFree> reply(xcb_query_pointer_reply(
-        connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(window->winId())), nullptr));
+    const WId asked = nativeSurface ? nativeSurface->winId() : window->winId();
+    const std::unique_ptr<xcb_query_pointer_reply_t, ReplyFree> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(asked)), nullptr));
     if (!reply || !reply->same_screen) return std::nullopt;
+    if (nativeSurface) return {{reply->win_x, reply->win_y}};
     const QPoint offset = widget.mapTo(window, QPoint(0, 0));
     const double ratio = widget.devicePixelRatioF();
     return {{reply->win_x - static_cast<int>(std::lround(offset.x() * ratio)),
@@ -44,8 +47,9 @@ std::optional<std::array<int, 2>> DevicePointFromX11(QWidget& widget) {
 
 }  // namespace
 
-InspectMouse::InspectMouse(AppState& state, QWidget& view, std::function<Size()> clientSize, QObject* parent)
-    : QObject(parent), state_(state), view_(view), clientSize_(std::move(clientSize)) {
+InspectMouse::InspectMouse(AppState& state, QWidget& view, QWindow* nativeSurface, std::function<Size()> clientSize,
+                           QObject* parent)
+    : QObject(parent), state_(state), view_(view), nativeSurface_(nativeSurface), clientSize_(std::move(clientSize)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -56,7 +60,7 @@ InspectMouse::~InspectMouse() {
 std::array<int, 2> InspectMouse::ClientPoint(QPointF position) {
     const double ratio = view_.devicePixelRatioF();
     if (ratio != 1.0) {
-        if (const auto device = DevicePointFromX11(view_)) return *device;
+        if (const auto device = DevicePointFromX11(view_, nativeSurface_)) return *device;
     }
     return {static_cast<int>(std::floor(position.x() * ratio)), static_cast<int>(std::floor(position.y() * ratio))};
 }
@@ -78,7 +82,7 @@ bool InspectMouse::nativeEventFilter(const QByteArray& eventType, void* message,
         type == XCB_MOTION_NOTIFY ||
         (type == XCB_GE_GENERIC && static_cast<const xcb_ge_generic_event_t*>(message)->event_type == kInputMotion);
     if (!motion) return false;
-    const auto point = DevicePointFromX11(view_);
+    const auto point = DevicePointFromX11(view_, nativeSurface_);
     const Size client = clientSize_();
     if (point && (*point)[0] >= 0 && (*point)[1] >= 0 && (*point)[0] < client.width && (*point)[1] < client.height) {
         Moved(*point);

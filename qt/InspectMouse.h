@@ -2,6 +2,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <functional>
 #include <optional>
@@ -22,7 +23,10 @@ struct AppState;
 // server's motion events and asks the server where the pointer is, in device pixels.
 class InspectMouse : public QObject, public QAbstractNativeEventFilter {
 public:
-    InspectMouse(AppState& state, QWidget& view, std::function<Size()> clientSize, QObject* parent);
+    // `nativeSurface`, where the view draws into a native window of its own, is the window whose
+    // pixels the view's are.
+    InspectMouse(AppState& state, QWidget& view, QWindow* nativeSurface, std::function<Size()> clientSize,
+                 QObject* parent);
     ~InspectMouse() override;
 
 protected:
@@ -36,6 +40,7 @@ private:
 
     AppState& state_;
     QWidget& view_;
+    QWindow* nativeSurface_;
     std::function<Size()> clientSize_;
     std::optional<std::array<int, 2>> told_;
 };

@@ -10,14 +10,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 #include "base/ShownText.h"
 #include "keys/KeyInput.h"
+#include "qt/DrawingArea.h"
 #include "qt/InspectMouse.h"
 #include "qt/QtKeys.h"
 #include "qt/RecentPictures.h"
@@ -40,48 +39,25 @@ QString DroppedFile(const QMimeData* data) {
     return {};
 }
 
-QSurfaceFormat WantedFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setDepthBufferSize(16);
-    // Destination alpha, so the wall view can show what a transparent sheet leaves open.
-    format.setAlphaBufferSize(8);
-    format.setSwapInterval(1);  // vertical sync, where the display offers it
-    return format;
-}
-
-// Whether the window system gives OpenGL contexts at all. Without them the window must hold no GL
-// view: Qt could not compose it into the window and would crash painting the window.
-bool OpenGLAvailable() {
-    QOpenGLContext probe;
-    probe.setFormat(WantedFormat());
-    return probe.create();
-}
-
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
-    : state_(state), view_(OpenGLAvailable() ? new QOpenGLWidget(this) : nullptr) {
+MainWindow::MainWindow(AppState& state, const MenuBarModel& menus) : state_(state), area_(DrawingArea::Make(*this)) {
     setWindowTitle(kMainWindowTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
 
-    if (view_) {
-        view_->setFormat(WantedFormat());
-        // The last frame stays in the view's buffer: the window shows it again when uncovered,
-        // and a new frame is drawn only when something changed.
-        view_->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-        view_->setFocusPolicy(Qt::NoFocus);
-        view_->installEventFilter(this);
+    if (area_) {
+        QWidget& view = area_->Widget();
+        view.setFocusPolicy(Qt::NoFocus);
+        view.installEventFilter(this);
+        if (QWindow* surface = area_->NativeSurface()) surface->installEventFilter(this);
         // The inspect view's mouse; the keys stay with the main window.
-        view_->setMouseTracking(true);
-        view_->installEventFilter(new InspectMouse(
-            state_, *view_, [this] { return ClientSize(); }, this));
-        setCentralWidget(view_);
+        view.setMouseTracking(true);
+        view.installEventFilter(new InspectMouse(
+            state_, view, area_->NativeSurface(), [this] { return ClientSize(); }, this));
+        setCentralWidget(&view);
     } else {
         // An empty window; CreateContext reports that no context could be made.
         setCentralWidget(new QWidget(this));
@@ -99,6 +75,9 @@ MainWindow::MainWindow(AppState& state, const MenuBarModel& menus)
     note_->setAttribute(Qt::WA_TransparentForMouseEvents);
     note_->setStyleSheet("QLabel { color: white; background-color: rgba(0, 0, 0, 190); }");
     note_->setContentsMargins(8, 4, 8, 4);
+    // Over a native drawing area the note must be a native window too, stacked above it: the
+    // window's own widgets are painted beneath native child windows.
+    if (area_ && area_->NativeSurface()) note_->setAttribute(Qt::WA_NativeWindow);
     note_->hide();
     noteTimer_.setSingleShot(true);
     connect(&noteTimer_, &QTimer::timeout, note_, &QWidget::hide);
@@ -226,26 +205,16 @@ void MainWindow::TakeKeyboard() {
 }
 
 Status MainWindow::CreateContext() {
-    // The view made its context and frame buffer when it was first shown with a size.
-    if (!view_ || !view_->isValid() || !view_->context()) return Fail("Can't Create A GL Rendering Context.");
-    const int depth = view_->format().depthBufferSize();
-    if (depth >= 0 && depth < 16) return Fail("Cant't Find A Suitable PixelFormat.");
-    view_->makeCurrent();
-    if (QOpenGLContext::currentContext() != view_->context()) return Fail("Can't activate GLRC.");
-    hasContext_ = true;
-    return {};
+    if (!area_) return Fail("Can't Create A GL Rendering Context.");
+    return area_->TakeContext();
 }
 
 void MainWindow::MakeCurrent() {
-    if (hasContext_) view_->makeCurrent();
+    if (area_) area_->MakeCurrent();
 }
 
 Size MainWindow::ClientSize() const {
-    if (!view_) return {};
-    // The size of the view's frame buffer, which Qt makes its size times the ratio, rounded: the
-    // drawing's viewport must be the whole buffer, or on a fractional scale its rows are one off.
-    const QSize device = view_->size() * view_->devicePixelRatioF();
-    return {device.width(), device.height()};
+    return area_ ? area_->DeviceSize() : Size{};
 }
 
 void MainWindow::PumpMessages(const PassWait& wait) {
@@ -274,20 +243,17 @@ bool MainWindow::Showing() const {
 }
 
 void MainWindow::SwapBuffers() {
-    // The window system composes the view's new frame into the window at its next update.
-    if (hasContext_) view_->update();
+    if (area_) area_->Present();
 }
 
 bool MainWindow::ReleaseContext() {
-    if (!hasContext_) return true;
-    view_->makeCurrent();
+    if (!area_ || !area_->HasContext()) return true;
+    area_->MakeCurrent();
     // The textures belong to this context: delete them while it is still current.
     state_.textures.reset();
     state_.layerTextures.reset();
     ReleaseInspectDrawing(state_);
-    view_->doneCurrent();
-    hasContext_ = false;
-    return QOpenGLContext::currentContext() != view_->context();
+    return area_->DoneCurrent();
 }
 
 void MainWindow::CloseHandling() {
@@ -348,7 +314,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The frame takes the view's new size when it is drawn (ProgramActions::DrawView).
-    if (watched == view_ && event->type() == QEvent::Resize) state_.redraw.Request();
+    if (area_ && area_->NeedsFrame(watched, *event)) state_.redraw.Request();
     if (watched == windowHandle() && event->type() == QEvent::Expose) state_.redraw.Request();
     return QMainWindow::eventFilter(watched, event);
 }

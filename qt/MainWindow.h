@@ -16,9 +16,10 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QOpenGLWidget;
 
 namespace quillane {
+
+class DrawingArea;
 
 inline constexpr const char* kMainWindowTitle = "Quillane Created By Vellacott For Vormhallow";
 
@@ -87,13 +88,8 @@ private:
     AppState& state_;
     KeyState keys_{};
     KeyTaps taps_;
-    // The drawing area. It draws into a frame buffer of its own that the window system composes
-    // into the main window like any other widget, so the window shows each frame as soon as it
-    // is drawn on every platform (a native child window is never reported exposed under some
-    // Wayland compositors). It takes no keys: they stay with the main window and its menu bar.
-    // None when the window system offers no OpenGL.
-    QOpenGLWidget* view_;
-    bool hasContext_ = false;
+    // The drawing area and its context; none when the window system offers no OpenGL.
+    std::unique_ptr<DrawingArea> area_;
     std::map<int, QAction*> items_;
     std::map<int, bool> marks_;
     // The items of File, Open Recent, with their mnemonic and their place in the recent list.

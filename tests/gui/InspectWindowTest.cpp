@@ -10,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <string_view>
 #include <thread>
 
 #include "fixtures/Pictures.h"
@@ -228,12 +227,6 @@ class InspectReadoutScaled : public ::testing::TestWithParam<const char*> {};
 TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     X11Session x11;
     if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    // Known fault, not yet mended: under openbox at 1.5 the readout is three device pixels off
-    // vertically (bare X and icewm are exact at every factor, openbox at 1.25 and 2).
-    if (const char* manager = std::getenv("QUILLANE_TEST_WINDOW_MANAGER");
-        manager && std::string_view(manager) == "openbox" && std::string_view(GetParam()) == "1.5") {
-        GTEST_SKIP() << "the readout under openbox at scale 1.5 is a known open fault";
-    }
     const fs::path folder = test::MakeTempDir();
     const fs::path program = test::CopyProgram(folder);
     // A window that fits the test display's screen scaled by 2 (which X can read back whole).
