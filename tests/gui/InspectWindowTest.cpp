@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
 #include "gui/X11Session.h"
+#include "imageio/BoxReduce.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
@@ -31,9 +33,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
 
-// Whether `sheet` appears whole somewhere in the window's pixels (0xRRGGBB, rows from the top):
-// its colours where it is opaque, a grey of the checkerboard where it is clear.
-bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
+// Where `sheet` appears whole in the window's pixels (0xRRGGBB, rows from the top), its top-left
+// corner: its colours where it is opaque, a grey of the checkerboard where it is clear.
+std::optional<std::array<int, 2>> Find(const std::vector<std::uint32_t>& window, int width, const TGLBMP& sheet) {
     const int height = static_cast<int>(window.size()) / width;
     const int sheetWidth = static_cast<int>(sheet.Width);
     const int sheetHeight = static_cast<int>(sheet.Height);
@@ -51,10 +53,10 @@ bool Contains(const std::vector<std::uint32_t>& window, int width, const TGLBMP&
                     same = shows(window[static_cast<std::size_t>((top + y) * width + left + x)], x, y);
                 }
             }
-            if (same) return true;
+            if (same) return std::array<int, 2>{left, top};
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 // Replaces a line of the bundled configuration copied into `folder`.
@@ -144,7 +146,7 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         const std::vector<std::uint32_t> pixels = x11.Pixels(window);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(geometry.width) * geometry.height);
         for (std::size_t i = 0; i < sheets.size(); ++i)
-            shown[i] = shown[i] || Contains(pixels, geometry.width, sheets[i]);
+            shown[i] = shown[i] || Find(pixels, geometry.width, sheets[i]).has_value();
         if (std::all_of(shown.begin(), shown.end(), [](bool s) { return s; }) || std::chrono::steady_clock::now() > end)
             break;
         std::this_thread::sleep_for(250ms);
@@ -166,6 +168,94 @@ INSTANTIATE_TEST_SUITE_P(
                       // Background, Transparent: 32-bit files with alpha, clear pixels on the checkerboard.
                       InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
+// below 1x: each is on screen whole, every pixel the mean of the block it covers (checked again by
+// an independent reader of the window and the saved sheet), its label whole under it.
+TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
+    X11Session x11;
+    if (!x11.Connected()) GTEST_SKIP() << "no X display";
+    const fs::path folder = test::MakeTempDir();
+    const fs::path program = test::CopyProgram(folder);
+    const fs::path picture = folder / "wall.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 5), picture));
+    test::RunningProgram running(folder, {}, picture.string(), program);
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    // Moved off the fit and back with 0, then Q saves the sheets shown.
+    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i 1 0").c_str()), 0);
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
+    std::vector<fs::path> saved;
+    std::vector<TGLBMP> sheets;
+    for (int resolution : kWallResolutionValues) {
+        saved.push_back(folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp");
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             !fs::exists(saved.back()) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        Result<TGLBMP> sheet = LoadPicture(saved.back());
+        ASSERT_TRUE(sheet) << saved.back() << ": " << sheet.error();
+        sheets.push_back(std::move(*sheet));
+    }
+    // Whichever step the fit took, every sheet is on screen reduced by it.
+    int width = 0, shrink = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::array<int, 2>> places;
+    for (auto end = std::chrono::steady_clock::now() + 20s; shrink == 0 && std::chrono::steady_clock::now() < end;) {
+        width = x11.GeometryOf(window).width;
+        pixels = x11.Pixels(window);
+        for (int step = 2; step <= 4 && shrink == 0 && width > 0; ++step) {
+            places.clear();
+            for (const TGLBMP& sheet : sheets) {
+                const Result<TGLBMP> reduced = BoxReduced(sheet, step);
+                ASSERT_TRUE(reduced);
+                if (const auto place = Find(pixels, width, *reduced)) places.push_back(*place);
+            }
+            if (places.size() == sheets.size()) shrink = step;
+        }
+        if (shrink == 0) std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_NE(shrink, 0) << "the three sheets are not all on screen whole at one reduced step";
+    const int height = static_cast<int>(pixels.size()) / width;
+
+    TGLBMP shown = *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = shown.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
+            const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
+            pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    const fs::path windowFile = folder / "window.bmp";
+    ASSERT_TRUE(SavePicture(shown, windowFile));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(saved[i].string());
+        const std::string check = "python3 " + (test::SourceDir() / "tests/gui/box_means.py").string() + " " +
+                                  windowFile.string() + " " + saved[i].string() + " " + std::to_string(shrink) + " " +
+                                  std::to_string(places[i][0]) + " " + std::to_string(places[i][1]);
+        EXPECT_EQ(std::system(check.c_str()), 0);
+        // The label under the sheet: rows of its ink as many as a glyph has, none cut off.
+        const int left = places[i][0], right = left + static_cast<int>((sheets[i].Width + shrink - 1) / shrink);
+        const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
+        int inkRows = 0;
+        for (int y = below; y < std::min(height, below + kInspectLabelHeight); ++y) {
+            bool ink = false;
+            for (int x = left; x < right && !ink; ++x) {
+                const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
+                ink = colour == 0x9696A0 || colour == 0xFFFFFF;
+            }
+            inkRows += ink ? 1 : 0;
+        }
+        EXPECT_EQ(inkRows, kGlyphHeight * kInspectTextScale);
+    }
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+}
 
 // The readout line read off the window's pixels: its ink is set in the built-in font, each cell of
 // a glyph a square of `scale` device pixels, starting with the resolution (a digit, whose glyph
