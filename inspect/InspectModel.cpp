@@ -12,6 +12,9 @@ namespace {
 
 // Space kept free around what Fit shows.
 constexpr int kFitMargin = 8;
+// Screen pixels of the neighbouring tiles that must show beyond each seam of the middle tile for
+// the seam to be judged.
+constexpr int kSeamContext = 16;
 
 std::array<int, 2> AreaCentre(const InspectFrame& frame) {
     return {frame.area.x + frame.area.width / 2, frame.area.y + frame.area.height / 2};
@@ -176,10 +179,11 @@ void SettleModel(InspectModel& model, const AppConfig& config, const InspectPict
     const PixelRect world = ShownWorld(model, config, picture);
     if (model.tiles) {
         // At the zoom the sheets were seen at, as walls repeat beside them, if the middle tile shows
-        // whole there with its four seams; a larger picture is fitted, so that its seams show.
+        // whole there with some of the tiles across its four seams; a larger picture is fitted, so
+        // that its seams show.
         origin = Centred(world, 0, model.Zoom());
         const PixelRect middle{picture.width, picture.height, picture.width, picture.height};
-        if (frame.area.Contains(OnScreen(origin, frame, model.Zoom(), middle))) {
+        if (frame.area.Contains(Grown(OnScreen(origin, frame, model.Zoom(), middle), kSeamContext))) {
             model.frameWanted = true;
             return;
         }

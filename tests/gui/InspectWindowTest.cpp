@@ -221,7 +221,8 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
     ASSERT_NE(shrink, 0) << "the three sheets are not all on screen whole at one reduced step";
     const int height = static_cast<int>(pixels.size()) / width;
 
-    TGLBMP shown = *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
+    TGLBMP shown =
+        *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* pixel = shown.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));

@@ -13,6 +13,7 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
+#include "imageio/BoxReduce.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "scene/InitialGLState.h"
@@ -261,6 +262,67 @@ TEST_F(InspectViewDrawing, APictureThatFailsKeepsTheLastGoodSheetsAndSaysWhyOnce
     }
     EXPECT_NE(Frame().Pixels, before.Pixels);
     EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
+// A picture too large for its middle tile at the sheets' zoom: the tile preview shows the 3 x 3
+// tiles reduced as one picture, whole, with marks beside each seam; a smaller picture opened
+// next shows its tiles at once, not an empty view.
+TEST_F(InspectViewDrawing, TheTilePreviewOfALargePictureShowsItsReducedTilesAndSeamsAndTheNextPictureAtOnce) {
+    const fs::path large = Dir() / "large.png";
+    const TGLBMP picture = NoisePicture(1024, 768, 4);
+    ASSERT_TRUE(SavePicture(picture, large));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, large.string()));
+    InspectModel& model = state_.inspect.model;
+    model.tiles = true;
+    SettleModel(model, state_.config, {1024, 768}, kClient);
+    const InspectZoom zoom = model.Zoom();
+    ASSERT_TRUE(zoom.Reduced());
+    const InspectFrame view = InspectFrameFor(kClient);
+    const PixelRect tiles = OnScreen(model.tilesOrigin, view, zoom, TilesWorld(1024, 768));
+    ASSERT_TRUE(view.area.Contains(tiles));
+    const Result<TGLBMP> reduced = BoxReduced(picture, zoom.shrink, kInspectTiles, kInspectTiles);
+    ASSERT_TRUE(reduced);
+    ASSERT_EQ(static_cast<int>(reduced->Width), tiles.width);
+    const TGLBMP frame = Frame();
+    // Rows from the top in both.
+    auto shown = [&](int x, int y) {
+        return frame.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(kClient.height - 1 - y));
+    };
+    int differing = 0;
+    for (int y = 0; y < tiles.height; ++y) {
+        for (int x = 0; x < tiles.width; ++x) {
+            const std::uint8_t* want = reduced->At(static_cast<std::uint32_t>(x), reduced->Height - 1 - y);
+            differing += std::equal(want, want + 3, shown(tiles.x + x, tiles.y + y)) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Above and below each left-right seam, left and right of each top-bottom one, a mark in a
+    // colour of its own (neither the ground nor a tile).
+    const std::uint8_t* ground = shown(view.area.x, view.area.y);
+    for (int tile = 1; tile < kInspectTiles; ++tile) {
+        const int seamX = tiles.x + zoom.ToScreen(tile * 1024), seamY = tiles.y + zoom.ToScreen(tile * 768);
+        for (const auto& [x, y] : {std::array<int, 2>{seamX, tiles.y - 4},
+                                   {seamX - 1, tiles.Bottom() + 4},
+                                   {tiles.x - 4, seamY},
+                                   {tiles.Right() + 4, seamY - 1}}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_FALSE(std::equal(ground, ground + 3, shown(x, y)));
+        }
+    }
+
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture_.string()));
+    const TGLBMP next = Frame();
+    const PixelRect small = OnScreen(model.tilesOrigin, view, model.Zoom(), TilesWorld(48, 40));
+    EXPECT_TRUE(view.area.Contains(small));
+    int bare = 0;
+    for (int y = small.y; y < small.Bottom(); ++y) {
+        for (int x = small.x; x < small.Right(); ++x) {
+            const std::uint8_t* pixel =
+                next.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(kClient.height - 1 - y));
+            bare += std::equal(ground, ground + 3, pixel) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bare, 0);
 }
 
 }  // namespace
