@@ -9,7 +9,10 @@ reads the sheets back with readers of the file formats alone (tests/scripts/shee
 - the TexturePacker frames are the own layout's rectangles, and its run writes the same sheet;
 - without the floor, ceiling and door pictures those kinds take no room, and the run says so once;
 - in a palette with a transparent background, every pixel is a palette entry, only the pieces and
-  their gutters are opaque, and the gutters repeat the pieces' indices.
+  their gutters are opaque, and the gutters repeat the pieces' indices;
+- the render settings change the pieces (unlit, the light's colour does not), the number of jobs
+  does not, and a layer goes on the wall picture: it changes walls and doors, not floor and ceiling
+  tiles.
 
 Usage: baked_sheets.py QUILLANE SOURCE_DIR WORK_FOLDER"""
 import json
@@ -249,6 +252,50 @@ for res in ("176x120", "224x136", "320x200"):
                 key=lambda r: (r["right"] - r["left"]) * (r["bottom"] - r["top"]))
     check(all(palette[rows[y][x]][3] == 255 for y in range(front["top"], front["bottom"])
               for x in range(front["left"], front["right"])), f"{where}: a front wall is not opaque")
+
+# The render settings reach every piece: each one changes the sheet; the number of jobs changes
+# nothing; a layer goes on the wall picture, so it changes the walls and doors and leaves the floor
+# and ceiling tiles as they were.
+settings = work / "settings"
+common = ["--profile", "classic-4x5", "-r", "176x120", *pictures, "--metadata", "-q"]
+
+
+def baked(folder, *options, stem="wall2"):
+    run("render", *common, *options, "-o", settings / folder, wall)
+    return (settings / folder / f"{stem}_classic-4x5_176x120.png").read_bytes()
+
+
+plain = baked("plain")
+for folder, options in (("filter", ["--filter", "3"]), ("light", ["--light", "red"]),
+                        ("fog", ["--fog", "0.5,3"]),
+                        ("background", ["--background", "dark-green"])):
+    check(baked(folder, *options) != plain, f"{' '.join(options)} does not change the sheet")
+# Unlit, the light's colour is not seen (a white light leaves the pictures' colours as they are).
+check(baked("unlit", "--light", "red", "--lighting", "off") == plain, "the light's colour shows unlit")
+jobs = settings / "jobs"
+jobs.mkdir(parents=True)
+copies = [jobs / f"copy{i}.bmp" for i in range(3)]
+for copy in copies:
+    shutil.copy(wall, copy)
+for count in ("1", "3"):
+    run("render", *common, "-j", count, "-o", jobs / count, *copies)
+    check(all((jobs / count / f"{c.stem}_classic-4x5_176x120.png").read_bytes() == plain for c in copies),
+          f"-j {count} changes the sheets")
+layer = source / "tests" / "data" / "pngsuite" / "basn6a08.png"
+baked("layered", "--layer", f"{layer}@0,0", stem="wall2+basn6a08")
+layout = json.loads((settings / "plain" / "wall2_classic-4x5_176x120.json").read_text())
+_, _, channels, before = read_png(settings / "plain" / "wall2_classic-4x5_176x120.png")
+_, _, _, after = read_png(settings / "layered" / "wall2+basn6a08_classic-4x5_176x120.png")
+changed = set()
+for piece_name, piece in layout["pieces"].items():
+    if piece["mirrored"]:
+        continue
+    left, top, right, bottom = edges(piece["rect"])
+    if any(before[y][left * channels:right * channels] != after[y][left * channels:right * channels]
+           for y in range(top, bottom)):
+        changed.add(piece["kind"])
+# The layer lies in the wall picture's top-left corner, which not every wall piece shows.
+check(changed == {"front", "side", "door"}, f"the layer changes {sorted(changed)}")
 
 for failure in failures[:40]:
     print(failure)
