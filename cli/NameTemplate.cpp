@@ -6,7 +6,7 @@ namespace quillane {
 
 namespace {
 
-enum class Placeholder { Stem, Name, Ext, Res, Profile, Layers };
+enum class Placeholder { Stem, Name, Ext, Res, Profile, Layers, Frame };
 struct PlaceholderEntry {
     std::string_view text;
     Placeholder placeholder;
@@ -14,8 +14,9 @@ struct PlaceholderEntry {
 constexpr PlaceholderEntry kPlaceholders[] = {
     {"{stem}", Placeholder::Stem}, {"{name}", Placeholder::Name},       {"{ext}", Placeholder::Ext},
     {"{res}", Placeholder::Res},   {"{profile}", Placeholder::Profile}, {"{layers}", Placeholder::Layers},
+    {"{frame}", Placeholder::Frame},
 };
-static_assert(std::size(kPlaceholders) == static_cast<int>(Placeholder::Layers) + 1);
+static_assert(std::size(kPlaceholders) == static_cast<int>(Placeholder::Frame) + 1);
 
 const PlaceholderEntry* PlaceholderAt(std::string_view text) {
     for (const PlaceholderEntry& entry : kPlaceholders) {
@@ -25,7 +26,7 @@ const PlaceholderEntry* PlaceholderAt(std::string_view text) {
 }
 
 std::string ValueOf(Placeholder placeholder, const std::filesystem::path& picture, std::string_view layerStems,
-                    std::string_view resolution, std::string_view profile) {
+                    std::string_view resolution, std::string_view profile, SheetFrame frame) {
     switch (placeholder) {
         case Placeholder::Stem:
             return picture.stem().string();
@@ -41,11 +42,13 @@ std::string ValueOf(Placeholder placeholder, const std::filesystem::path& pictur
             return std::string(profile);
         case Placeholder::Layers:
             return std::string(layerStems);
+        case Placeholder::Frame:
+            return FrameNumber(frame);
     }
     return {};
 }
 
-// "{stem}, {name}, {ext}, {res} or {layers}".
+// "{stem}, {name}, {ext}, {res}, {layers} or {frame}".
 std::string PlaceholderNames() {
     std::string names;
     for (std::size_t i = 0; i < std::size(kPlaceholders); ++i) {
@@ -79,8 +82,17 @@ bool NamesResolutions(std::string_view nameTemplate) {
     return nameTemplate.find("{res}") != std::string_view::npos;
 }
 
+bool NamesFrames(std::string_view nameTemplate) {
+    return nameTemplate.find("{frame}") != std::string_view::npos;
+}
+
+std::string MovingNameTemplate(std::string_view stillTemplate) {
+    return std::string(stillTemplate) + "_{frame}";
+}
+
 std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
-                               std::string_view layerStems, std::string_view resolution, std::string_view profile) {
+                               std::string_view layerStems, std::string_view resolution, std::string_view profile,
+                               SheetFrame frame) {
     std::string name;
     for (std::size_t at = 0; at < nameTemplate.size();) {
         const PlaceholderEntry* entry = nameTemplate[at] == '{' ? PlaceholderAt(nameTemplate.substr(at)) : nullptr;
@@ -88,7 +100,7 @@ std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesys
             name += nameTemplate[at++];
             continue;
         }
-        name += ValueOf(entry->placeholder, picture, layerStems, resolution, profile);
+        name += ValueOf(entry->placeholder, picture, layerStems, resolution, profile, frame);
         at += entry->text.size();
     }
     return name;

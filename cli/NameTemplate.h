@@ -4,13 +4,15 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "wallsheet/FrameNames.h"
 
 namespace quillane {
 
 // How `quillane render --name` names a picture's sheets: a text with the placeholders {stem}
 // (the picture's name without its extension), {name} (with it), {ext} (the extension alone),
 // {res} (the sheet's width, or the name of a camera profile's resolution), {profile} (the profile's
-// name) and {layers} (the layers' names without their extensions, joined by "+"). The sheet's own extension follows the
+// name), {layers} (the layers' names without their extensions, joined by "+") and {frame} (the
+// frame's number, FrameNumber: "0" for a still wall). The sheet's own extension follows the
 // expanded name.
 inline constexpr std::string_view kDefaultNameTemplate = "{stem}_{res}";
 // The default when layers are laid over the pictures, so that each combination has names of its own.
@@ -30,11 +32,17 @@ inline constexpr std::string_view kClashFreeNameTemplate = "{name}_{res}";
 // separator, an empty text.
 Status CheckNameTemplate(std::string_view nameTemplate);
 bool NamesResolutions(std::string_view nameTemplate);
+bool NamesFrames(std::string_view nameTemplate);
+
+// The default template for the sheets of a moving wall, one sheet per frame: the still wall's
+// default with the frame's number after it ({stem}_{res} gives {stem}_{res}_{frame}).
+std::string MovingNameTemplate(std::string_view stillTemplate);
 
 // The sheet's file name (without folder and without the sheet's extension) for `picture` with
-// layers named `layerStems` at the resolution named `resolution` ("640", "320x200") of `profile`.
-// The template must have passed CheckNameTemplate.
+// layers named `layerStems` at the resolution named `resolution` ("640", "320x200") of `profile`,
+// showing `frame`. The template must have passed CheckNameTemplate.
 std::string ExpandNameTemplate(std::string_view nameTemplate, const std::filesystem::path& picture,
-                               std::string_view layerStems, std::string_view resolution, std::string_view profile);
+                               std::string_view layerStems, std::string_view resolution, std::string_view profile,
+                               SheetFrame frame = {});
 
 }  // namespace quillane

@@ -253,7 +253,7 @@ int ShowProfile(const ProfileOptions& options) {
         std::size_t index = 0;
         while (read.profile.resolutions[index].name != sheet.resolution.name) ++index;
         const SheetImage image{
-            read.profile.name + "_" + sheet.resolution.name + ".png", sheet.sheet.width, sheet.sheet.height, false, {}};
+            read.profile.name + "_" + sheet.resolution.name + ".png", sheet.sheet.width, sheet.sheet.height, false, {}, false, {}};
         std::fputs(PieceSheetMetadataJson(*options.metadata, read.profile, index, sheet, image).c_str(), stdout);
         return 0;
     }

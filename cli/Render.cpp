@@ -18,12 +18,15 @@
 #include "base/Sha256.h"
 #include "base/ShownText.h"
 #include "cli/BatchReport.h"
+#include "cli/FrameSequence.h"
+#include "cli/FrameStrip.h"
 #include "cli/RenderOptions.h"
 #include "cli/RenderOutputs.h"
 #include "cli/RunSummary.h"
 #include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
+#include "cli/WallFrames.h"
 #include "imageio/PaletteFile.h"
 #include "imageio/PictureLoader.h"
 #include "wallsheet/WallResolutions.h"
@@ -35,10 +38,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PictureJob {
+    // The picture file, or the name a sequence's sheets take.
     fs::path picture;
     // A picture that does not load is not reported: while watching, a version is reported only
     // once it has stayed unchanged for the quiet period.
     bool holdLoadFailure = false;
+    std::vector<fs::path> frames;  // a sequence's files, in order; empty for a picture file
 };
 
 // What became of one picture in a pass.
@@ -121,83 +126,193 @@ Status ResolutionDrawable(const AppConfig& config, const ConfigReport& report, i
     return {};
 }
 
+// A sheet drawn, with what is written beside it: its guides when asked for, and what its metadata says.
+struct DrawnSheet {
+    int resolution = 0;  // one of the run's resolutions
+    fs::path file;
+    TGLBMP picture;
+    TGLBMP guides;  // without pixels when not asked for
+    SheetFrames frames;
+    std::optional<PieceSheet> pieces;  // a camera profile's, where they lie on the sheet
+};
+
+// Writes a drawn sheet and what goes with it (its line in the summary, its metadata, its guides);
+// what cannot be written goes to `failures`. Says whether the sheet itself was written.
+bool WriteSheetFiles(SheetRenderer& renderer, const Batch& batch, const PictureJob& job,
+                     const SheetRenderer::LoadedPicture& loaded, const DrawnSheet& drawn, PictureFailures& failures,
+                     BatchReport& report) {
+    const fs::path& sheet = drawn.file;
+    if (const Status written = renderer.Save(drawn.picture, sheet); !written) {
+        failures.Add(sheet, written.error());
+        return false;
+    }
+    const int width = static_cast<int>(drawn.picture.Width);
+    const int height = static_cast<int>(drawn.picture.Height);
+    const std::optional<Profile>& camera = batch.options.cameraProfile;
+    const int resolution = drawn.resolution;
+    if (batch.options.json) {
+        // The digest of the file as it is on disk, read back, not of what was meant to be written.
+        const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(sheet);
+        if (!bytes) {
+            failures.Add(sheet, bytes.error());
+            return true;
+        }
+        batch.summary.AddSheet({job.picture, camera ? resolution : WallResolutionOf(resolution).width,
+                                camera ? SheetResolutionName(batch.options, resolution) : std::string(), sheet, width,
+                                height, bytes->size(), Sha256Hex(*bytes), loaded.layers, loaded.orientation});
+    }
+    if (batch.options.metadata) {
+        const fs::path metadata = sheet.parent_path() / (sheet.stem().string() + ".json");
+        const SheetImage image{sheet.filename().string(),
+                               width,
+                               height,
+                               ClearsToTransparent(batch.options.settings),
+                               loaded.layers,
+                               batch.options.settings.LayersOnly,
+                               drawn.frames};
+        const std::string json = drawn.pieces ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
+                                                                       static_cast<std::size_t>(resolution),
+                                                                       *drawn.pieces, image)
+                                              : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
+        const Status written =
+            WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+        if (!written) failures.Add(metadata, written.error());
+    }
+    report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    if (drawn.guides.HasPicture()) {
+        const fs::path guides = GuidesPath(sheet);
+        if (const Status written = renderer.Save(drawn.guides, guides); !written) {
+            failures.Add(guides, written.error());
+        } else {
+            report.SheetWritten("wrote " + guides.string() + " (guides)");
+        }
+    }
+    return true;
+}
+
 PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const PictureJob& job, BatchReport& report) {
     PictureOutcome outcome;
-    const Result<SheetRenderer::LoadedPicture> loaded =
-        renderer.LoadPicture(job.picture, batch.options.layers, batch.limits);
-    if (!loaded) {
+    const auto loadFailed = [&](const std::string& reason) {
         outcome.failed = outcome.loadFailed = true;
         if (job.holdLoadFailure) return outcome;
-        report.Error(job.picture.string() + ": " + loaded.error());
-        batch.summary.AddFailure({job.picture, {}, loaded.error()});
+        // A sequence's reasons name the frame's file; a picture's is named before its reason.
+        report.Error(job.frames.empty() ? job.picture.string() + ": " + reason : reason);
+        batch.summary.AddFailure({job.picture, {}, reason});
         return outcome;
+    };
+    Result<WallFrames> frames = WallFrames::Open(job.picture, job.frames, batch.options.frameMs, batch.limits);
+    if (!frames) return loadFailed(frames.error());
+    const int count = frames->Count();
+    const bool perFrame = SheetPerFrame(batch.options, count);
+    const bool strip = count > 1 && !perFrame;
+    if (perFrame && batch.options.nameGiven && !NamesFrames(batch.options.nameTemplate)) {
+        return loadFailed("the name template '" + batch.options.nameTemplate +
+                          "' has no {frame}: the sheets of its " + std::to_string(count) +
+                          " frames would take one name");
     }
+    // Each sheet's metadata lists every frame: their durations, and each one's own sheet.
+    const auto framesOf = [&](int resolution, int shown) {
+        SheetFrames listed;
+        if (count == 1) return listed;
+        listed.durationsMs = frames->DurationsMs();
+        listed.shown = shown;
+        for (int frame = 0; perFrame && frame < count; ++frame) {
+            listed.files.push_back(
+                SheetPath(batch.options, job.picture, resolution, batch.options.format, {frame, count})
+                    .filename()
+                    .string());
+        }
+        return listed;
+    };
     PictureFailures failures;
+    // With a strip, each resolution's sheet and guides, filled frame by frame.
+    std::vector<std::optional<FrameStrip>> strips(batch.resolutions.size()), guideStrips(batch.resolutions.size());
+    std::vector<std::optional<PieceSheet>> stripPieces(batch.resolutions.size());
+    std::vector<char> drawable(batch.resolutions.size(), 1);
     const std::optional<Profile>& camera = batch.options.cameraProfile;
-    for (int resolution : batch.resolutions) {
-        // Asked to stop, the files written so far stay and the run says what they are.
-        if (SignalCleanup::StopAsked()) {
-            outcome.interrupted = true;
-            break;
+    SheetRenderer::LoadedPicture loaded;
+    for (int frame = 0; frame < count && !outcome.interrupted; ++frame) {
+        Result<SheetRenderer::LoadedPicture> taken = frames->Load(renderer, frame, batch.options.layers, batch.limits);
+        if (!taken) {
+            // The sheets of the frames before stay, and the run says which frame failed.
+            failures.Report(report, batch.summary, job.picture);
+            PictureOutcome failed = loadFailed(taken.error());
+            failed.sheetsWritten = outcome.sheetsWritten;
+            return failed;
         }
-        const fs::path sheet = SheetPath(batch.options, job.picture, resolution, batch.options.format);
-        // A camera profile's sheet is baked once for the sheet, its metadata and its guides.
-        std::optional<BakedSheet> baked;
-        if (camera) {
-            Result<BakedSheet> written =
-                renderer.WriteProfileSheet(*camera, static_cast<std::size_t>(resolution), sheet);
-            if (!written) {
-                failures.Add(sheet, written.error());
-                continue;
+        loaded = std::move(*taken);
+        for (std::size_t r = 0; r < batch.resolutions.size(); ++r) {
+            const int resolution = batch.resolutions[r];
+            // Asked to stop, the files written so far stay and the run says what they are.
+            if (SignalCleanup::StopAsked()) {
+                outcome.interrupted = true;
+                break;
             }
-            baked = std::move(*written);
-        } else if (const Status written = renderer.WriteSheet(batch.config, resolution, sheet); !written) {
-            failures.Add(sheet, written.error());
-            continue;
-        }
-        ++outcome.sheetsWritten;
-        const int width = baked ? baked->pieces.sheet.width : batch.config.ViewportWidth(resolution);
-        const int height = baked ? baked->pieces.sheet.height : batch.config.ViewportHeight(resolution);
-        if (batch.options.json) {
-            // The digest of the file as it is on disk, read back, not of what was meant to be written.
-            const Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(sheet);
-            if (!bytes) {
-                failures.Add(sheet, bytes.error());
-                continue;
-            }
-            batch.summary.AddSheet({job.picture, camera ? resolution : WallResolutionOf(resolution).width,
-                                    camera ? SheetResolutionName(batch.options, resolution) : std::string(), sheet,
-                                    width, height, bytes->size(), Sha256Hex(*bytes), loaded->layers,
-                                    loaded->orientation});
-        }
-        if (batch.options.metadata) {
-            const fs::path metadata = SheetPath(batch.options, job.picture, resolution, "json");
-            const SheetImage image{sheet.filename().string(),
-                                   width,
-                                   height,
-                                   ClearsToTransparent(batch.options.settings),
-                                   loaded->layers,
-                                   batch.options.settings.LayersOnly};
-            const std::string json =
-                baked ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
-                                               static_cast<std::size_t>(resolution), baked->pieces, image)
-                      : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
-            const Status written =
-                WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
-            if (!written) failures.Add(metadata, written.error());
-        }
-        report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) +
-                            ")");
-        if (batch.options.guides) {
-            const fs::path guides = GuidesPath(sheet);
-            const Status written = baked ? renderer.WriteProfileGuides(*baked, guides)
-                                         : renderer.WriteGuides(batch.config, resolution, guides);
-            if (!written) {
-                failures.Add(guides, written.error());
+            if (!drawable[r]) continue;
+            const fs::path sheet = SheetPath(batch.options, job.picture, resolution, batch.options.format,
+                                             {perFrame ? frame : 0, perFrame ? count : 1});
+            // The first frame's sheet (or guides) gives the strip its size, layout and palette.
+            const auto startStrip = [&](Result<TGLBMP>& first, std::optional<FrameStrip>& into) {
+                if (!first || !strip || frame != 0) return;
+                Result<FrameStrip> made = FrameStrip::For(*first, count);
+                if (made)
+                    into = std::move(*made);
+                else
+                    first = Fail(made.error());
+            };
+            // A camera profile's sheet is baked once for the sheet, its metadata and its guides.
+            std::optional<PieceSheet> pieces;
+            Result<TGLBMP> picture = Fail("");
+            if (camera) {
+                Result<BakedSheet> baked = renderer.ProfileSheet(*camera, static_cast<std::size_t>(resolution));
+                if (baked) {
+                    pieces = std::move(baked->pieces);
+                    picture = std::move(baked->picture);
+                } else {
+                    picture = baked.failure();
+                }
             } else {
-                report.SheetWritten("wrote " + guides.string() + " (guides)");
+                picture = renderer.Sheet(batch.config, resolution);
             }
+            startStrip(picture, strips[r]);
+            if (!picture) {
+                failures.Add(sheet, picture.error());
+                drawable[r] = 0;
+                continue;
+            }
+            // Guides that cannot be had leave the sheet to be written without them.
+            TGLBMP guides;
+            if (batch.options.guides && (!strip || frame == 0 || guideStrips[r])) {
+                Result<TGLBMP> drawn =
+                    pieces ? renderer.ProfileGuides(*pieces, *picture) : renderer.Guides(batch.config, resolution);
+                startStrip(drawn, guideStrips[r]);
+                if (drawn) {
+                    guides = std::move(*drawn);
+                } else {
+                    failures.Add(GuidesPath(sheet), drawn.error());
+                    guideStrips[r].reset();
+                }
+            }
+            if (strip) {
+                if (frame == 0) stripPieces[r] = std::move(pieces);
+                strips[r]->Place(frame, *picture);
+                if (guideStrips[r]) guideStrips[r]->Place(frame, guides);
+                continue;
+            }
+            const DrawnSheet drawn{resolution,       sheet, std::move(*picture), std::move(guides), framesOf(resolution, frame),
+                                   std::move(pieces)};
+            if (WriteSheetFiles(renderer, batch, job, loaded, drawn, failures, report)) ++outcome.sheetsWritten;
         }
+    }
+    for (std::size_t r = 0; r < batch.resolutions.size() && strip && !outcome.interrupted; ++r) {
+        if (!drawable[r]) continue;
+        const int resolution = batch.resolutions[r];
+        DrawnSheet drawn{resolution, SheetPath(batch.options, job.picture, resolution, batch.options.format),
+                         std::move(*strips[r]).Take(), guideStrips[r] ? std::move(*guideStrips[r]).Take() : TGLBMP{},
+                         framesOf(resolution, 0), std::move(stripPieces[r])};
+        strips[r].reset();
+        guideStrips[r].reset();
+        if (WriteSheetFiles(renderer, batch, job, loaded, drawn, failures, report)) ++outcome.sheetsWritten;
     }
     failures.Report(report, batch.summary, job.picture);
     outcome.failed = !failures.Empty();
@@ -282,7 +397,7 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
 
     std::vector<PictureJob> again;
     for (std::size_t i = 0; i < jobs.size(); ++i)
-        if (StampOf(jobs[i].picture) != rendered[i]) again.push_back({jobs[i].picture, true});
+        if (StampOf(jobs[i].picture) != rendered[i]) again.push_back({jobs[i].picture, true, {}});
     while (!SignalCleanup::StopAsked()) {
         if (again.empty()) {
             // Ctrl+C ends the wait at once; the limit only bounds how long a lost signal would go
@@ -294,7 +409,8 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
             for (const fs::path& file : watch.TakeSettled(wait)) {
                 for (std::size_t i = 0; i < jobs.size(); ++i) {
                     // A file closed after its last write is notified again, with nothing new in it.
-                    if (absolute[i] == file && StampOf(file) != renderedAs[i]) again.push_back({jobs[i].picture, true});
+                    if (absolute[i] == file && StampOf(file) != renderedAs[i])
+                        again.push_back({jobs[i].picture, true, {}});
                 }
             }
             const Clock::time_point now = Clock::now();
@@ -302,7 +418,7 @@ bool Watch(const Batch& batch, const std::vector<PictureJob>& jobs, const std::v
             // failure said.
             for (const fs::path& file : broken.Due(now)) {
                 for (std::size_t i = 0; i < jobs.size(); ++i)
-                    if (absolute[i] == file) again.push_back({jobs[i].picture, false});
+                    if (absolute[i] == file) again.push_back({jobs[i].picture, false, {}});
             }
             for (std::size_t i = 0; i < jobs.size(); ++i) {
                 const std::optional<std::string> why = WhyNotThere(jobs[i].picture);
@@ -395,7 +511,11 @@ std::vector<char> ReportNameClashes(const Batch& batch, const std::vector<fs::pa
 // is named. Says whether the run may go on.
 bool RefuseOutputsOverInputs(const Batch& batch, const fs::path& configFile, BatchReport& report) {
     std::vector<RunFile> outputs;
-    for (const fs::path& picture : batch.options.pictures) {
+    if (batch.options.frames) {
+        outputs = PictureOutputs(batch.options, batch.resolutions, SequenceName(batch.options.pictures),
+                                 static_cast<int>(batch.options.pictures.size()));
+    }
+    for (const fs::path& picture : batch.options.frames ? std::vector<fs::path>{} : batch.options.pictures) {
         for (RunFile& output : PictureOutputs(batch.options, batch.resolutions, picture))
             outputs.push_back(std::move(output));
     }
@@ -547,11 +667,15 @@ int RenderAll(const RenderOptions& options, BatchReport& report, RunSummary& sum
 
     // Pictures whose sheets would have the same names are left out, both of them: neither may
     // replace the other's sheets. The others are rendered.
-    const std::vector<fs::path> pictures = DistinctPictures(options.pictures, report);
-    const std::vector<char> clashing = ReportNameClashes(batch, pictures, report);
+    // The frames of a sequence are one wall, each file once already.
+    const std::vector<fs::path> pictures = options.frames ? std::vector<fs::path>{SequenceName(options.pictures)}
+                                                          : DistinctPictures(options.pictures, report);
+    const std::vector<char> clashing =
+        options.frames ? std::vector<char>{0} : ReportNameClashes(batch, pictures, report);
     std::vector<PictureJob> jobs;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!clashing[i]) jobs.push_back({pictures[i]});
+        if (!clashing[i])
+            jobs.push_back({pictures[i], false, options.frames ? options.pictures : std::vector<fs::path>{}});
     }
     const int clashCount = static_cast<int>(std::count(clashing.begin(), clashing.end(), 1));
     if (clashCount > 0) allWritten = false;

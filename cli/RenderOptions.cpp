@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "cli/FrameSequence.h"
 #include "help/HelpText.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
@@ -75,6 +76,15 @@ std::string Joined(auto&& names, std::string_view separator) {
 std::string ColourNames() {
     std::vector<std::string_view> names;
     for (const ColourEntry& colour : kColours) names.push_back(colour.name);
+    return Joined(names, ", ");
+}
+
+// A minute a frame is more than any moving wall shows; the bound keeps sums of durations small.
+constexpr int kMaxFrameMs = 60'000;
+
+std::string FrameLayoutNames() {
+    std::vector<std::string_view> names;
+    for (const FrameLayoutInfo& info : kFrameLayouts) names.push_back(info.name);
     return Joined(names, ", ");
 }
 
@@ -237,9 +247,10 @@ const CommandOption<RenderOptions> kRenderOptions[] = {
      },
      [] { return Joined(SheetFormatNames(), ", "); }},
     {0, "name", "TEMPLATE",
-     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res}, {profile} and {layers} (the "
-     "layers' names joined by +) (default: {stem}_{res}, with layers {stem}+{layers}_{res}, with --layers-only "
-     "{stem}+{layers}_decals_{res}; with a camera profile {profile} before {res}: {stem}_{profile}_{res})",
+     "names of the sheets, from {stem}, {name} (with its extension), {ext}, {res}, {profile}, {layers} (the "
+     "layers' names joined by +) and {frame} (the frame's number, from 0) (default: {stem}_{res}, with layers "
+     "{stem}+{layers}_{res}, with --layers-only {stem}+{layers}_decals_{res}; with a camera profile {profile} "
+     "before {res}: {stem}_{profile}_{res}; a moving wall's sheets add _{frame})",
      [](RenderOptions& o, std::string_view v) -> Status {
          Status checked = CheckNameTemplate(v);
          if (checked) {
@@ -413,6 +424,40 @@ const CommandOption<RenderOptions> kRenderOptions[] = {
          return {};
      },
      nullptr},
+    {0, "frames", "",
+     "the PICTUREs are the frames of one moving wall, taken in natural order (torch_2 before torch_10); a "
+     "quoted pattern such as 'torch_*.png' is expanded to the files it matches",
+     [](RenderOptions& o, std::string_view) -> Status {
+         o.frames = true;
+         return {};
+     },
+     nullptr},
+    {0, "frame-ms", "N",
+     "how long each frame is shown, in milliseconds, as the metadata says: every frame of --frames "
+     "(default: 100), and of animated pictures in place of their own durations",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         std::optional<int> ms = ParseInRange(v, 1, kMaxFrameMs);
+         if (!ms) {
+             return Fail("the frame duration is a number of milliseconds from 1 to " + std::to_string(kMaxFrameMs) +
+                         ", not '" + std::string(v) + "'");
+         }
+         o.frameMs = *ms;
+         return {};
+     },
+     nullptr},
+    {0, "frames-as", "LAYOUT",
+     "the sheets of a moving wall: sheets, one per frame and resolution; strip, one per resolution with the "
+     "frames side by side, the first on the left (default: sheets)",
+     [](RenderOptions& o, std::string_view v) -> Status {
+         for (const FrameLayoutInfo& info : kFrameLayouts) {
+             if (info.name == v) {
+                 o.frameLayout = info.layout;
+                 return {};
+             }
+         }
+         return Fail("unknown frame layout '" + std::string(v) + "' (expected " + FrameLayoutNames() + ")");
+     },
+     FrameLayoutNames},
     {0, "watch", "", "keep running and render a picture again whenever its file changes",
      [](RenderOptions& o, std::string_view) -> Status {
          o.watch = true;
@@ -473,6 +518,27 @@ Status ReadRenderProfile(RenderOptions& options) {
     return {};
 }
 
+// The frames of --frames, and what the frame options ask of the name template.
+Status FinishFrames(RenderOptions& options) {
+    if (options.frames) {
+        if (options.watch) return Fail("--watch does not follow the frames of --frames; render the sequence again");
+        Result<std::vector<std::filesystem::path>> files = FrameFiles(options.pictures);
+        if (!files) return Fail(files.error());
+        options.pictures = std::move(*files);
+    }
+    const bool strip = options.frameLayout == FrameLayout::Strip;
+    if (options.nameGiven && strip && NamesFrames(options.nameTemplate)) {
+        return Fail("the name template '" + options.nameTemplate +
+                    "' has {frame}, but --frames-as strip puts every frame on one sheet");
+    }
+    if (options.nameGiven && !strip && options.frames && options.pictures.size() > 1 &&
+        !NamesFrames(options.nameTemplate)) {
+        return Fail("the name template '" + options.nameTemplate +
+                    "' has no {frame}: the sheets of each frame would take one name");
+    }
+    return {};
+}
+
 // What the options ask of each other, once all are read.
 Status FinishRenderOptions(RenderOptions& options) {
     if (options.settings.LayersOnly && options.layers.empty())
@@ -508,6 +574,7 @@ Status FinishRenderOptions(RenderOptions& options) {
         return Fail("--layers-only bakes the layers laid over the wall picture alone: no --floor, --ceiling or --door");
     }
     if (options.pictures.empty()) return Fail("no picture given");
+    if (Status frames = FinishFrames(options); !frames) return frames;
     if (options.dither && !options.paletteFile)
         return Fail("--dither needs --palette: only palette sheets are dithered");
     if (Status held = CheckFormatHoldsSheets(options); !held) return Fail(held.error());

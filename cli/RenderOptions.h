@@ -21,6 +21,17 @@ namespace quillane {
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
+// How the sheets of a moving wall hold its frames (--frames-as).
+enum class FrameLayout { Sheets, Strip };
+struct FrameLayoutInfo {
+    FrameLayout layout;
+    std::string_view name;  // as --frames-as names it
+};
+inline constexpr FrameLayoutInfo kFrameLayouts[] = {{FrameLayout::Sheets, "sheets"}, {FrameLayout::Strip, "strip"}};
+
+// How long each frame of a sequence is shown, when --frame-ms does not say.
+inline constexpr int kDefaultFrameMs = 100;
+
 // Everything `quillane render` was asked to do.
 struct RenderOptions {
     std::filesystem::path outDir = ".";
@@ -56,6 +67,13 @@ struct RenderOptions {
     bool guides = false;           // the piece guides of each sheet beside it, NAME_guides.png
     bool watch = false;
     bool json = false;  // a summary of the run as one JSON object on standard output
+    // The pictures are the frames of one moving wall (--frames), in natural order: patterns among
+    // them are expanded and the files sorted once the options are read (FrameSequence.h).
+    bool frames = false;
+    // Each frame's duration in milliseconds: every frame of a sequence, and every frame of an
+    // animated file when given (the file's own durations otherwise).
+    std::optional<int> frameMs;
+    FrameLayout frameLayout = FrameLayout::Sheets;
     std::vector<std::filesystem::path> pictures;
 };
 

@@ -18,10 +18,17 @@ std::string SheetResolutionName(const RenderOptions& options, int resolution) {
     return std::to_string(WallResolutionOf(resolution).width);
 }
 
-fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int resolution, std::string_view extension) {
-    return options.outDir / (ExpandNameTemplate(options.nameTemplate, picture, LayerStems(options.layers),
-                                                SheetResolutionName(options, resolution), options.profileName) +
+fs::path SheetPath(const RenderOptions& options, const fs::path& picture, int resolution, std::string_view extension,
+                   SheetFrame frame) {
+    const std::string nameTemplate =
+        frame.Moving() && !options.nameGiven ? MovingNameTemplate(options.nameTemplate) : options.nameTemplate;
+    return options.outDir / (ExpandNameTemplate(nameTemplate, picture, LayerStems(options.layers),
+                                                SheetResolutionName(options, resolution), options.profileName, frame) +
                              "." + std::string(extension));
+}
+
+bool SheetPerFrame(const RenderOptions& options, int frameCount) {
+    return frameCount > 1 && options.frameLayout == FrameLayout::Sheets;
 }
 
 fs::path GuidesPath(const fs::path& sheet) {
@@ -29,13 +36,19 @@ fs::path GuidesPath(const fs::path& sheet) {
 }
 
 std::vector<RunFile> PictureOutputs(const RenderOptions& options, const std::vector<int>& resolutions,
-                                    const fs::path& picture) {
+                                    const fs::path& picture, int frameCount) {
     std::vector<RunFile> outputs;
-    for (int wallResolution : resolutions) {
-        const fs::path sheet = SheetPath(options, picture, wallResolution, options.format);
-        outputs.push_back({sheet, "sheet"});
-        if (options.metadata) outputs.push_back({SheetPath(options, picture, wallResolution, "json"), "metadata"});
-        if (options.guides) outputs.push_back({GuidesPath(sheet), "guides"});
+    const int sheets = SheetPerFrame(options, frameCount) ? frameCount : 1;
+    for (int frame = 0; frame < sheets; ++frame) {
+        for (int wallResolution : resolutions) {
+            const SheetFrame shown{frame, sheets};
+            const fs::path sheet = SheetPath(options, picture, wallResolution, options.format, shown);
+            outputs.push_back({sheet, "sheet"});
+            if (options.metadata) {
+                outputs.push_back({SheetPath(options, picture, wallResolution, "json", shown), "metadata"});
+            }
+            if (options.guides) outputs.push_back({GuidesPath(sheet), "guides"});
+        }
     }
     return outputs;
 }

@@ -17,9 +17,14 @@ namespace quillane {
 std::string SheetResolutionName(const RenderOptions& options, int resolution);
 
 // The sheet of `picture` at `resolution` (one of RenderOptions::resolutions) in the output folder,
-// with `extension` (the sheet format's, or "json" for its metadata).
+// with `extension` (the sheet format's, or "json" for its metadata), showing `frame`: the sheet of
+// one frame of a moving wall is named by the template given, or else by the default with the
+// frame's number after it. A strip of frames is named as a still sheet.
 std::filesystem::path SheetPath(const RenderOptions& options, const std::filesystem::path& picture, int resolution,
-                                std::string_view extension);
+                                std::string_view extension, SheetFrame frame = {});
+
+// Whether a moving wall of `frameCount` frames gets a sheet for each frame (not a strip).
+bool SheetPerFrame(const RenderOptions& options, int frameCount);
 
 // The guides of a sheet beside it: brick_640.jpg gives brick_640_guides.png. Guides are always
 // PNG, the one sheet format that holds transparency.
@@ -31,10 +36,10 @@ struct RunFile {
     std::string_view role;
 };
 
-// Every file written for `picture` at `resolutions`: the sheets, then their metadata and guides
-// when asked for.
+// Every file written for `picture` (of `frameCount` frames) at `resolutions`: the sheets, then
+// their metadata and guides when asked for.
 std::vector<RunFile> PictureOutputs(const RenderOptions& options, const std::vector<int>& resolutions,
-                                    const std::filesystem::path& picture);
+                                    const std::filesystem::path& picture, int frameCount = 1);
 
 // Every file the run reads: the pictures, the layers, the palette and the configuration.
 std::vector<RunFile> RunInputs(const RenderOptions& options, const std::filesystem::path& configFile);

@@ -2,6 +2,7 @@
 
 #include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
+#include "wallsheet/FrameNames.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -53,6 +54,26 @@ void LayersJson(JsonWriter& json, const SheetImage& image) {
     json.Key("layersOnly").Bool(image.layersOnly);
 }
 
+// The frames of a moving wall: each its sheet's file, or its place on the strip (of `image`), with
+// its duration.
+void FramesJson(JsonWriter& json, const SheetImage& image) {
+    const SheetFrames& frames = image.frames;
+    const int count = static_cast<int>(frames.durationsMs.size());
+    if (!frames.Strip()) json.Key("frame").Number(frames.shown);
+    json.Key("frames").BeginArray();
+    for (std::size_t frame = 0; frame < frames.durationsMs.size(); ++frame) {
+        json.BeginObject(kOneLine);
+        if (frames.Strip()) {
+            json.Key("x").Number(static_cast<int>(frame) * (image.width / count)).Key("y").Number(0);
+            SizeJson(json, image.width / count, image.height);
+        } else {
+            json.Key("file").String(frames.files[frame]);
+        }
+        json.Key("durationMs").Number(frames.durationsMs[frame]).EndObject();
+    }
+    json.EndArray();
+}
+
 // TexturePacker's meta block: the sheet's file, pixel format and size.
 void TexturePackerMetaJson(JsonWriter& json, const SheetImage& image) {
     json.Key("meta").BeginObject();
@@ -73,6 +94,7 @@ std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     json.BeginObject();
     json.Key("resolution").Number(WallResolutionOf(wallResolution).width);
     ImageJson(json, image);
+    if (image.frames.Moving()) FramesJson(json, image);
     json.Key("sheet").BeginObject(kOneLine);
     SizeJson(json, format.width, format.height);
     json.EndObject();
@@ -93,23 +115,65 @@ std::string QuillaneJson(int wallResolution, const SheetImage& image) {
     return json.EndObject().Text();
 }
 
-std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
-    const EngineSheetFormat& format = EngineFormat(wallResolution);
+// One piece as a TexturePacker sprite: its rectangle on a sheet of one wall frame, and where it
+// lies in its source picture.
+struct Sprite {
+    std::string_view name;
+    PixelRect frame;
+    bool trimmed = false;
+    PixelRect source;  // its place in the source picture, of `sourceWidth` x `sourceHeight`
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+};
+
+// TexturePacker's JSON hash of `sprites`. On a strip, every sprite once per wall frame, a sheet's
+// width apart, keyed NAME_FRAME with its duration, and an animation per sprite listing its frames.
+std::string TexturePackerHash(const std::vector<Sprite>& sprites, const SheetImage& image) {
     JsonWriter json;
+    const int wallFrames = image.frames.Strip() ? static_cast<int>(image.frames.durationsMs.size()) : 1;
+    const auto name = [&](const Sprite& sprite, int wallFrame) {
+        const std::string spriteName(sprite.name);
+        return wallFrames == 1 ? spriteName : spriteName + "_" + FrameNumber({wallFrame, wallFrames});
+    };
     json.BeginObject().Key("frames").BeginObject();
-    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
-        const PixelRect frame = PixelRectOf(format.rects[piece]);
-        json.Key(kEnginePieceNames[piece]).BeginObject().Key("frame");
-        ShortRectJson(json, frame.x, frame.y, frame.width, frame.height);
-        json.Key("rotated").Bool(false).Key("trimmed").Bool(false).Key("spriteSourceSize");
-        ShortRectJson(json, 0, 0, frame.width, frame.height);
-        json.Key("sourceSize");
-        ShortSizeJson(json, frame.width, frame.height);
-        json.EndObject();
+    for (const Sprite& sprite : sprites) {
+        for (int wallFrame = 0; wallFrame < wallFrames; ++wallFrame) {
+            json.Key(name(sprite, wallFrame)).BeginObject().Key("frame");
+            ShortRectJson(json, sprite.frame.x + wallFrame * (image.width / wallFrames), sprite.frame.y,
+                          sprite.frame.width, sprite.frame.height);
+            json.Key("rotated").Bool(false).Key("trimmed").Bool(sprite.trimmed).Key("spriteSourceSize");
+            ShortRectJson(json, sprite.source.x, sprite.source.y, sprite.source.width, sprite.source.height);
+            json.Key("sourceSize");
+            ShortSizeJson(json, sprite.sourceWidth, sprite.sourceHeight);
+            if (wallFrames > 1) {
+                json.Key("duration").Number(image.frames.durationsMs[static_cast<std::size_t>(wallFrame)]);
+            }
+            json.EndObject();
+        }
     }
     json.EndObject();
+    if (wallFrames > 1) {
+        json.Key("animations").BeginObject();
+        for (const Sprite& sprite : sprites) {
+            json.Key(sprite.name).BeginArray(kOneLine);
+            for (int wallFrame = 0; wallFrame < wallFrames; ++wallFrame) json.String(name(sprite, wallFrame));
+            json.EndArray();
+        }
+        json.EndObject();
+    }
     TexturePackerMetaJson(json, image);
     return json.EndObject().Text();
+}
+
+std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
+    const EngineSheetFormat& format = EngineFormat(wallResolution);
+    std::vector<Sprite> sprites;
+    for (int piece = 0; piece < kEnginePieceCount; ++piece) {
+        const PixelRect frame = PixelRectOf(format.rects[piece]);
+        sprites.push_back({kEnginePieceNames[piece], frame, false, {0, 0, frame.width, frame.height}, frame.width,
+                           frame.height});
+    }
+    return TexturePackerHash(sprites, image);
 }
 
 std::string ProfileQuillaneJson(const Profile& profile, const PieceSheet& sheet, const SheetImage& image) {
@@ -120,6 +184,7 @@ std::string ProfileQuillaneJson(const Profile& profile, const PieceSheet& sheet,
     SizeJson(json, sheet.resolution.viewWidth, sheet.resolution.viewHeight);
     json.EndObject();
     ImageJson(json, image);
+    if (image.frames.Moving()) FramesJson(json, image);
     json.Key("sheet").BeginObject(kOneLine);
     SizeJson(json, sheet.sheet.width, sheet.sheet.height);
     json.EndObject();
@@ -145,20 +210,12 @@ std::string ProfileQuillaneJson(const Profile& profile, const PieceSheet& sheet,
 }
 
 std::string ProfileTexturePackerJson(const PieceSheet& sheet, const SheetImage& image) {
-    JsonWriter json;
-    json.BeginObject().Key("frames").BeginObject();
+    std::vector<Sprite> sprites;
     for (const SheetPiece& piece : sheet.pieces) {
-        json.Key(piece.name).BeginObject().Key("frame");
-        ShortRectJson(json, piece.sheet.x, piece.sheet.y, piece.sheet.width, piece.sheet.height);
-        json.Key("rotated").Bool(false).Key("trimmed").Bool(true).Key("spriteSourceSize");
-        ShortRectJson(json, piece.screen.x, piece.screen.y, piece.screen.width, piece.screen.height);
-        json.Key("sourceSize");
-        ShortSizeJson(json, sheet.resolution.viewWidth, sheet.resolution.viewHeight);
-        json.EndObject();
+        sprites.push_back({piece.name, piece.sheet, true, piece.screen, sheet.resolution.viewWidth,
+                           sheet.resolution.viewHeight});
     }
-    json.EndObject();
-    TexturePackerMetaJson(json, image);
-    return json.EndObject().Text();
+    return TexturePackerHash(sprites, image);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,17 @@ static_assert(kMetadataFormats.size() == static_cast<std::size_t>(MetadataFormat
 // "quillane, texturepacker", for help texts and messages.
 std::string MetadataFormatNames();
 
+// The frames of a moving wall, as the metadata of one of its sheets lists them.
+struct SheetFrames {
+    std::vector<std::uint32_t> durationsMs;  // each frame's, in order; empty for a still wall
+    // Each frame's own sheet file, when every frame has one (the sheet described shows frame
+    // `shown`); empty when the frames lie side by side on the sheet described, each a sheet wide.
+    std::vector<std::string> files;
+    int shown = 0;
+    bool Moving() const { return !durationsMs.empty(); }
+    bool Strip() const { return Moving() && files.empty(); }
+};
+
 // The written sheet a metadata file describes.
 struct SheetImage {
     std::string fileName;  // without its folder: the metadata file lies beside it
@@ -32,6 +44,7 @@ struct SheetImage {
     std::vector<LaidLayer> layers;
     // The sheet has the layers alone, the wall picture's place left transparent.
     bool layersOnly = false;
+    SheetFrames frames;
 };
 
 // The layout of one written sheet as JSON, for engines and build scripts, from the same table as
@@ -39,10 +52,13 @@ struct SheetImage {
 // - Quillane's own: the written file with its size, and the engine's sheet format of
 //   `wallResolution` (sheet size, distant walls, every piece A3 to P3 with its rectangle and
 //   offset, the thirteen viewport coordinates), the layers laid over the picture and whether the
-//   sheet has them alone;
+//   sheet has them alone; for a moving wall, its frames with their durations (and their sheets'
+//   files, or their places on a strip) and the frame this sheet shows;
 // - TexturePacker's JSON hash, which atlas importers read: a frame per piece, keyed by its name,
 //   with the engine's rectangle as its position and size (never rotated or trimmed), and the
-//   sheet's file, pixel format and size.
+//   sheet's file, pixel format and size. On a strip, a frame per piece and wall frame, keyed
+//   "A3_02", with its duration, and an animation per piece listing its frames in order; a sheet of
+//   one frame of a moving wall is described as a still sheet (the hash names one image).
 std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const SheetImage& image);
 
 // The layout of the written sheet of `sheet`, the pieces of the profile's resolution of that

@@ -42,7 +42,7 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::files
         Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
         if (!laid) return Fail(laid.error());
         textures_.Set(PiecePicture::Wall, *image);
-        return LoadedPicture{std::move(*laid), file->orientation};
+        return LoadedPicture{std::move(*laid), file->orientation, {image->Width, image->Height}};
     }
     // The layers alone, on a clear picture of the wall picture's size, so they land where they
     // would on the wall.
@@ -51,7 +51,7 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::files
     Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
     if (!laid) return Fail(laid.error());
     textures_.Set(PiecePicture::Wall, *clear, WallAlpha::Kept);
-    return LoadedPicture{std::move(*laid), file->orientation};
+    return LoadedPicture{std::move(*laid), file->orientation, {image->Width, image->Height}};
 }
 
 void SheetRenderer::SetPiecePictures(const std::array<const TGLBMP*, kPiecePictureCount>& pictures) {
@@ -61,17 +61,13 @@ void SheetRenderer::SetPiecePictures(const std::array<const TGLBMP*, kPiecePictu
     }
 }
 
-Result<BakedSheet> SheetRenderer::WriteProfileSheet(const Profile& profile, std::size_t resolution,
-                                                    const std::filesystem::path& file) {
-    Result<BakedSheet> baked = BakeProfileSheet(profile, resolution, AppConfig{}, textures_, settings_, colours_);
-    if (!baked) return baked.failure();
-    if (Status saved = SavePicture(baked->picture, file, encoding_); !saved) return Fail(saved.error());
-    return baked;
+Result<BakedSheet> SheetRenderer::ProfileSheet(const Profile& profile, std::size_t resolution) {
+    return BakeProfileSheet(profile, resolution, AppConfig{}, textures_, settings_, colours_);
 }
 
-Status SheetRenderer::WriteProfileGuides(const BakedSheet& sheet, const std::filesystem::path& file) {
+Result<TGLBMP> SheetRenderer::ProfileGuides(const PieceSheet& pieces, const TGLBMP& sheet) {
     try {
-        return SavePicture(RasteriseGuides(PieceSheetGuides(sheet.pieces, sheet.picture)), file, encoding_);
+        return RasteriseGuides(PieceSheetGuides(pieces, sheet));
     } catch (const std::bad_alloc&) {
         return Fail(std::strerror(ENOMEM));
     }
@@ -82,17 +78,24 @@ Status SheetRenderer::WriteSheet(const AppConfig& config, int wallResolution, co
                              SheetLayout(settings_), colours_, encoding_, file);
 }
 
-Status SheetRenderer::WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file) {
+Result<TGLBMP> SheetRenderer::Sheet(const AppConfig& config, int wallResolution) {
+    return RenderSheet(config, wallResolution, textures_.Slots(PiecePicture::Wall), settings_.FilterIndex,
+                       SheetLayout(settings_), colours_);
+}
+
+Result<TGLBMP> SheetRenderer::Guides(const AppConfig& config, int wallResolution) {
     // The ink is chosen against the sheet as it is saved, in the palette's colours when there is one.
-    const Result<TGLBMP> sheet = RenderSheet(config, wallResolution, textures_.Slots(PiecePicture::Wall),
-                                             settings_.FilterIndex, SheetLayout(settings_), colours_);
+    const Result<TGLBMP> sheet = Sheet(config, wallResolution);
     if (!sheet) return Fail(sheet.error());
     try {
-        // The name ends in .png: the one sheet format that holds transparency.
-        return SavePicture(RasteriseGuides(GuidesOver(wallResolution, *sheet)), file, encoding_);
+        return RasteriseGuides(GuidesOver(wallResolution, *sheet));
     } catch (const std::bad_alloc&) {
         return Fail(std::strerror(ENOMEM));
     }
+}
+
+Status SheetRenderer::Save(const TGLBMP& picture, const std::filesystem::path& file) const {
+    return SavePicture(picture, file, encoding_);
 }
 
 }  // namespace quillane

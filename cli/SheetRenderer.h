@@ -13,6 +13,7 @@
 #include "imageio/PictureLimits.h"
 #include "imageio/PictureOrientation.h"
 #include "profile/ProfileBake.h"
+#include "imageio/PictureSize.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -36,6 +37,7 @@ public:
     struct LoadedPicture {
         std::vector<LaidLayer> layers;
         Orientation orientation = Orientation::Upright;
+        PictureDimensions size;  // of the picture as drawn, upright
     };
 
     // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
@@ -50,23 +52,25 @@ public:
     void SetPiecePictures(const std::array<const TGLBMP*, kPiecePictureCount>& pictures);
 
     // Bakes the sheet of the camera profile's resolution of index `resolution` with the current
-    // pictures (BakeProfileSheet) and writes it as WriteSheet does; the sheet as baked, for its
-    // metadata and guides.
-    Result<BakedSheet> WriteProfileSheet(const Profile& profile, std::size_t resolution,
-                                         const std::filesystem::path& file);
-
-    // Writes the guides of a baked sheet (PieceSheetGuides) as WriteGuides writes format 3's.
-    Status WriteProfileGuides(const BakedSheet& sheet, const std::filesystem::path& file);
+    // pictures (BakeProfileSheet), with where its pieces lie, for its metadata and guides.
+    Result<BakedSheet> ProfileSheet(const Profile& profile, std::size_t resolution);
+    // The guides of a baked sheet (PieceSheetGuides), their ink against `sheet`, as an RGBA picture.
+    Result<TGLBMP> ProfileGuides(const PieceSheet& pieces, const TGLBMP& sheet);
 
     // Draws the sheet of `wallResolution` with the current picture and writes it; the format
     // follows the extension. An existing file is replaced only by a complete one; the failure
     // says why in the system's words.
     Status WriteSheet(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
 
-    // Draws the sheet as WriteSheet does and writes its piece guides (SheetGuides.h), their ink
-    // against the sheet as saved, to `file` as an RGBA PNG of the sheet's size. The sheet itself
-    // is drawn without them.
-    Status WriteGuides(const AppConfig& config, int wallResolution, const std::filesystem::path& file);
+    // The sheet WriteSheet writes, as a picture (in the palette's colours when there is one).
+    Result<TGLBMP> Sheet(const AppConfig& config, int wallResolution);
+    // The piece guides (SheetGuides.h) of the sheet Sheet draws, their ink against the sheet as
+    // saved, as an RGBA picture of the sheet's size (written as PNG, the one sheet format that
+    // holds transparency). The sheet itself is drawn without them.
+    Result<TGLBMP> Guides(const AppConfig& config, int wallResolution);
+    // Writes a sheet or guides made by the two above (or put together from them), as WriteSheet
+    // writes its sheet.
+    Status Save(const TGLBMP& picture, const std::filesystem::path& file) const;
 
 private:
     SheetRenderer(std::unique_ptr<EglContext> context, const RenderSettings& settings, const EncodeOptions& encoding,
