@@ -72,6 +72,10 @@ public:
     // alone.
     virtual void SetTitleDetail(const std::string& detail) = 0;
 
+    // Shows a line under the drawing for as long as it holds (which frame of a moving wall is
+    // shown); empty: no line. Plain text. A platform without one shows nothing.
+    virtual void SetStatusText(const std::string& /*text*/) {}
+
     // The main window's client area (below the menu bar) in pixels.
     virtual Size ClientSize() = 0;
     // The primary display's width and height in pixels.

@@ -11,7 +11,8 @@ constexpr KeyListing AlsoOn(int line) {
     return {line, {}, {}};
 }
 
-// Read in this order by the main loop, after the frame: Escape, B, F, L, the view's own keys, Q, O, S.
+// Read in this order by the main loop, after the frame: Escape, B, F, L, the view's own keys, Q, O, S,
+// then the frame keys.
 constexpr KeyBinding kAllViews[] = {
     {vk::Escape, Quit, Tapped, {0, "Escape", "Exits the program."}},
     {vk::Letter('B'), ToggleBlending, Latched, {2, "B", "Switch Blending On/Off"}},
@@ -20,6 +21,9 @@ constexpr KeyBinding kAllViews[] = {
     {vk::Letter('Q'), QuickSave, Latched, {4, "Q", "Quick Save"}},
     {vk::Letter('O'), OpenFile, Latched, {6, "O", "Open File"}},
     {vk::Letter('S'), SaveFile, Latched, {5, "S", "Save File"}},
+    {vk::Letter('P'), PauseFrames, Latched, {7, "P", "Pause/Play A Moving Picture"}},
+    {vk::Comma, PreviousFrame, Latched, {8, ", / .", "Step A Frame Back/On (Pauses)"}},
+    {vk::Period, NextFrame, Latched, AlsoOn(8)},
 };
 
 // Steps come before turns: a step goes the way the viewer faced at the end of the last pass.

@@ -34,6 +34,9 @@ enum class KeyAction {
     QuickSave,
     OpenFile,
     SaveFile,
+    PauseFrames,
+    PreviousFrame,
+    NextFrame,
     // The hallway.
     StepForward,
     StepBackward,
@@ -97,7 +100,7 @@ inline bool KeyDown(const KeyBinding& binding, const KeyState& keys) {
 }
 
 // The main loop reads this many of the keys of every view (Escape, B, F, L) before the shown view's
-// own keys, and the rest (Q, O, S) after them.
+// own keys, and the rest (Q, O, S, P, comma, period) after them.
 inline constexpr std::size_t kAllViewsKeysBeforeView = 4;
 
 }  // namespace quillane

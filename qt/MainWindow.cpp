@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 #include <algorithm>
 
@@ -91,6 +92,19 @@ void MainWindow::ShowPassingNote(const QString& text) {
     note_->show();
     note_->raise();
     noteTimer_.start(kShownMilliseconds);
+}
+
+void MainWindow::SetStatusText(const QString& text) {
+    if (!status_) {
+        if (text.isEmpty()) return;
+        status_ = new QLabel(this);
+        status_->setTextFormat(Qt::PlainText);
+        statusBar()->setSizeGripEnabled(false);
+        statusBar()->addWidget(status_);
+    }
+    status_->setText(text);
+    // Only while it has something to say: the drawing area keeps its whole height otherwise.
+    statusBar()->setVisible(!text.isEmpty());
 }
 
 void MainWindow::PlaceNote() {

@@ -54,6 +54,8 @@ public:
     // Shows `text` at the drawing area's top-right corner for a few seconds (plain text).
     void ShowPassingNote(const QString& text);
     Size ClientSize() const;
+    // A status line under the drawing area while `text` is not empty (plain text); none otherwise.
+    void SetStatusText(const QString& text);
 
     void PumpMessages(const PassWait& wait) override;
     bool Showing() const override;
@@ -105,6 +107,8 @@ private:
     // The passing note over the drawing area, and the time it goes away.
     QLabel* note_;
     QTimer noteTimer_;
+    // The status line's text; made with the status bar the first time there is something to say.
+    QLabel* status_ = nullptr;
 };
 
 }  // namespace quillane

@@ -38,6 +38,11 @@ constexpr auto kNamedKeys = std::to_array<KeyCode>({
     {Qt::Key_Equal, vk::Plus},
     {Qt::Key_Minus, vk::Minus},
     {Qt::Key_Underscore, vk::Minus},
+    // Stepping through a moving wall's frames, by symbol as well: < and > are their shifted symbols.
+    {Qt::Key_Comma, vk::Comma},
+    {Qt::Key_Less, vk::Comma},
+    {Qt::Key_Period, vk::Period},
+    {Qt::Key_Greater, vk::Period},
 });
 
 // The letter and digit keys by their physical place: the XKB key codes (the kernel's scan code

@@ -121,6 +121,10 @@ void QtPlatform::SetTitleDetail(const std::string& detail) {
                                            : QString(kMainWindowTitle) + " - " + QString::fromStdString(detail));
 }
 
+void QtPlatform::SetStatusText(const std::string& text) {
+    if (window_) window_->SetStatusText(QString::fromStdString(text));
+}
+
 void QtPlatform::StartDialogsIn(const std::filesystem::path& folder) {
     lastFolder_ = QString::fromStdString(folder.string());
 }

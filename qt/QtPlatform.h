@@ -34,6 +34,7 @@ public:
                                                  const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
     void SetTitleDetail(const std::string& detail) override;
+    void SetStatusText(const std::string& text) override;
     void ShowPassingNote(const std::string& text) override;
     void StartDialogsIn(const std::filesystem::path& folder) override;
     std::vector<std::filesystem::path> RecentPictures() override;

@@ -18,6 +18,7 @@
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectView.h"
 #include "scene/RenderSettings.h"
+#include "shell/Playback.h"
 #include "shell/Redraw.h"
 #include "wallsheet/Config.h"
 
@@ -78,6 +79,8 @@ struct AppState {
     unsigned wallPictureGeneration = 0;
     // The inspect view's zoom, position, toggles and what it keeps on the GL context.
     InspectState inspect;
+    // The frames of those of the opened picture and its layers that move, and the clock they play by.
+    Playback playback;
     // The opened picture's file and the layer files, read again whenever another program saves them.
     FileWatch pictureWatch;
     // Versions of watched files (the picture, a layer) that did not load, waiting to be reported:

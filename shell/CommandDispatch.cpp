@@ -4,6 +4,7 @@
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PaletteCommands.h"
+#include "shell/PlayFrames.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
@@ -92,6 +93,12 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
             break;
         case Action::ShowLongCorridor:
             ShowLongCorridor(state, platform);
+            break;
+        case Action::PauseFrames:
+            TogglePauseFrames(state, platform);
+            break;
+        case Action::StepFrame:
+            StepFrame(state, platform, command->argument);
             break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);

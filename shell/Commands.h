@@ -44,7 +44,9 @@ enum class Action {
     NoPalette,
     ToggleLayersOnly,
     OpenRecentPicture,
-    ShowLongCorridor
+    ShowLongCorridor,
+    PauseFrames,
+    StepFrame  // by the argument's number of frames
 };
 
 // The Background group's choice after the colours.
@@ -61,7 +63,8 @@ enum class MarkGroup {
     BlendingToggle,
     LightingToggle,
     PaletteToggle,
-    LayersOnlyToggle
+    LayersOnlyToggle,
+    PauseToggle
 };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
@@ -86,6 +89,9 @@ namespace menu_rows {
 // The items of File, Open Recent: the nth picture of the recent list, named when the menu opens.
 constexpr MenuCommand RecentItem(int id, std::string_view caption, int index) {
     return {id, MenuPopup::File, caption, Action::OpenRecentPicture, index, MarkGroup::None, StartMark::No, 0};
+}
+constexpr MenuCommand StepItem(int id, std::string_view caption, int frames) {
+    return {id, MenuPopup::ViewOptions, caption, Action::StepFrame, frames, MarkGroup::None, StartMark::No, 0};
 }
 constexpr MenuCommand Plain(int id, MenuPopup popup, std::string_view caption, Action action, int minWidth = 0) {
     return {id, popup, caption, action, 0, MarkGroup::None, StartMark::No, minWidth};
@@ -231,6 +237,10 @@ inline constexpr MenuCommand kAfterResolutions[] = {
     Plain(1070, ViewOptions, "&Inspect Sheets", Action::ShowInspectView),
     // Marked while sheets have the layers alone.
     Toggle(1078, ViewOptions, "&Layers Only", Action::ToggleLayersOnly, MarkGroup::LayersOnlyToggle, StartMark::No),
+    // A moving picture's frames: marked while paused; a step pauses.
+    Toggle(1090, ViewOptions, "&Pause Frames = P", Action::PauseFrames, MarkGroup::PauseToggle, StartMark::No),
+    StepItem(1091, "Pre&vious Frame = ,", -1),
+    StepItem(1092, "&Next Frame = .", 1),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };

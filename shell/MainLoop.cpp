@@ -25,6 +25,12 @@ std::optional<int> CommandOf(KeyAction action) {
             return CommandIdOf(Action::OpenSourceImage);
         case KeyAction::SaveFile:
             return CommandIdOf(Action::SaveWallSheet);
+        case KeyAction::PauseFrames:
+            return CommandIdOf(Action::PauseFrames);
+        case KeyAction::PreviousFrame:
+            return CommandIdOf(Action::StepFrame, -1);
+        case KeyAction::NextFrame:
+            return CommandIdOf(Action::StepFrame, 1);
         default:
             return std::nullopt;
     }
@@ -60,8 +66,13 @@ PassWait MainLoop::NextWait() {
     // A key held walks, turns or waits to be let go: each pass counts.
     const bool keyDown = std::find(keys_.begin(), keys_.end(), true) != keys_.end();
     if (busy_ || keyDown) return {false, pacer_.NextPassDue(now)};
-    if (state_.pictureWatch.Watching()) return {true, now + kPictureWatchInterval};
-    return {true, std::nullopt};
+    // At rest until the watch looks again or a moving picture's next frame comes up.
+    std::optional<PassPacer::Clock::time_point> until = state_.playback.NextChange(now);
+    if (state_.pictureWatch.Watching()) {
+        const PassPacer::Clock::time_point look = now + kPictureWatchInterval;
+        until = until ? std::min(*until, look) : look;
+    }
+    return {true, until};
 }
 
 void MainLoop::Dispatch(int commandId) {
@@ -99,6 +110,7 @@ LoopEnd MainLoop::RunPass() {
     }
 
     actions_.ReloadChangedPicture();
+    actions_.PlayFrames();
     // The mouse, the inspect view's keys or new sheets to draw change what it shows.
     if (state_.viewMode == ViewMode::InspectView && InspectFrameWanted(state_)) state_.redraw.Request();
     // Nothing is drawn for a minimised or hidden window; the frame waits until it is seen again.

@@ -76,6 +76,8 @@ public:
     virtual void OpenFile(const std::string& path) = 0;
     // Reads the open picture again if another program has saved it.
     virtual void ReloadChangedPicture() = 0;
+    // Puts on the wall the frames of a moving picture and its layers that have come up.
+    virtual void PlayFrames() = 0;
     virtual void DrawView() = 0;
     virtual void UpdateWalk() = 0;
     // Reads the inspect view's keys (zoom, guides, tiles, moving), once a pass while it is shown.

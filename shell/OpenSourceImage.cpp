@@ -8,36 +8,13 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "shell/Commands.h"
+#include "shell/PlayFrames.h"
 #include "shell/SheetNames.h"
 #include "shell/WallPicture.h"
 
 namespace quillane {
 
 namespace {
-
-// The box of a picture that did not load: its caption line, then the file's name and why.
-std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason) {
-    return "Image Did Not Load\n" + ShownPath(file.filename()) + ": " + reason;
-}
-
-// Puts a watched file's new version where it lies: the opened picture, a layer, or both (the same
-// file may be both). Whether it was either.
-bool TakeNewVersion(AppState& state, const std::filesystem::path& file, const TGLBMP& picture) {
-    const auto same = [&](const std::filesystem::path& watched) {
-        return std::filesystem::absolute(watched).lexically_normal() == file;
-    };
-    bool taken = false;
-    if (same(state.OpenPicture)) {
-        state.pictureAsRead = picture;
-        taken = true;
-    }
-    for (std::size_t i = 0; i < state.layers.size(); ++i) {
-        if (!same(state.layers[i].file)) continue;
-        state.layerPictures[i] = picture;
-        taken = true;
-    }
-    return taken;
-}
 
 // A watched picture is read again within the budget the user accepted when opening it.
 PictureLimits LimitsOf(const AppState& state) {
@@ -82,7 +59,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     // once its size is known, before the rest of it is read.
     PictureLimits unbounded;
     unbounded.pixelBudget = UINT64_MAX;
-    const Result<PictureFile> file = ReadPictureFile(path, unbounded);
+    Result<PictureFile> file = ReadPictureFile(path, unbounded);
     if (!file) {
         platform.ShowMessage(DidNotLoad(path, file.error()));
         return false;
@@ -90,14 +67,17 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
     const PictureDimensions size = file->dimensions;
     const bool withinBudget = CheckPixelBudget(size, kDefaultPixelBudget).ok();
     if (!withinBudget && !platform.AskYesNo(LargePictureQuestion(path, size), "Open Picture")) return false;
-    Result<TGLBMP> picture = DecodePictureFile(*file, unbounded);
+    // The frames of a moving picture count together: within the budget, or the size agreed to.
+    PictureLimits agreed;
+    agreed.pixelBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
+    Result<TGLBMP> picture = TakeFrames(state, absolute, std::move(*file), agreed);
     if (!picture) {
         platform.ShowMessage(DidNotLoad(path, picture.error()));
         return false;
     }
     if (state.config.quicksaveusesfilename) state.LoadedImageName = PictureBaseName(path);
     state.OpenPicture = path;
-    state.pictureBudget = withinBudget ? kDefaultPixelBudget : size.Pixels();
+    state.pictureBudget = agreed.pixelBudget;
     state.pictureAsRead = std::move(*picture);
     if (Status composed = ComposeWallTexture(state, platform); !composed) {
         platform.ShowMessage("Layers Removed\n" + composed.error());
@@ -106,7 +86,7 @@ bool OpenSourceImageFile(AppState& state, Platform& platform, const std::string&
         // Without layers there is nothing that can fail to fit.
         static_cast<void>(ComposeWallTexture(state, platform));
     }
-    WatchPictureFiles(state);
+    FollowPictureFiles(state);
     platform.SetRecentPictures(WithOpenedPicture(platform.RecentPictures(), absolute));
     return true;
 }
@@ -115,21 +95,21 @@ void ReloadChangedPicture(AppState& state, Platform& platform) {
     const auto now = std::chrono::steady_clock::now();
     bool reread = false;
     for (const std::filesystem::path& file : state.pictureWatch.TakeSettled()) {
-        Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
+        Result<TGLBMP> picture = LoadFrames(state, file, LimitsOf(state));
         if (!picture) {
             // The watch reports a file once it has held still for its settle time.
             state.pictureFailures.Failed(file, now - FileWatch::kSettleTime);
             continue;
         }
         state.pictureFailures.Loaded(file);
-        reread |= TakeNewVersion(state, file, *picture);
+        reread |= PutFileOnWall(state, file, *picture);
     }
     // A broken version that has held still through the quiet period is read once more, and said.
     for (const std::filesystem::path& file : state.pictureFailures.Due(now)) {
-        Result<TGLBMP> picture = LoadPicture(file, LimitsOf(state));
+        Result<TGLBMP> picture = LoadFrames(state, file, LimitsOf(state));
         if (picture) {
             state.pictureFailures.Loaded(file);
-            reread |= TakeNewVersion(state, file, *picture);
+            reread |= PutFileOnWall(state, file, *picture);
             continue;
         }
         platform.ShowMessage(DidNotLoad(file, picture.error()));

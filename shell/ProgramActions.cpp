@@ -6,6 +6,7 @@
 #include "shell/CommandDispatch.h"
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
+#include "shell/PlayFrames.h"
 #include "shell/Views.h"
 
 namespace quillane {
@@ -25,6 +26,10 @@ void ProgramActions::OpenFile(const std::string& path) {
 
 void ProgramActions::ReloadChangedPicture() {
     quillane::ReloadChangedPicture(state_, platform_);
+}
+
+void ProgramActions::PlayFrames() {
+    quillane::PlayFrames(state_, platform_, Playback::Clock::now());
 }
 
 void ProgramActions::DrawView() {

@@ -18,6 +18,7 @@ public:
     void DispatchCommand(int commandId) override;
     void OpenFile(const std::string& path) override;
     void ReloadChangedPicture() override;
+    void PlayFrames() override;
     void DrawView() override;
     void UpdateWalk() override;
     void UpdateInspect() override;

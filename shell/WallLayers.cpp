@@ -5,6 +5,7 @@
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLoader.h"
 #include "shell/MenuMarks.h"
+#include "shell/PlayFrames.h"
 #include "shell/WallPicture.h"
 
 namespace quillane {
@@ -31,7 +32,7 @@ void AddLayer(AppState& state, Platform& platform) {
 }
 
 bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::path& file) {
-    Result<TGLBMP> picture = LoadPicture(file);
+    Result<TGLBMP> picture = LoadFrames(state, file);
     if (!picture) {
         platform.ShowMessage("Layer Did Not Load\n" + ShownPath(file.filename()) + ": " + picture.error());
         return false;
@@ -41,10 +42,11 @@ bool AddLayerFile(AppState& state, Platform& platform, const std::filesystem::pa
     if (Status composed = ComposeWallTexture(state, platform); !composed) {
         state.layers.pop_back();
         state.layerPictures.pop_back();
+        KeepPlayingFiles(state);
         platform.ShowMessage("Layer Not Added\n" + composed.error());
         return false;
     }
-    WatchPictureFiles(state);
+    FollowPictureFiles(state);
     return true;
 }
 
@@ -53,7 +55,7 @@ void RemoveLayers(AppState& state, Platform& platform) {
     state.layerPictures.clear();
     // Without layers there is nothing that can fail to fit.
     static_cast<void>(ComposeWallTexture(state, platform));
-    WatchPictureFiles(state);
+    FollowPictureFiles(state);
 }
 
 }  // namespace quillane

@@ -92,6 +92,27 @@ const TextureSlots* SheetTextures(const AppState& state) {
     return state.render.LayersOnly && state.layerTextures ? state.layerTextures.get() : state.textures.get();
 }
 
+std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason) {
+    return "Image Did Not Load\n" + ShownPath(file.filename()) + ": " + reason;
+}
+
+bool PutFileOnWall(AppState& state, const std::filesystem::path& file, const TGLBMP& picture) {
+    const auto same = [&](const std::filesystem::path& watched) {
+        return std::filesystem::absolute(watched).lexically_normal() == file;
+    };
+    bool taken = false;
+    if (same(state.OpenPicture)) {
+        state.pictureAsRead = picture;
+        taken = true;
+    }
+    for (std::size_t i = 0; i < state.layers.size(); ++i) {
+        if (!same(state.layers[i].file)) continue;
+        state.layerPictures[i] = picture;
+        taken = true;
+    }
+    return taken;
+}
+
 void WatchPictureFiles(AppState& state) {
     state.pictureWatch.Clear();
     if (!state.OpenPicture.empty()) state.pictureWatch.Add(state.OpenPicture);

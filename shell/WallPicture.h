@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/Platform.h"
@@ -33,6 +35,14 @@ Status MakeLayerTextures(AppState& state);
 // The textures sheets are drawn with: the layers alone while Layers Only is on, else the wall
 // picture with its layers. Null before the GL context has them.
 const TextureSlots* SheetTextures(const AppState& state);
+
+// The box of a picture that did not load: its caption line, then the file's name and why.
+std::string DidNotLoad(const std::filesystem::path& file, const std::string& reason);
+
+// Puts a new picture of `file` (absolute and normal) where the file lies: the opened picture, a
+// layer, or both (the same file may be both). Whether it was either. The wall is composed again
+// by the caller.
+bool PutFileOnWall(AppState& state, const std::filesystem::path& file, const TGLBMP& picture);
 
 // Watches the opened picture and every layer file for saves by other programs.
 void WatchPictureFiles(AppState& state);

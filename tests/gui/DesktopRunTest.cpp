@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "base/FileIO.h"
+#include "fixtures/AnimatedPictures.h"
 #include "fixtures/TestPaths.h"
 #include "gui/ProgramWindow.h"
 #include "gui/RunningProgram.h"
@@ -181,6 +183,74 @@ TEST_F(DesktopWithPictureTest, AnAddedLayerIsFollowedWhenItIsSavedAgain) {
     x11.SendCloseRequest(window);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
     fs::remove(Picture());
+}
+
+// Started with a moving picture: three frames of 250 ms each, every one its own pattern.
+class DesktopWithMovingPictureTest : public DesktopRunTest {
+protected:
+    void SetUp() override {
+        std::vector<test::GifFrame> frames;
+        for (int seed : {0, 13, 29}) frames.push_back({0, 0, 64, 64, 25, 1, -1, seed});
+        ASSERT_TRUE(WriteFileAtomically(Picture(), test::AnimatedGif(64, 64, frames)));
+        DesktopRunTest::SetUp();
+    }
+    void TearDown() override { fs::remove(Picture()); }
+    static fs::path Picture() {
+        return fs::temp_directory_path() / ("quillane-gui-moving-" + std::to_string(getpid()) + ".gif");
+    }
+    void Press(X11Session::WindowId window, const std::string& key) {
+        const std::string command = "xdotool windowfocus --sync " + std::to_string(window) + " key " + key;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // How many different pictures the window shows over `span`, looked at every 50 ms.
+    int DifferentPicturesOver(X11Session::WindowId window, std::chrono::milliseconds span) {
+        std::vector<std::vector<std::uint32_t>> seen;
+        for (auto end = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < end;) {
+            std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            if (!pixels.empty() && std::find(seen.begin(), seen.end(), pixels) == seen.end())
+                seen.push_back(std::move(pixels));
+            std::this_thread::sleep_for(50ms);
+        }
+        return static_cast<int>(seen.size());
+    }
+    // Waits, within a generous limit, until the window shows a picture other than `before`.
+    bool ChangesFrom(X11Session::WindowId window, const std::vector<std::uint32_t>& before) {
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            if (!pixels.empty() && pixels != before) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // Waits until the window has held still for a second.
+    bool HoldsStill(X11Session::WindowId window) {
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;)
+            if (DifferentPicturesOver(window, 1s) == 1) return true;
+        return false;
+    }
+
+private:
+    std::string ProgramArgument() const override { return Picture().string(); }
+};
+
+// The wall plays by itself, P stops it where it is, a step shows the next frame and P plays on.
+TEST_F(DesktopWithMovingPictureTest, TheWallPlaysPausesStepsAndPlaysOn) {
+    const X11Session::WindowId window = WaitForMainWindow();
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    // Three frames and the status line naming each: a loop of 750 ms shows them all within 3 s, on
+    // however slow a machine, while a wall that does not move shows one picture.
+    EXPECT_GE(DifferentPicturesOver(window, 3s), 3) << "the moving picture does not play";
+    Press(window, "p");
+    EXPECT_TRUE(HoldsStill(window)) << "P did not pause the wall";
+    EXPECT_EQ(DifferentPicturesOver(window, 1500ms), 1) << "the paused wall still moves";
+    const std::vector<std::uint32_t> paused = x11.Pixels(window);
+    Press(window, "period");
+    EXPECT_TRUE(ChangesFrom(window, paused)) << "a step did not show another frame";
+    EXPECT_TRUE(HoldsStill(window)) << "after a step the wall did not stay paused";
+    Press(window, "p");
+    EXPECT_GE(DifferentPicturesOver(window, 3s), 3) << "P did not play the wall on";
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
 TEST_F(DesktopRunTest, EscapeEndsTheProgramWithStatusZero) {

@@ -152,20 +152,22 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
                                                     "F           = Switch to next filtering option."};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), expectedStart);
     EXPECT_EQ(lines[8], "O           = Open File");
-    EXPECT_EQ(lines[9], "");
-    EXPECT_EQ(lines[10], "[3D Preview]");
-    EXPECT_EQ(lines[11], "Up Arrow    = Move Forward");
-    EXPECT_EQ(lines[14], "Right Arrow = Turn Right");
-    EXPECT_EQ(lines[16], "Page Down   = Look Down");
-    EXPECT_EQ(lines[17], "");
-    EXPECT_EQ(lines[18], "[Inspect Sheets]");
-    EXPECT_EQ(lines[19], "Mouse Wheel = Zoom In/Out About The Mouse Pointer");
-    EXPECT_EQ(lines[22], "1           = Actual Pixels (1X) About The Centre");
-    EXPECT_EQ(lines[26], "T           = Tile Preview And Seam Scores On/Off");
-    EXPECT_EQ(lines[27], "C           = Centre On A Seam Crossing (Tile Preview) / Back");
-    EXPECT_EQ(lines[28], "");
-    EXPECT_TRUE(lines[29].starts_with("A letter or digit is the key labelled with it")) << lines[29];
-    EXPECT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[9], "P           = Pause/Play A Moving Picture");
+    EXPECT_EQ(lines[10], ", / .       = Step A Frame Back/On (Pauses)");
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12], "[3D Preview]");
+    EXPECT_EQ(lines[13], "Up Arrow    = Move Forward");
+    EXPECT_EQ(lines[16], "Right Arrow = Turn Right");
+    EXPECT_EQ(lines[18], "Page Down   = Look Down");
+    EXPECT_EQ(lines[19], "");
+    EXPECT_EQ(lines[20], "[Inspect Sheets]");
+    EXPECT_EQ(lines[21], "Mouse Wheel = Zoom In/Out About The Mouse Pointer");
+    EXPECT_EQ(lines[24], "1           = Actual Pixels (1X) About The Centre");
+    EXPECT_EQ(lines[28], "T           = Tile Preview And Seam Scores On/Off");
+    EXPECT_EQ(lines[29], "C           = Centre On A Seam Crossing (Tile Preview) / Back");
+    EXPECT_EQ(lines[30], "");
+    EXPECT_TRUE(lines[31].starts_with("A letter or digit is the key labelled with it")) << lines[31];
+    EXPECT_EQ(lines.size(), 32u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

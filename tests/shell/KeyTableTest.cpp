@@ -34,6 +34,8 @@ std::set<int> KeysNamed(const std::string& name) {
         {"Page Down", {vk::PageDown}},
         {"+", {vk::Plus}},
         {"-", {vk::Minus}},
+        {",", {vk::Comma}},
+        {".", {vk::Period}},
         {"Mouse Wheel", {}},
         {"Left Drag", {}},
     };
@@ -73,6 +75,7 @@ public:
     void DispatchCommand(int commandId) override { commands.push_back(commandId); }
     void OpenFile(const std::string&) override {}
     void ReloadChangedPicture() override {}
+    void PlayFrames() override {}
     void DrawView() override {}
     void UpdateWalk() override {}
     void UpdateInspect() override {}

@@ -37,6 +37,7 @@ public:
     }
     void OpenFile(const std::string& path) override { log.push_back("open " + path); }
     void ReloadChangedPicture() override {}
+    void PlayFrames() override {}
     void DrawView() override { log.push_back("draw"); }
     void UpdateWalk() override { log.push_back("walk"); }
     void UpdateInspect() override { log.push_back("inspect"); }

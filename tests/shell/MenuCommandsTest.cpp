@@ -72,7 +72,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 60 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 63 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -109,7 +109,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
               (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
-                                        "&Inspect Sheets", "&Layers Only"}));
+                                        "&Inspect Sheets", "&Layers Only", "&Pause Frames = P",
+                                        "Pre&vious Frame = ,", "&Next Frame = ."}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -1,0 +1,188 @@
+// A moving picture or layer playing on the desktop's wall, by the clock its frames are due at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "base/FileIO.h"
+#include "fixtures/AnimatedPictures.h"
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "fixtures/TestPaths.h"
+#include "imageio/FrameReader.h"
+#include "imageio/PictureFormats.h"
+#include "imageio/PictureLayers.h"
+#include "shell/AppState.h"
+#include "shell/Commands.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/PlayFrames.h"
+#include "shell/WallLayers.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+// Three whole frames shown for 100, 200 and 300 ms.
+std::vector<test::GifFrame> ThreeFrames(int side) {
+    return {{0, 0, side, side, 10, 1, -1, 0}, {0, 0, side, side, 20, 1, -1, 7}, {0, 0, side, side, 30, 1, -1, 21}};
+}
+
+class PlayFrames : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        folder_ = test::MakeTempDir();
+        state_.ProgramDir = folder_;
+    }
+
+    fs::path Write(const char* name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path file = folder_ / name;
+        EXPECT_TRUE(WriteFileAtomically(file, bytes));
+        return file;
+    }
+
+    // Frame `index` of a file as the frame reader gives it alone.
+    static TGLBMP FrameOf(const fs::path& file, std::size_t index) {
+        Result<FrameReader> reader = FrameReader::Open(file);
+        EXPECT_TRUE(reader);
+        return reader ? *reader->Frame(index) : TGLBMP{};
+    }
+
+    bool Shows(const TGLBMP& expected) const {
+        return state_.wallPicture && state_.wallPicture->Width == expected.Width &&
+               state_.wallPicture->Pixels == expected.Pixels;
+    }
+
+    void PlayAt(milliseconds sinceStart) { quillane::PlayFrames(state_, platform_, start_ + sinceStart); }
+
+    // Opens a moving picture; the clock starts as it opens.
+    fs::path OpenMoving(const std::vector<std::uint8_t>& bytes) {
+        const fs::path file = Write("torch.gif", bytes);
+        EXPECT_TRUE(OpenSourceImageFile(state_, platform_, file.string()));
+        start_ = state_.playback.since;
+        return file;
+    }
+
+    AppState state_;
+    ScriptedPlatform platform_;
+    fs::path folder_;
+    Playback::Clock::time_point start_;
+};
+
+TEST_F(PlayFrames, EachFrameComesUpAtItsTimeNamedInTheStatusLineAndTheLoopRepeats) {
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    ASSERT_TRUE(state_.playback.Moving());
+    const struct {
+        int ms;
+        std::size_t frame;
+        const char* status;
+        int nextChangeMs;
+    } cases[] = {
+        {0, 0, "Frame 0 (1 of 3), 100 ms", 100},   {99, 0, "Frame 0 (1 of 3), 100 ms", 100},
+        {100, 1, "Frame 1 (2 of 3), 200 ms", 300}, {450, 2, "Frame 2 (3 of 3), 300 ms", 600},
+        {650, 0, "Frame 0 (1 of 3), 100 ms", 700},  // the loop is 600 ms
+        {1100, 2, "Frame 2 (3 of 3), 300 ms", 1200},
+    };
+    for (const auto& c : cases) {
+        PlayAt(milliseconds(c.ms));
+        EXPECT_TRUE(Shows(FrameOf(torch, c.frame))) << c.ms << " ms";
+        EXPECT_EQ(platform_.statusText, c.status) << c.ms << " ms";
+        EXPECT_EQ(state_.playback.NextChange(start_ + milliseconds(c.ms)), start_ + milliseconds(c.nextChangeMs))
+            << c.ms << " ms";
+    }
+}
+
+TEST_F(PlayFrames, PausedTheFrameStaysAndStepsGoBackAndOnAroundTheLoop) {
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    const int pauseId = CommandIdOf(Action::PauseFrames);
+    state_.playback.TogglePause(start_ + milliseconds(150));
+    PlayAt(milliseconds(150));
+    EXPECT_TRUE(platform_.IsMarked(pauseId));
+    EXPECT_EQ(platform_.statusText, "Frame 1 (2 of 3), 200 ms, paused");
+    // Nothing comes up while paused: the loop waits for the user, drawing nothing.
+    EXPECT_EQ(state_.playback.NextChange(start_ + milliseconds(5000)), std::nullopt);
+    const unsigned generation = state_.wallPictureGeneration;
+    PlayAt(milliseconds(5000));
+    EXPECT_TRUE(Shows(FrameOf(torch, 1)));
+    EXPECT_EQ(state_.wallPictureGeneration, generation) << "a paused wall is not made again";
+
+    for (const auto& [step, frame] : {std::pair{1, 2}, {1, 0}, {-1, 2}, {-1, 1}, {-1, 0}}) {
+        state_.playback.Step(start_ + milliseconds(6000), step);
+        PlayAt(milliseconds(6000));
+        EXPECT_TRUE(Shows(FrameOf(torch, static_cast<std::size_t>(frame)))) << "step " << step << " to " << frame;
+    }
+    // Played on, the frame shown lasts its whole duration from there.
+    state_.playback.TogglePause(start_ + milliseconds(7000));
+    PlayAt(milliseconds(7099));
+    EXPECT_TRUE(Shows(FrameOf(torch, 0)));
+    PlayAt(milliseconds(7100));
+    EXPECT_TRUE(Shows(FrameOf(torch, 1)));
+    EXPECT_FALSE(platform_.IsMarked(pauseId));
+}
+
+TEST_F(PlayFrames, AMovingLayerMovesOverAStillWallUntilItIsTakenOff) {
+    const fs::path wall = folder_ / "wall.png";
+    const TGLBMP still = test::NoisePicture(40, 40, 3);
+    ASSERT_TRUE(SavePicture(still, wall));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, wall.string()));
+    EXPECT_FALSE(state_.playback.Moving());
+    EXPECT_EQ(platform_.statusText, "");
+
+    const fs::path flame = Write("flame.gif", test::AnimatedGif(16, 16, ThreeFrames(16)));
+    ASSERT_TRUE(AddLayerFile(state_, platform_, flame));
+    start_ = state_.playback.since;
+    for (const auto& [ms, frame] : {std::pair{50, 0}, {150, 1}, {400, 2}}) {
+        PlayAt(milliseconds(ms));
+        TGLBMP expected = still;
+        LayOver(expected, FrameOf(flame, static_cast<std::size_t>(frame)), {12, 12});
+        EXPECT_TRUE(Shows(expected)) << ms << " ms";
+    }
+    RemoveLayers(state_, platform_);
+    EXPECT_FALSE(state_.playback.Moving());
+    PlayAt(milliseconds(500));
+    EXPECT_TRUE(Shows(still));
+    EXPECT_EQ(platform_.statusText, "") << "nothing moves: no status line";
+}
+
+TEST_F(PlayFrames, AMovingPictureSavedAgainPlaysItsNewFramesOnTheSameClock) {
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    PlayAt(milliseconds(150));
+    // Another program saves two frames of 500 ms in its place.
+    std::vector<test::GifFrame> two = {{0, 0, 24, 24, 50, 1, -1, 40}, {0, 0, 24, 24, 50, 1, -1, 50}};
+    Write("torch.gif", test::AnimatedGif(24, 24, two));
+    const TGLBMP newFirst = FrameOf(torch, 0);
+    bool reread = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !reread && std::chrono::steady_clock::now() < end;) {
+        ReloadChangedPicture(state_, platform_);
+        reread = state_.playback.Moving() && state_.playback.files.front().frames.FrameCount() == 2;
+        if (!reread) std::this_thread::sleep_for(milliseconds(20));
+    }
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(state_.playback.since, start_) << "the clock goes on";
+    PlayAt(milliseconds(400));
+    EXPECT_TRUE(Shows(newFirst));
+    PlayAt(milliseconds(600));
+    EXPECT_TRUE(Shows(FrameOf(torch, 1)));
+    EXPECT_EQ(platform_.statusText, "Frame 1 (2 of 2), 500 ms");
+
+    // Saved as a still picture, it stops.
+    fs::rename(Write("still.gif", test::AnimatedGif(24, 24, {{0, 0, 24, 24, 10, 1, -1, 60}})), torch);
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         state_.playback.Moving() && std::chrono::steady_clock::now() < end;) {
+        ReloadChangedPicture(state_, platform_);
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    EXPECT_FALSE(state_.playback.Moving());
+    PlayAt(milliseconds(700));
+    EXPECT_EQ(platform_.statusText, "");
+}
+
+}  // namespace
+}  // namespace quillane
