@@ -43,9 +43,9 @@ struct DrawnSheet {
     TGLBMP image;
     FlatTexture texture;
     // What the screen shows of it at 1x (RGB), and its box reductions for the zooms below 1x, made
-    // when first shown at each (by shrink - 2).
+    // when first shown at each (by its place among the zooms).
     TGLBMP shown;
-    std::array<FlatTexture, 3> reduced;
+    std::array<FlatTexture, kInspectOneX> reduced;
     // The guides, laid out once for this drawing of the sheet when they are first shown.
     std::optional<SheetGuides> guides;
     std::vector<FlatTexture> labelTextures;
@@ -66,9 +66,9 @@ public:
     std::optional<TextAtlas> font;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
     FlatTexture picture;
-    // The 3 x 3 tiles reduced for the zoom below 1x they were last shown at (0: none made).
-    FlatTexture reducedTiles;
-    int reducedTilesShrink = 0;
+    // The 3 x 3 tiles reduced for each zoom below 1x (by its place among the zooms), once tried
+    // for it: none where the reduced picture is larger than a texture can be.
+    std::array<std::optional<FlatTexture>, kInspectOneX> reducedTiles;
     bool pictureMade = false;
     unsigned pictureTextureGeneration = 0;
     SeamScores seams;
@@ -150,11 +150,12 @@ FlatTexture TextureOf(const TGLBMP& picture, FlatTexture::Wrap wrap) {
                        picture.Pixels.data(), 4, wrap);
 }
 
-// The texture that shows a sheet at `zoom`: its own pixels at 1x and above, made exactly (each
+// The texture that shows a sheet at zoom step `zoomIndex`: its own pixels at 1x and above, made exactly (each
 // texel the mean of a block of the sheet) below.
-const FlatTexture& SheetTextureAt(DrawnSheet& sheet, InspectZoom zoom) {
+const FlatTexture& SheetTextureAt(DrawnSheet& sheet, int zoomIndex) {
+    const InspectZoom zoom = kInspectZooms[static_cast<std::size_t>(zoomIndex)];
     if (!zoom.Reduced()) return sheet.texture;
-    FlatTexture& reduced = sheet.reduced[static_cast<std::size_t>(zoom.shrink - 2)];
+    FlatTexture& reduced = sheet.reduced[static_cast<std::size_t>(zoomIndex)];
     if (!reduced.Made() && sheet.shown.HasPicture()) {
         if (Result<TGLBMP> pixels = BoxReduced(sheet.shown, zoom.shrink)) {
             reduced = TextureOf(*pixels, FlatTexture::Wrap::ClampToEdge);
@@ -245,7 +246,7 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
         const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
         const bool chosen = place.wallResolution == source.chosenResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
-        if (const FlatTexture& texture = SheetTextureAt(sheet, zoom); texture.Made()) {
+        if (const FlatTexture& texture = SheetTextureAt(sheet, model.zoomIndex); texture.Made()) {
             // Texel for pixel: the sheet's own bytes at 1x, whole squares of them above, the
             // means of its blocks below.
             glEnable(GL_TEXTURE_2D);
@@ -265,8 +266,7 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
 void MakePicture(InspectDrawing& drawing, const InspectSource& source) {
     if (drawing.pictureMade && drawing.pictureTextureGeneration == source.pictureGeneration) return;
     drawing.picture = FlatTexture();
-    drawing.reducedTiles = FlatTexture();
-    drawing.reducedTilesShrink = 0;
+    drawing.reducedTiles = {};
     drawing.pictureMade = true;
     drawing.pictureTextureGeneration = source.pictureGeneration;
     drawing.seams = {};
@@ -309,21 +309,24 @@ void DrawTiles(const InspectModel& model, const InspectSource& source, InspectDr
     if (!drawing.picture.Made()) return;
     const InspectZoom zoom = model.Zoom();
     const PixelRect onScreen = OnScreen(model.tilesOrigin, frame, zoom, TilesWorld(picture.width, picture.height));
-    if (zoom.Reduced() && drawing.reducedTilesShrink != zoom.shrink) {
-        // The whole 3 x 3 reduced as one picture: a block may take in two tiles where the
-        // picture's side is no multiple of the step.
-        Result<TGLBMP> reduced = BoxReduced(*source.picture, zoom.shrink, kInspectTiles, kInspectTiles);
-        drawing.reducedTiles = reduced ? TextureOf(*reduced, FlatTexture::Wrap::ClampToEdge) : FlatTexture();
-        drawing.reducedTilesShrink = zoom.shrink;
+    std::optional<FlatTexture>* reducedTiles = nullptr;
+    if (zoom.Reduced()) {
+        reducedTiles = &drawing.reducedTiles[static_cast<std::size_t>(model.zoomIndex)];
+        if (!*reducedTiles) {
+            // The whole 3 x 3 reduced as one picture: a block may take in two tiles where the
+            // picture's side is no multiple of the step.
+            Result<TGLBMP> reduced = BoxReduced(*source.picture, zoom.shrink, kInspectTiles, kInspectTiles);
+            *reducedTiles = reduced ? TextureOf(*reduced, FlatTexture::Wrap::ClampToEdge) : FlatTexture();
+        }
     }
     FrameAround(onScreen, kSheetFrame);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    if (!zoom.Reduced()) {
+    if (!reducedTiles) {
         drawing.picture.Bind();
         TexturedRect(onScreen, 0, 0, kInspectTiles, kInspectTiles);
-    } else if (drawing.reducedTiles.Made()) {
-        drawing.reducedTiles.Bind();
+    } else if ((*reducedTiles)->Made()) {
+        (*reducedTiles)->Bind();
         TexturedRect(onScreen, 0, 0, 1, 1);
     }
     glDisable(GL_TEXTURE_2D);

@@ -169,95 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                       InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
-// below 1x: each is on screen whole, every pixel the mean of the block it covers (checked again by
-// an independent reader of the window and the saved sheet), its label whole under it.
-TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
-    X11Session x11;
-    if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    const fs::path folder = test::MakeTempDir();
-    const fs::path program = test::CopyProgram(folder);
-    const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 5), picture));
-    test::RunningProgram running(folder, {}, picture.string(), program);
-    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
-    // Moved off the fit and back with 0, then Q saves the sheets shown.
-    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i 1 0").c_str()), 0);
-    std::this_thread::sleep_for(1s);
-    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
-    std::vector<fs::path> saved;
-    std::vector<TGLBMP> sheets;
-    for (int resolution : kWallResolutionValues) {
-        saved.push_back(folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp");
-        for (auto end = std::chrono::steady_clock::now() + 20s;
-             !fs::exists(saved.back()) && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(100ms);
-        }
-        std::this_thread::sleep_for(200ms);
-        Result<TGLBMP> sheet = LoadPicture(saved.back());
-        ASSERT_TRUE(sheet) << saved.back() << ": " << sheet.error();
-        sheets.push_back(std::move(*sheet));
-    }
-    // Whichever step the fit took, every sheet is on screen reduced by it.
-    int width = 0, shrink = 0;
-    std::vector<std::uint32_t> pixels;
-    std::vector<std::array<int, 2>> places;
-    for (auto end = std::chrono::steady_clock::now() + 20s; shrink == 0 && std::chrono::steady_clock::now() < end;) {
-        width = x11.GeometryOf(window).width;
-        pixels = x11.Pixels(window);
-        for (int step = 2; step <= 4 && shrink == 0 && width > 0; ++step) {
-            places.clear();
-            for (const TGLBMP& sheet : sheets) {
-                const Result<TGLBMP> reduced = BoxReduced(sheet, step);
-                ASSERT_TRUE(reduced);
-                if (const auto place = Find(pixels, width, *reduced)) places.push_back(*place);
-            }
-            if (places.size() == sheets.size()) shrink = step;
-        }
-        if (shrink == 0) std::this_thread::sleep_for(250ms);
-    }
-    ASSERT_NE(shrink, 0) << "the three sheets are not all on screen whole at one reduced step";
-    const int height = static_cast<int>(pixels.size()) / width;
-
-    TGLBMP shown =
-        *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = shown.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
-            const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
-            pixel[0] = static_cast<std::uint8_t>(colour >> 16);
-            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
-            pixel[2] = static_cast<std::uint8_t>(colour);
-        }
-    }
-    const fs::path windowFile = folder / "window.bmp";
-    ASSERT_TRUE(SavePicture(shown, windowFile));
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        SCOPED_TRACE(saved[i].string());
-        const std::string check = "python3 " + (test::SourceDir() / "tests/gui/box_means.py").string() + " " +
-                                  windowFile.string() + " " + saved[i].string() + " " + std::to_string(shrink) + " " +
-                                  std::to_string(places[i][0]) + " " + std::to_string(places[i][1]);
-        EXPECT_EQ(std::system(check.c_str()), 0);
-        // The label under the sheet: rows of its ink as many as a glyph has, none cut off.
-        const int left = places[i][0], right = left + static_cast<int>((sheets[i].Width + shrink - 1) / shrink);
-        const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
-        int inkRows = 0;
-        for (int y = below; y < std::min(height, below + kInspectLabelHeight); ++y) {
-            bool ink = false;
-            for (int x = left; x < right && !ink; ++x) {
-                const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
-                ink = colour == 0x9696A0 || colour == 0xFFFFFF;
-            }
-            inkRows += ink ? 1 : 0;
-        }
-        EXPECT_EQ(inkRows, kGlyphHeight * kInspectTextScale);
-    }
-    x11.SendCloseRequest(window);
-    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
-}
-
 // The readout line read off the window's pixels: its ink is set in the built-in font, each cell of
 // a glyph a square of `scale` device pixels, starting with the resolution (a digit, whose glyph
 // has ink in its first column and in its top row).
@@ -400,6 +311,116 @@ INSTANTIATE_TEST_SUITE_P(ScaleFactors, InspectReadoutScaled, ::testing::Values("
                              std::replace(name.begin(), name.end(), '.', '_');
                              return "Scale" + name;
                          });
+
+// At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
+// below 1x: each is on screen whole, every pixel the mean of the block it covers (checked again by
+// an independent reader of the window and the saved sheet), its label whole under it.
+TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
+    X11Session x11;
+    if (!x11.Connected()) GTEST_SKIP() << "no X display";
+    const fs::path folder = test::MakeTempDir();
+    const fs::path program = test::CopyProgram(folder);
+    const fs::path picture = folder / "wall.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 5), picture));
+    test::RunningProgram running(folder, {}, picture.string(), program);
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    // Moved off the fit and back with 0, then Q saves the sheets shown.
+    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i 1 0").c_str()), 0);
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
+    std::vector<fs::path> saved;
+    std::vector<TGLBMP> sheets;
+    for (int resolution : kWallResolutionValues) {
+        saved.push_back(folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp");
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             !fs::exists(saved.back()) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+        }
+        std::this_thread::sleep_for(200ms);
+        Result<TGLBMP> sheet = LoadPicture(saved.back());
+        ASSERT_TRUE(sheet) << saved.back() << ": " << sheet.error();
+        sheets.push_back(std::move(*sheet));
+    }
+    // Whichever step the fit took, every sheet is on screen reduced by it.
+    int width = 0, shrink = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::array<int, 2>> places;
+    for (auto end = std::chrono::steady_clock::now() + 20s; shrink == 0 && std::chrono::steady_clock::now() < end;) {
+        width = x11.GeometryOf(window).width;
+        pixels = x11.Pixels(window);
+        for (int step = 2; step <= 4 && shrink == 0 && width > 0; ++step) {
+            places.clear();
+            for (const TGLBMP& sheet : sheets) {
+                const Result<TGLBMP> reduced = BoxReduced(sheet, step);
+                ASSERT_TRUE(reduced);
+                if (const auto place = Find(pixels, width, *reduced)) places.push_back(*place);
+            }
+            if (places.size() == sheets.size()) shrink = step;
+        }
+        if (shrink == 0) std::this_thread::sleep_for(250ms);
+    }
+    ASSERT_NE(shrink, 0) << "the three sheets are not all on screen whole at one reduced step";
+    const int height = static_cast<int>(pixels.size()) / width;
+
+    TGLBMP shown =
+        *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = shown.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
+            const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
+            pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    const fs::path windowFile = folder / "window.bmp";
+    ASSERT_TRUE(SavePicture(shown, windowFile));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        SCOPED_TRACE(saved[i].string());
+        const std::string check = "python3 " + (test::SourceDir() / "tests/gui/box_means.py").string() + " " +
+                                  windowFile.string() + " " + saved[i].string() + " " + std::to_string(shrink) + " " +
+                                  std::to_string(places[i][0]) + " " + std::to_string(places[i][1]);
+        EXPECT_EQ(std::system(check.c_str()), 0);
+        // The label under the sheet: rows of its ink as many as a glyph has, none cut off.
+        const int left = places[i][0], right = left + static_cast<int>((sheets[i].Width + shrink - 1) / shrink);
+        const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
+        int inkRows = 0;
+        for (int y = below; y < std::min(height, below + kInspectLabelHeight); ++y) {
+            bool ink = false;
+            for (int x = left; x < right && !ink; ++x) {
+                const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
+                ink = colour == 0x9696A0 || colour == 0xFFFFFF;
+            }
+            inkRows += ink ? 1 : 0;
+        }
+        EXPECT_EQ(inkRows, kGlyphHeight * kInspectTextScale);
+    }
+    // The pointer over the first screen pixels of each sheet, through real pointer events: the
+    // readout names the top-left sheet pixel of the block each one shows, and its saved colour.
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        for (const auto& [column, row] : {std::array<int, 2>{0, 0}, {1, 0}, {3, 2}, {2, 5}}) {
+            const int x = places[i][0] + column, y = places[i][1] + row;
+            const int sheetX = column * shrink, sheetY = row * shrink;
+            const std::uint8_t* pixel = sheets[i].At(static_cast<std::uint32_t>(sheetX), sheets[i].Height - 1 - sheetY);
+            const Named expected{WallResolutionOf(static_cast<int>(i) + 1).width, sheetX, sheetY,
+                                 std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2]};
+            const std::string move = "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
+                                     " " + std::to_string(y);
+            ASSERT_EQ(std::system(move.c_str()), 0);
+            std::optional<Named> named;
+            for (auto end = std::chrono::steady_clock::now() + 5s;
+                 named != expected && std::chrono::steady_clock::now() < end;) {
+                std::this_thread::sleep_for(50ms);
+                named = NamedBy(ReadoutOnScreen(x11.Pixels(window), width, kInspectTextScale));
+            }
+            EXPECT_EQ(named, expected) << "screen pixel " << column << "," << row << " of sheet " << i;
+        }
+    }
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+}
 
 }  // namespace
 }  // namespace quillane
