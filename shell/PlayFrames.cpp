@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "imageio/FrameReader.h"
+#include "base/ShownText.h"
 #include "shell/MenuMarks.h"
 #include "shell/WallPicture.h"
 
@@ -88,6 +89,49 @@ void PlayFrames(AppState& state, Platform& platform, Playback::Clock::time_point
         MarkToggle(platform, MarkGroup::PauseToggle, playback.Moving() && playback.paused);
         playback.statusShown = std::move(status);
     }
+}
+
+int WallFrameCount(const AppState& state) {
+    const Playback::MovingFile* leader = state.playback.Leader();
+    return leader ? static_cast<int>(leader->frames.FrameCount()) : 1;
+}
+
+namespace {
+
+// Makes the wall of every moving file at the frame `frameOf` gives it.
+Status ShowFrames(AppState& state, Platform& platform, const std::function<std::size_t(const Playback::MovingFile&)>& frameOf) {
+    bool changed = false;
+    for (Playback::MovingFile& moving : state.playback.files) {
+        const std::size_t index = frameOf(moving);
+        if (index == moving.shown) continue;
+        Result<TGLBMP> frame = moving.frames.Frame(index);
+        if (!frame) return Fail(ShownPath(moving.file.filename()) + ": frame " + std::to_string(index) + ": " + frame.error());
+        moving.shown = index;
+        changed |= PutFileOnWall(state, moving.file, *frame);
+    }
+    if (changed) static_cast<void>(ComposeWallTexture(state, platform));
+    return {};
+}
+
+}  // namespace
+
+Status ForEachWallFrame(AppState& state, Platform& platform, const std::function<void(SheetFrame)>& each) {
+    const int count = WallFrameCount(state);
+    if (count == 1) {
+        each({});
+        return {};
+    }
+    Status shown = {};
+    for (int index = 0; index < count && shown; ++index) {
+        shown = ShowFrames(state, platform, [&](const Playback::MovingFile& moving) {
+            return static_cast<std::size_t>(index) % moving.frames.FrameCount();
+        });
+        if (shown) each({index, count});
+    }
+    // Back to what the clock shows.
+    const std::uint64_t position = state.playback.PositionAt(Playback::Clock::now());
+    Status back = ShowFrames(state, platform, [&](const Playback::MovingFile& moving) { return moving.frames.FrameAt(position); });
+    return shown ? back : shown;
 }
 
 void TogglePauseFrames(AppState& state, Platform& platform) {

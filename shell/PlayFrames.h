@@ -1,11 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 
 #include "base/Platform.h"
 #include "base/Result.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PictureLoader.h"
 #include "shell/AppState.h"
+#include "wallsheet/FrameNames.h"
 
 namespace quillane {
 
@@ -31,6 +33,13 @@ void FollowPictureFiles(AppState& state);
 // Puts on the wall the frames that have come up at `now` and names the frame shown in the status
 // line. A frame that does not decode stops its file at the last good one and says why.
 void PlayFrames(AppState& state, Platform& platform, Playback::Clock::time_point now);
+
+// How many frames a moving wall's saves hold: the most any of its files has; 1 for a still wall.
+int WallFrameCount(const AppState& state);
+// Calls `each` with the wall made of its frame 0, 1 ... up to WallFrameCount (each moving file at
+// that frame, a shorter one looping, as render numbers a moving wall's frames), then puts back
+// the frames the clock shows. A frame that does not decode ends it: the failure says which.
+Status ForEachWallFrame(AppState& state, Platform& platform, const std::function<void(SheetFrame)>& each);
 
 // P: pauses a moving wall, or plays it on from where it was paused. Comma and period: step a frame
 // back or on, pausing.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "wallsheet/FrameNames.h"
+
 namespace quillane {
 
 namespace {
@@ -70,9 +72,8 @@ std::string FrameStatusText(const Playback& playback) {
     const Playback::MovingFile* leader = playback.Leader();
     if (leader == nullptr) return {};
     const std::size_t count = leader->frames.FrameCount();
-    // Padded to the count's width, as the frames' sheets are named.
-    std::string number = std::to_string(leader->shown);
-    number.insert(0, std::to_string(count).size() - std::min(number.size(), std::to_string(count).size()), '0');
+    const std::string number =
+        FrameNumber({static_cast<int>(leader->shown), static_cast<int>(count)});
     return "Frame " + number + " (" + std::to_string(leader->shown + 1) + " of " + std::to_string(count) + "), " +
            std::to_string(leader->frames.Durations()[leader->shown]) + " ms" + (playback.paused ? ", paused" : "");
 }

@@ -1,7 +1,9 @@
 #include "shell/SaveSheets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "gl/StateGuards.h"
 #include "hallway/HallwayScene.h"
 #include "imageio/PictureFormats.h"
+#include "shell/PlayFrames.h"
 #include "shell/SheetNames.h"
 #include "shell/WallPicture.h"
 #include "wallsheet/FrameCapture.h"
@@ -118,21 +121,36 @@ bool IsOpenPicture(const AppState& state, const fs::path& file) {
     return !state.OpenPicture.empty() && fs::equivalent(file, state.OpenPicture, error);
 }
 
-// Asks for the file to save to until the user gives one that may be written, or cancels. The
-// open picture is never offered up for replacing; any other existing file only when the user
-// says so.
-std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, const SaveDialogRequest& request) {
+// The files a save under `file` writes for a wall of `frames` frames: `file` itself for a still
+// wall, else each frame's (brick_640_03.png).
+std::vector<std::string> FrameFiles(const std::string& file, int frames) {
+    std::vector<std::string> files;
+    for (int index = 0; index < frames; ++index) files.push_back(FrameSheetPath(file, {index, frames}).string());
+    return files;
+}
+
+// Asks for the file to save to until the user gives one that may be written, or cancels; a wall
+// of several frames is saved under each frame's name of it. The open picture is never offered up
+// for replacing; any other existing file only when the user says so.
+std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, const SaveDialogRequest& request,
+                                          int frames) {
     for (;;) {
         std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
         if (!chosen) return std::nullopt;
-        if (IsOpenPicture(state, *chosen)) {
+        const std::vector<std::string> files = FrameFiles(*chosen, frames);
+        const auto open = std::find_if(files.begin(), files.end(), [&](const std::string& file) { return IsOpenPicture(state, file); });
+        if (open != files.end()) {
             ShowSaveError(platform,
-                          ShownText(*chosen) + " is the picture that is open. Choose another name for the sheet.");
+                          ShownText(*open) + " is the picture that is open. Choose another name for the sheet.");
             continue;
         }
-        std::error_code error;
-        if (fs::exists(*chosen, error) &&
-            !platform.AskYesNo(ShownText(*chosen) + " already exists. Replace it?", "Save As")) {
+        const auto existing = std::find_if(files.begin(), files.end(), [](const std::string& file) {
+            std::error_code error;
+            return fs::exists(file, error);
+        });
+        const char* others = frames > 1 ? " and the other frames' sheets?" : "?";
+        if (existing != files.end() &&
+            !platform.AskYesNo(ShownText(*existing) + " already exists. Replace it" + others, "Save As")) {
             continue;
         }
         const std::string extension = fs::path(*chosen).extension().string();
@@ -167,6 +185,17 @@ void SaveReportingFailure(Platform& platform, const std::string& file, const Sta
         ShowSaveError(platform, SaveFailureText(file, saved));
 }
 
+// Saves the sheet of `wallResolution` of every frame of the wall under its frame's name of `file`
+// (a still wall's under `file`), telling `saved` how each went.
+void SaveSheetFrames(AppState& state, Platform& platform, int wallResolution, const std::string& file,
+                     const std::function<void(const std::string&, const Status&)>& saved) {
+    const Status played = ForEachWallFrame(state, platform, [&](SheetFrame frame) {
+        const std::string named = FrameSheetPath(file, frame).string();
+        saved(named, SaveSheetOf(state, wallResolution, named));
+    });
+    if (!played) saved(file, played);
+}
+
 }  // namespace
 
 SheetColours SavedSheetColours(const AppState& state) {
@@ -186,13 +215,17 @@ void SaveWallSheet(AppState& state, Platform& platform) {
                                           ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
                                           : SaveDialogRequest{"Save " + WidthOf(state.WallResolution) + " Sheet As",
                                                               SuggestedName(state, WidthOf(state.WallResolution))};
-    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
+    // The hallway is saved as it is on screen; a sheet with every frame of a moving wall.
+    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state));
     if (!chosen) return;
     std::vector<fs::path> written;
-    SaveReportingFailure(platform, *chosen,
-                         hallway ? SaveHallwayFrame(state, platform.ClientSize(), *chosen)
-                                 : SaveSheetOf(state, state.WallResolution, *chosen),
-                         written);
+    const auto report = [&](const std::string& file, const Status& saved) {
+        SaveReportingFailure(platform, file, saved, written);
+    };
+    if (hallway)
+        report(*chosen, SaveHallwayFrame(state, platform.ClientSize(), *chosen));
+    else
+        SaveSheetFrames(state, platform, state.WallResolution, *chosen, report);
     ShowSaved(platform, written);
 }
 
@@ -204,8 +237,11 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
                                             std::to_string(wallResolution) + " of " +
                                             std::to_string(kWallResolutionCount) + ")",
                                         SuggestedName(state, width)};
-        std::optional<std::string> chosen = ChooseSaveFile(state, platform, request);
-        if (chosen) SaveReportingFailure(platform, *chosen, SaveSheetOf(state, wallResolution, *chosen), written);
+        std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, WallFrameCount(state));
+        if (!chosen) continue;
+        SaveSheetFrames(state, platform, wallResolution, *chosen, [&](const std::string& file, const Status& saved) {
+            SaveReportingFailure(platform, file, saved, written);
+        });
     }
     ShowSaved(platform, written);
 }
@@ -219,10 +255,12 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
         fs::create_directory(QuickSaveFolder(root, wallResolution), ignored);
     }
     const fs::path folder640 = QuickSaveFolder(root, Res640);
+    const int frames = WallFrameCount(state);
+    // A moving wall's name is taken when its first frame's is.
     std::optional<std::string> name =
         ChooseQuickSaveName(state.config, state.LoadedImageName, [&](const std::string& candidate) {
             std::error_code error;
-            return fs::exists(folder640 / candidate, error);
+            return fs::exists(folder640 / FrameSheetPath(candidate, {0, frames}), error);
         });
     if (!name) {
         ShowSaveError(platform, "Every quick-save name is taken in " + ShownPath(folder640) + ".");
@@ -232,15 +270,16 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
     std::vector<fs::path> written;
     for (int wallResolution : kWallResolutionValues) {
         const std::string file = (QuickSaveFolder(root, wallResolution) / *name).string();
-        const Status saved = SaveSheetOf(state, wallResolution, file);
-        if (saved) {
-            // For users who start the program from a terminal: quick saves show no box.
-            std::printf("%s\n", ShownText(file).c_str());
-            std::fflush(stdout);
-            written.push_back(fs::absolute(file));
-        } else {
-            failures += (failures.empty() ? "" : "\n") + SaveFailureText(file, saved);
-        }
+        SaveSheetFrames(state, platform, wallResolution, file, [&](const std::string& frameFile, const Status& saved) {
+            if (saved) {
+                // For users who start the program from a terminal: quick saves show no box.
+                std::printf("%s\n", ShownText(frameFile).c_str());
+                std::fflush(stdout);
+                written.push_back(fs::absolute(frameFile));
+            } else {
+                failures += (failures.empty() ? "" : "\n") + SaveFailureText(frameFile, saved);
+            }
+        });
     }
     ShowSaved(platform, written);
     if (!failures.empty()) ShowSaveError(platform, failures);

@@ -19,6 +19,7 @@
 #include "shell/Commands.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PlayFrames.h"
+#include "shell/SaveSheets.h"
 #include "shell/WallLayers.h"
 
 namespace quillane {
@@ -182,6 +183,37 @@ TEST_F(PlayFrames, AMovingPictureSavedAgainPlaysItsNewFramesOnTheSameClock) {
     EXPECT_FALSE(state_.playback.Moving());
     PlayAt(milliseconds(700));
     EXPECT_EQ(platform_.statusText, "");
+}
+
+// A save writes the sheet of every frame under its frame's name, each the sheet the wall shows at
+// that frame, and leaves the wall at the frame it showed.
+TEST_F(PlayFrames, ASaveWritesEveryFramesSheetUnderItsFramesName) {
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    state_.playback.TogglePause(start_ + milliseconds(150));
+    PlayAt(milliseconds(150));
+    platform_.saveAnswers.push_back((folder_ / "torch_640.png").string());
+    SaveWallSheet(state_, platform_);
+    EXPECT_TRUE(platform_.boxes.empty()) << platform_.boxes.front().text;
+    EXPECT_FALSE(fs::exists(folder_ / "torch_640.png"));
+    EXPECT_TRUE(Shows(FrameOf(torch, 1))) << "the wall is back at the frame it showed";
+
+    std::vector<PixelBuffer> saved;
+    for (int frame = 0; frame < 3; ++frame) {
+        const fs::path file = folder_ / ("torch_640_" + std::to_string(frame) + ".png");
+        Result<TGLBMP> written = LoadPicture(file);
+        ASSERT_TRUE(written) << file;
+        saved.push_back(written->Pixels);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        state_.playback.Step(start_ + milliseconds(200), frame == 0 ? -1 : 1);
+        PlayAt(milliseconds(200));
+        ASSERT_TRUE(Shows(FrameOf(torch, static_cast<std::size_t>(frame))));
+        const Result<TGLBMP> shown = DrawSheetAsSaved(state_, Res640);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(saved[static_cast<std::size_t>(frame)], shown->Pixels) << "frame " << frame;
+    }
+    EXPECT_NE(saved[0], saved[1]);
+    EXPECT_NE(saved[1], saved[2]);
 }
 
 }  // namespace
