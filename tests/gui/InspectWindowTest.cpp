@@ -69,6 +69,21 @@ void SetInConfig(const fs::path& folder, const std::string& line, const std::str
     std::ofstream(folder / "data" / "config.txt") << config;
 }
 
+// The sheet Q saves for a resolution into the copied program's folder.
+fs::path QuickSaved(const fs::path& folder, int resolution) {
+    return folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
+}
+
+// A quick-saved sheet read back once its file is there (and, a little later, written whole).
+Result<TGLBMP> LoadWhenSaved(const fs::path& saved) {
+    for (auto end = std::chrono::steady_clock::now() + 20s;
+         !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    return LoadPicture(saved);
+}
+
 // What the user chooses before View Options, Inspect Sheets.
 struct InspectCase {
     const char* name;
@@ -122,13 +137,8 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
 
     std::vector<TGLBMP> sheets;
     for (int resolution : kWallResolutionValues) {
-        const fs::path saved = folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
-        for (auto end = std::chrono::steady_clock::now() + 20s;
-             !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(100ms);
-        }
-        std::this_thread::sleep_for(200ms);
-        Result<TGLBMP> sheet = LoadPicture(saved);
+        const fs::path saved = QuickSaved(folder, resolution);
+        Result<TGLBMP> sheet = LoadWhenSaved(saved);
         ASSERT_TRUE(sheet) << saved << ": " << sheet.error();
         bool clear = false;
         for (std::uint32_t row = 0; sheet->Layout == PixelLayout::Rgba && row < sheet->Height; ++row)
@@ -333,13 +343,8 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
     std::vector<fs::path> saved;
     std::vector<TGLBMP> sheets;
     for (int resolution : kWallResolutionValues) {
-        saved.push_back(folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp");
-        for (auto end = std::chrono::steady_clock::now() + 20s;
-             !fs::exists(saved.back()) && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(100ms);
-        }
-        std::this_thread::sleep_for(200ms);
-        Result<TGLBMP> sheet = LoadPicture(saved.back());
+        saved.push_back(QuickSaved(folder, resolution));
+        Result<TGLBMP> sheet = LoadWhenSaved(saved.back());
         ASSERT_TRUE(sheet) << saved.back() << ": " << sheet.error();
         sheets.push_back(std::move(*sheet));
     }
