@@ -15,10 +15,10 @@ inline constexpr int Down = 40;
 inline constexpr int Letter(char upper) {
     return upper;
 }  // 'A'..'Z' are 65..90, '0'..'9' 48..57
-inline constexpr int Plus = 0xBB;   // the = / + key, and + on the keypad
-inline constexpr int Minus = 0xBD;  // the - key, and - on the keypad
-inline constexpr int Comma = 0xBC;  // the , / < key
-inline constexpr int Period = 0xBE; // the . / > key
+inline constexpr int Plus = 0xBB;    // the = / + key, and + on the keypad
+inline constexpr int Minus = 0xBD;   // the - key, and - on the keypad
+inline constexpr int Comma = 0xBC;   // the , / < key
+inline constexpr int Period = 0xBE;  // the . / > key
 }  // namespace vk
 
 // True while the key is down; written only by the window's key handling.

@@ -49,7 +49,8 @@ void PlayEveryFrame(benchmark::State& state) {
         peakMiB = std::max(peakMiB, (bench::ProcStatusKiB("VmHWM:") - before) / 1024.0);
         const auto start = std::chrono::steady_clock::now();
         if (FrameReader::Open(bomb)) state.SkipWithError("the bomb was opened");
-        bombMs = std::max(bombMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        bombMs = std::max(bombMs,
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["peak_MB"] = peakMiB;
     state.counters["bomb_ms"] = bombMs;

@@ -56,6 +56,10 @@ constexpr std::array<KeyCode, 36> kPhysicalKeys = {{
     {45, 'K'}, {46, 'L'}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'},
 }};
 
+// The comma and period keys by their place, for the same fallback: a Russian layout puts letters
+// there (б and ю), and its users step frames with the keys in those places.
+constexpr std::array<KeyCode, 2> kPhysicalMarks = {{{59, vk::Comma}, {60, vk::Period}}};
+
 int Find(const auto& table, int code) {
     for (const KeyCode& entry : table) {
         if (entry.code == code) return entry.virtualKey;
@@ -67,8 +71,10 @@ bool LatinLetterOrDigit(int qtKey) {
     return (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9);
 }
 
-// The virtual key of a character that is a Latin letter or a digit, else 0.
+// The virtual key of a character that is a Latin letter, a digit, a comma or a period, else 0.
 int VirtualKeyOfCharacter(char32_t character) {
+    if (character == ',') return vk::Comma;
+    if (character == '.') return vk::Period;
     if (character >= 'a' && character <= 'z') return static_cast<int>(character - 'a' + 'A');
     if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9')) {
         return static_cast<int>(character);
@@ -101,7 +107,8 @@ int VirtualKeyOf(const QKeyEvent& event) {
     if (const int named = Find(kNamedKeys, qtKey)) return named;
     if (LatinLetterOrDigit(qtKey)) return qtKey;
     const auto keyCode = static_cast<std::uint32_t>(event.nativeScanCode());
-    const int usPlace = Find(kPhysicalKeys, static_cast<int>(keyCode));
+    const int usPlace =
+        Find(kPhysicalKeys, static_cast<int>(keyCode)) + Find(kPhysicalMarks, static_cast<int>(keyCode));
     if (usPlace == 0) return 0;
     const std::optional<KeyboardLayout> layout = KeyboardLayout::Active();
     if (!layout) return usPlace;  // no keymap to read: the place is all there is to go by

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "imageio/FrameReader.h"
 #include "base/ShownText.h"
+#include "imageio/FrameReader.h"
 #include "shell/MenuMarks.h"
 #include "shell/WallPicture.h"
 
@@ -99,13 +99,15 @@ int WallFrameCount(const AppState& state) {
 namespace {
 
 // Makes the wall of every moving file at the frame `frameOf` gives it.
-Status ShowFrames(AppState& state, Platform& platform, const std::function<std::size_t(const Playback::MovingFile&)>& frameOf) {
+Status ShowFrames(AppState& state, Platform& platform,
+                  const std::function<std::size_t(const Playback::MovingFile&)>& frameOf) {
     bool changed = false;
     for (Playback::MovingFile& moving : state.playback.files) {
         const std::size_t index = frameOf(moving);
         if (index == moving.shown) continue;
         Result<TGLBMP> frame = moving.frames.Frame(index);
-        if (!frame) return Fail(ShownPath(moving.file.filename()) + ": frame " + std::to_string(index) + ": " + frame.error());
+        if (!frame)
+            return Fail(ShownPath(moving.file.filename()) + ": frame " + std::to_string(index) + ": " + frame.error());
         moving.shown = index;
         changed |= PutFileOnWall(state, moving.file, *frame);
     }
@@ -130,7 +132,8 @@ Status ForEachWallFrame(AppState& state, Platform& platform, const std::function
     }
     // Back to what the clock shows.
     const std::uint64_t position = state.playback.PositionAt(Playback::Clock::now());
-    Status back = ShowFrames(state, platform, [&](const Playback::MovingFile& moving) { return moving.frames.FrameAt(position); });
+    Status back = ShowFrames(state, platform,
+                             [&](const Playback::MovingFile& moving) { return moving.frames.FrameAt(position); });
     return shown ? back : shown;
 }
 

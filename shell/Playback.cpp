@@ -19,7 +19,8 @@ std::uint64_t FrameStartMs(const FrameReader& frames, std::size_t index) {
 
 std::uint64_t Playback::PositionAt(Clock::time_point now) const {
     if (paused || now < since) return positionMs;
-    return positionMs + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count());
+    return positionMs +
+           static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count());
 }
 
 const Playback::MovingFile* Playback::Leader() const {
@@ -72,8 +73,7 @@ std::string FrameStatusText(const Playback& playback) {
     const Playback::MovingFile* leader = playback.Leader();
     if (leader == nullptr) return {};
     const std::size_t count = leader->frames.FrameCount();
-    const std::string number =
-        FrameNumber({static_cast<int>(leader->shown), static_cast<int>(count)});
+    const std::string number = FrameNumber({static_cast<int>(leader->shown), static_cast<int>(count)});
     return "Frame " + number + " (" + std::to_string(leader->shown + 1) + " of " + std::to_string(count) + "), " +
            std::to_string(leader->frames.Durations()[leader->shown]) + " ms" + (playback.paused ? ", paused" : "");
 }

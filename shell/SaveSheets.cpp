@@ -138,7 +138,8 @@ std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, c
         std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
         if (!chosen) return std::nullopt;
         const std::vector<std::string> files = FrameFiles(*chosen, frames);
-        const auto open = std::find_if(files.begin(), files.end(), [&](const std::string& file) { return IsOpenPicture(state, file); });
+        const auto open = std::find_if(files.begin(), files.end(),
+                                       [&](const std::string& file) { return IsOpenPicture(state, file); });
         if (open != files.end()) {
             ShowSaveError(platform,
                           ShownText(*open) + " is the picture that is open. Choose another name for the sheet.");

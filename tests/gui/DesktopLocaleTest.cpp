@@ -60,7 +60,7 @@ TEST(DesktopLocale, TheBundledMazeReadsTheSameUnderADecimalCommaLocale) {
 
 TEST(QtKeys, LetterKeysAreReadByTheirLabelWhereItIsLatinElseByTheirPlace) {
     // Qt names a key of a non-Latin layout by the upper-case letter's code point.
-    constexpr int kCyrillicShortI = 0x0419, kGreekBeta = 0x0392, kHebrewDalet = 0x05D3;
+    constexpr int kCyrillicShortI = 0x0419, kGreekBeta = 0x0392, kHebrewDalet = 0x05D3, kCyrillicBe = 0x0411;
     struct Case {
         const char* name;
         int qtKey;
@@ -80,6 +80,8 @@ TEST(QtKeys, LetterKeysAreReadByTheirLabelWhereItIsLatinElseByTheirPlace) {
         {"Q sent by Qt itself", Qt::Key_Q, 0, vk::Letter('Q')},
         {"Escape", Qt::Key_Escape, 9, vk::Escape},
         {"Page Down", Qt::Key_PageDown, 117, vk::PageDown},
+        {"comma under a Russian layout, where it is a letter", kCyrillicBe, 59, vk::Comma},
+        {"period on Dvorak, in E's place", Qt::Key_Period, 26, vk::Period},
         {"a Cyrillic letter with no known place", kCyrillicShortI, 0, 0},
     };
     for (const Case& c : cases) {

@@ -107,10 +107,10 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
-    EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
-              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
-                                        "&Inspect Sheets", "&Layers Only", "&Pause Frames = P",
-                                        "Pre&vious Frame = ,", "&Next Frame = ."}));
+    EXPECT_EQ(
+        Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
+        (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor", "&Inspect Sheets",
+                                  "&Layers Only", "&Pause Frames = P", "Pre&vious Frame = ,", "&Next Frame = ."}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -85,8 +85,8 @@ TEST_F(PlayFrames, EachFrameComesUpAtItsTimeNamedInTheStatusLineAndTheLoopRepeat
         const char* status;
         int nextChangeMs;
     } cases[] = {
-        {0, 0, "Frame 0 (1 of 3), 100 ms", 100},   {99, 0, "Frame 0 (1 of 3), 100 ms", 100},
-        {100, 1, "Frame 1 (2 of 3), 200 ms", 300}, {450, 2, "Frame 2 (3 of 3), 300 ms", 600},
+        {0, 0, "Frame 0 (1 of 3), 100 ms", 100},     {99, 0, "Frame 0 (1 of 3), 100 ms", 100},
+        {100, 1, "Frame 1 (2 of 3), 200 ms", 300},   {450, 2, "Frame 2 (3 of 3), 300 ms", 600},
         {650, 0, "Frame 0 (1 of 3), 100 ms", 700},  // the loop is 600 ms
         {1100, 2, "Frame 2 (3 of 3), 300 ms", 1200},
     };
