@@ -185,6 +185,22 @@ TEST_F(PlayFrames, AMovingPictureSavedAgainPlaysItsNewFramesOnTheSameClock) {
     EXPECT_EQ(platform_.statusText, "");
 }
 
+// Frames that together pass the budget are refused on opening, as render refuses them, and what
+// was open plays on.
+TEST_F(PlayFrames, AFrameBombIsRefusedWhenOpenedAndTheWallPlaysOn) {
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    const fs::path bomb =
+        Write("bomb.gif", test::AnimatedGif(4096, 4096, std::vector<test::GifFrame>(5000, {0, 0, 1, 1})));
+    EXPECT_FALSE(OpenSourceImageFile(state_, platform_, bomb.string()));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_NE(platform_.boxes[0].text.find("bomb.gif: too large: 5,000 frames of 4096 \u00d7 4096"), std::string::npos)
+        << platform_.boxes[0].text;
+    EXPECT_TRUE(platform_.questions.empty()) << "the canvas alone is within the budget: nothing to ask";
+    EXPECT_EQ(state_.OpenPicture, torch);
+    PlayAt(milliseconds(150));
+    EXPECT_TRUE(Shows(FrameOf(torch, 1)));
+}
+
 // A save writes the sheet of every frame under its frame's name, each the sheet the wall shows at
 // that frame, and leaves the wall at the frame it showed.
 TEST_F(PlayFrames, ASaveWritesEveryFramesSheetUnderItsFramesName) {
