@@ -1,6 +1,7 @@
-// The batch command's work for 50 pictures of 512 x 512: the three PNG sheets of each, drawn
-// off-screen (Render), beside the floor of the same work without drawing (Floor): decoding the 50
-// pictures and encoding the 150 sheets they give, with the same codecs. Both report sheets per
+// The batch command's work for 50 pictures of 512 x 512: the PNG sheets of each at three
+// resolutions, format 3's or a camera profile's, drawn off-screen (Render), beside the floor of the
+// same work without drawing (Floor): decoding the 50 pictures and encoding the 150 sheets they
+// give, with the same codecs. Both report sheets per
 // second. The pictures come from QUILLANE_BENCH_PICTURES (a folder of *.png, as bench/render-batch.sh
 // makes them) or are made here.
 #include <benchmark/benchmark.h>
@@ -8,12 +9,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "cli/SheetRenderer.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
+#include "profile/BuiltinProfiles.h"
 #include "wallsheet/SheetCapture.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -82,14 +86,44 @@ EncodeOptions Encoding(const AppConfig& config) {
     return encoding;
 }
 
-fs::path SheetFile(std::size_t picture, int wallResolution) {
-    return ScratchDir() / "sheets" / ("p" + std::to_string(picture) + "_" + std::to_string(wallResolution) + ".png");
+fs::path SheetFile(std::size_t picture, int sheet) {
+    return ScratchDir() / "sheets" / ("p" + std::to_string(picture) + "_" + std::to_string(sheet) + ".png");
 }
 
-void Render(benchmark::State& state) {
-    const AppConfig config = BundledConfig();
-    Result<std::unique_ptr<SheetRenderer>> created =
-        SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
+// What a run bakes for each picture: format 3's three sheets, or every resolution of a camera
+// profile with all its kinds (their pictures the first picture, made once for the run as render's
+// are).
+struct Bake {
+    AppConfig config = BundledConfig();
+    std::optional<Profile> camera;
+
+    explicit Bake(std::string_view profile) {
+        Result<Profile> read = ProfileOf(ReadNamedProfile(profile).reading, std::string(profile));
+        if (!read) std::abort();
+        if (read->geometry == ProfileGeometry::Camera) camera = std::move(*read);
+    }
+    int SheetCount() const { return camera ? static_cast<int>(camera->resolutions.size()) : kWallResolutionCount; }
+    Result<std::unique_ptr<SheetRenderer>> Renderer() const {
+        Result<std::unique_ptr<SheetRenderer>> created =
+            SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
+        if (created && camera) {
+            static const TGLBMP tiles = *LoadPicture(Pictures().front());
+            (*created)->SetPiecePictures({nullptr, &tiles, &tiles, &tiles});
+        }
+        return created;
+    }
+    bool Write(SheetRenderer& renderer, int sheet, const fs::path& file) const {
+        if (camera) {
+            const Result<BakedSheet> baked = renderer.ProfileSheet(*camera, static_cast<std::size_t>(sheet));
+            return baked && renderer.Save(baked->picture, file);
+        }
+        return static_cast<bool>(renderer.WriteSheet(config, kWallResolutionValues[sheet], file));
+    }
+};
+
+void Render(benchmark::State& state, std::string_view profile) {
+    const Bake bake(profile);
+    Result<std::unique_ptr<SheetRenderer>> created = bake.Renderer();
     if (!created) {
         state.SkipWithError(created.error().c_str());
         return;
@@ -99,26 +133,22 @@ void Render(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (!renderer->LoadPicture(Pictures()[i], {}, PictureLimits{}))
                 state.SkipWithError("a picture did not load");
-            for (int wallResolution : kWallResolutionValues) {
-                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) {
-                    state.SkipWithError("a sheet was not written");
-                }
+            for (int sheet = 0; sheet < bake.SheetCount(); ++sheet) {
+                if (!bake.Write(*renderer, sheet, SheetFile(i, sheet))) state.SkipWithError("a sheet was not written");
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * kWallResolutionCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * bake.SheetCount());
     state.counters["sheets/s"] =
         benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Floor(benchmark::State& state) {
+void Floor(benchmark::State& state, std::string_view profile) {
     // The very sheets the drawing makes, read back once, so the encoder sees the same pixels.
-    const AppConfig config = BundledConfig();
+    const Bake bake(profile);
     std::vector<TGLBMP> sheets;
     {
-        Result<std::unique_ptr<SheetRenderer>> created =
-            SheetRenderer::Create(RenderSettings{}, Encoding(config), SheetColours{});
+        Result<std::unique_ptr<SheetRenderer>> created = bake.Renderer();
         if (!created) {
             state.SkipWithError(created.error().c_str());
             return;
@@ -127,30 +157,37 @@ void Floor(benchmark::State& state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (!renderer->LoadPicture(Pictures()[i], {}, PictureLimits{}))
                 state.SkipWithError("a picture did not load");
-            for (int wallResolution : kWallResolutionValues) {
-                if (!renderer->WriteSheet(config, wallResolution, SheetFile(i, wallResolution))) std::abort();
-                Result<TGLBMP> sheet = LoadPicture(SheetFile(i, wallResolution));
-                if (!sheet) std::abort();
-                sheets.push_back(std::move(*sheet));
+            for (int sheet = 0; sheet < bake.SheetCount(); ++sheet) {
+                if (!bake.Write(*renderer, sheet, SheetFile(i, sheet))) std::abort();
+                Result<TGLBMP> read = LoadPicture(SheetFile(i, sheet));
+                if (!read) std::abort();
+                sheets.push_back(std::move(*read));
             }
         }
     }
+    const std::size_t count = static_cast<std::size_t>(bake.SheetCount());
     for (auto _ : state) {
         for (std::size_t i = 0; i < Pictures().size(); ++i) {
             if (!LoadPicture(Pictures()[i])) state.SkipWithError("a picture did not load");
-            for (int wallResolution : kWallResolutionValues) {
-                if (!SavePicture(sheets[i * kWallResolutionCount + wallResolution - 1], SheetFile(i, wallResolution),
-                                 Encoding(config))) {
+            for (std::size_t sheet = 0; sheet < count; ++sheet) {
+                if (!SavePicture(sheets[i * count + sheet], SheetFile(i, static_cast<int>(sheet)),
+                                 Encoding(bake.config)))
                     state.SkipWithError("a sheet was not written");
-                }
             }
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * kWallResolutionCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Pictures().size()) * bake.SheetCount());
     state.counters["sheets/s"] =
         benchmark::Counter(static_cast<double>(state.items_processed()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Format 3 and two camera profiles of the range, each beside its floor.
+BENCHMARK_CAPTURE(Render, vormhallow3, "vormhallow-3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, vormhallow3, "vormhallow-3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Render, classic4x5, "classic-4x5")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, classic4x5, "classic-4x5")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Render, deep6x7, "deep-6x7")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, deep6x7, "deep-6x7")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quillane

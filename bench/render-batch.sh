@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks of `quillane render` on 50 pictures of 512 x 512 (not run by ./test):
-#  (a) bench_RenderBatch: the three PNG sheets of every picture, drawn off-screen, in sheets per
+#  (a) bench_RenderBatch: the three PNG sheets of every picture (format 3, classic-4x5, deep-6x7),
+#      drawn off-screen, in sheets per
 #      second, beside the floor of the same work without drawing (decode 50, encode 150 sheets);
 #  (b) hyperfine: the whole command against a plain ImageMagick script that builds each 640 sheet
 #      by perspective-distorting the picture into the five quads (bench/imagemagick-640.sh).
