@@ -10,6 +10,7 @@ reads the sheets back with readers of the file formats alone (tests/scripts/shee
 - without the floor, ceiling and door pictures those kinds take no room, and the run says so once;
 - in a palette with a transparent background, every pixel is a palette entry, only the pieces and
   their gutters are opaque, and the gutters repeat the pieces' indices;
+- the guides outline every baked piece;
 - the render settings change the pieces (unlit, the light's colour does not), the number of jobs
   does not, and a layer goes on the wall picture: it changes walls and doors, not floor and ceiling
   tiles.
@@ -252,6 +253,19 @@ for res in ("176x120", "224x136", "320x200"):
                 key=lambda r: (r["right"] - r["left"]) * (r["bottom"] - r["top"]))
     check(all(palette[rows[y][x]][3] == 255 for y in range(front["top"], front["bottom"])
               for x in range(front["left"], front["right"])), f"{where}: a front wall is not opaque")
+
+# The guides outline every baked piece at its sheet rectangle, over a clear layer of the sheet's size.
+guides = work / "guides"
+run("render", "--profile", "classic-4x5", "-r", "176x120", wall, *pictures, "--metadata", "--guides", "-q", "-o",
+    guides)
+layout = json.loads((guides / "wall2_classic-4x5_176x120.json").read_text())
+width, height, channels, rows = read_png(guides / "wall2_classic-4x5_176x120_guides.png")
+check((width, height, channels) == (layout["sheet"]["width"], layout["sheet"]["height"], 4), "the guides' size")
+for piece_name, (left, top, right, bottom) in baked_pieces(layout).items():
+    corners = [(left, top), (right - 1, top), (left, bottom - 1), (right - 1, bottom - 1)]
+    check(all(rows[y][x * 4 + 3] != 0 for x, y in corners), f"the guides do not outline {piece_name}")
+clear = sum(1 for row in rows for x in range(width) if row[x * 4 + 3] == 0)
+check(clear > width * height // 4, f"the guides cover {width * height - clear} of {width * height} pixels")
 
 # The render settings reach every piece: each one changes the sheet; the number of jobs changes
 # nothing; a layer goes on the wall picture, so it changes the walls and doors and leaves the floor
