@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,14 @@ enum class BoxOwner { None, MainWindow };
 struct SaveDialogRequest {
     std::string title;
     std::string suggestedName;
+};
+
+// One line of text set by the desktop in its own font: how much ink covers each pixel, 0 (none) to
+// 255, rows from the top. The views draw it in whatever colour they letter in.
+struct SetLine {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // width x height
 };
 
 // What the program asks of the desktop. The Qt implementation is thin; the scripted one answers
@@ -67,6 +76,14 @@ public:
     // Shows a line in the main window for a few seconds, over the drawing and without a box to
     // close (what a save wrote). Plain text.
     virtual void ShowPassingNote(const std::string& text) = 0;
+
+    // Sets plain `text` on one line in the desktop's own font, in device pixels, `height` rows at
+    // most: the words the views show of their own (the inspect view's readout, key hints and
+    // labels), so they read as the desktop's other text does at any scale. Where the desktop's
+    // font is taller than the room, a smaller size of it; nothing before the main window exists.
+    virtual SetLine SetTextLine(const std::string& text, int height) = 0;
+    // Puts plain text on the desktop's clipboard.
+    virtual void CopyText(const std::string& text) = 0;
 
     // Names what the main window shows after its title ("wall.png + door.png"); empty: the title
     // alone.

@@ -36,6 +36,8 @@ public:
     void SetMenuMark(int, bool) override {}
     void SetTitleDetail(const std::string&) override {}
     void ShowPassingNote(const std::string&) override {}
+    SetLine SetTextLine(const std::string&, int) override { return {}; }
+    void CopyText(const std::string&) override {}
     void StartDialogsIn(const std::filesystem::path&) override {}
     std::vector<std::filesystem::path> RecentPictures() override { return {}; }
     void SetRecentPictures(const std::vector<std::filesystem::path>&) override {}

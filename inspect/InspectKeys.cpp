@@ -31,6 +31,10 @@ void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& k
                     model.guides = !model.guides;
                     model.frameWanted = true;
                     break;
+                case KeyAction::CopyReadout:
+                    model.copyWanted = true;
+                    model.frameWanted = true;
+                    break;
                 case KeyAction::ToggleTiles:
                     model.tiles = !model.tiles;
                     SettleModel(model, config, picture, client);

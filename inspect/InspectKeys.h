@@ -6,9 +6,9 @@
 namespace quillane {
 
 // Reads the view's keys (keys/KeyTable.h) once a pass: G and T toggle, C centres on a seam
-// crossing, + and - zoom about the centre, 1 goes to 1x about it, 0 fits, arrows move. `latches`,
-// those of the keys that act once per press, belong to the reading of the keys and are kept by the
-// caller from pass to pass, not with what the view shows.
+// crossing, Y copies the readout line, + and - zoom about the centre, 1 goes to 1x about it, 0
+// fits, arrows move. `latches`, those of the keys that act once per press, belong to the reading
+// of the keys and are kept by the caller from pass to pass, not with what the view shows.
 void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& keys, const AppConfig& config,
                      const InspectPicture& picture, Size client);
 

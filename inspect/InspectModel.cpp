@@ -327,7 +327,7 @@ std::string TilesReadoutText(const InspectPicture& picture, double leftRight, do
 
 std::string IdleReadoutText(const InspectModel& model) {
     return std::string("WHEEL + -: ZOOM  0: FIT  DRAG ARROWS: MOVE  G: GUIDES ") + (model.guides ? "ON" : "OFF") +
-           "  T: TILE PREVIEW";
+           "  T: TILE PREVIEW  Y: COPY";
 }
 
 std::string ZoomText(const InspectModel& model) {

@@ -52,9 +52,8 @@ static_assert(kInspectZooms[kInspectOneX] == InspectZoom{1, 1});
 inline constexpr int kInspectGridZoom = 8;
 // Sheet pixels between two sheets side by side.
 inline constexpr int kInspectSheetGap = 16;
-// The view's own lettering: the built-in font's glyphs drawn this many screen pixels a cell.
-inline constexpr int kInspectTextScale = 1;
-// The readout line at the bottom of the view, and the sheet labels under the sheets.
+// The readout line at the bottom of the view, and the sheet labels under the sheets; their words
+// are set by the desktop in its own font (Platform::SetTextLine) to fit these rows.
 inline constexpr int kInspectReadoutHeight = 18;
 inline constexpr int kInspectLabelHeight = 18;
 // Screen pixels an arrow key moves the view each pass while held.
@@ -122,6 +121,8 @@ struct InspectModel {
     std::optional<std::array<int, 2>> dragFrom;
     // Fractions of a wheel notch not yet turned into a zoom step (touchpads send small steps).
     int wheelRemainder = 0;
+    // Y was pressed: the next frame puts its readout line on the clipboard.
+    bool copyWanted = false;
     // Something the view shows changed since the last frame was drawn.
     bool frameWanted = true;
 

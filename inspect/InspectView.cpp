@@ -7,7 +7,6 @@
 #include "imageio/BoxReduce.h"
 #include "imageio/SeamScores.h"
 #include "scene/Draw2D.h"
-#include "scene/PixelFont.h"
 #include "wallsheet/SheetGuides.h"
 #include "wallsheet/SheetPixel.h"
 #include "wallsheet/TransparencyCheckerboard.h"
@@ -34,6 +33,57 @@ constexpr Rgba kSeamMark{150, 150, 160, 255};
 constexpr int kSeamMarkLength = 6;
 // A label of the guides grows with the zoom up to this many screen pixels a cell.
 constexpr int kLargestLabelScale = 3;
+// Screen pixels between a sheet's bottom edge and its label, and between the readout line's
+// left and right ends and its text.
+constexpr int kLabelGap = 2;
+constexpr int kReadoutInset = 6;
+
+// A line of the view's own words as the desktop sets it, kept as a texture until its text or the
+// room for it changes: white where the ink is, its coverage as alpha, so it takes any colour.
+struct Lettering {
+    std::string text;
+    int room = -1;
+    int width = 0;
+    int height = 0;
+    FlatTexture texture;
+};
+
+void Letter(Lettering& line, const std::string& text, int room, Platform& platform) {
+    if (line.room == room && line.text == text) return;
+    line.text = text;
+    line.room = room;
+    const SetLine set = platform.SetTextLine(text, room);
+    line.width = set.width;
+    line.height = std::min(set.height, room);
+    if (set.width <= 0 || line.height <= 0 || set.coverage.size() < static_cast<std::size_t>(set.width) * set.height) {
+        line.texture = FlatTexture();
+        return;
+    }
+    // The texture's rows go upwards.
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(line.width) * line.height * 4, 255);
+    for (int y = 0; y < line.height; ++y) {
+        for (int x = 0; x < line.width; ++x) {
+            pixels[(static_cast<std::size_t>(line.height - 1 - y) * line.width + x) * 4 + 3] =
+                set.coverage[static_cast<std::size_t>(y) * set.width + x];
+        }
+    }
+    line.texture = FlatTexture(line.width, line.height, 4, pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
+}
+
+// Draws a lettered line with its top-left corner at (x, y), blended in `colour`; no more than
+// `width` pixels of it from its left end, where that is given.
+void DrawLettering(const Lettering& line, int x, int y, const Rgba& colour, std::optional<int> width = std::nullopt) {
+    const int shown = std::min(line.width, width.value_or(line.width));
+    if (!line.texture.Made() || shown <= 0) return;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    SetColour(colour);
+    line.texture.Bind();
+    TexturedRect({x, y, shown, line.height}, 0, 0, static_cast<double>(shown) / line.width, 1);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
 
 }  // namespace
 
@@ -63,7 +113,10 @@ public:
     std::optional<ColourPalette> palette;
     Dither dither = Dither::None;
 
-    std::optional<TextAtlas> font;
+    // The view's words: the sheets' labels, the readout and the zoom.
+    std::array<Lettering, kWallResolutionCount> sheetLabels;
+    Lettering readout;
+    Lettering zoom;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
     FlatTexture picture;
     // The 3 x 3 tiles reduced for each zoom below 1x (by its place among the zooms), once tried
@@ -239,7 +292,7 @@ void FrameAround(const PixelRect& rect, const Rgba& colour) {
 }
 
 void DrawSheets(const InspectModel& model, const InspectSource& source, InspectDrawing& drawing,
-                const InspectFrame& frame) {
+                const InspectFrame& frame, Platform& platform) {
     const InspectZoom zoom = model.Zoom();
     for (const InspectSheetPlace& place : PlaceSheets(source.config)) {
         DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
@@ -257,8 +310,10 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
         }
         if (zoom.times >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom.times);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
-        drawing.font->Write(SheetLabelText(place), onScreen.x, onScreen.y + onScreen.height + 5, kInspectTextScale,
-                            chosen ? kChosenLabelText : kLabelText);
+        Lettering& label = drawing.sheetLabels[place.wallResolution - 1];
+        Letter(label, SheetLabelText(place), kInspectLabelHeight - kLabelGap, platform);
+        DrawLettering(label, onScreen.x, onScreen.y + onScreen.height + kLabelGap,
+                      chosen ? kChosenLabelText : kLabelText);
     }
 }
 
@@ -397,16 +452,23 @@ std::string ReadoutText(const InspectModel& model, const InspectSource& source, 
     return IdleReadoutText(model);
 }
 
-void DrawReadout(const InspectModel& model, const InspectSource& source, const InspectDrawing& drawing,
-                 const InspectFrame& frame) {
+void DrawReadout(InspectState& inspect, const InspectSource& source, InspectDrawing& drawing, const InspectFrame& frame,
+                 Platform& platform) {
     SetColour(kReadoutGround);
     FillRect(frame.readout);
-    const int textTop = frame.readout.y + (frame.readout.height - kGlyphHeight * kInspectTextScale) / 2;
-    drawing.font->Write(ReadoutText(model, source, drawing, frame), frame.readout.x + 6, textTop, kInspectTextScale,
-                        kReadoutText);
-    const std::string zoom = ZoomText(model);
-    drawing.font->Write(zoom, frame.readout.x + frame.readout.width - 6 - TextAtlas::TextWidth(zoom, kInspectTextScale),
-                        textTop, kInspectTextScale, kReadoutText);
+    const std::string readout = ReadoutText(inspect.model, source, drawing, frame);
+    // Y copies the line as it is shown.
+    if (inspect.model.copyWanted) platform.CopyText(readout);
+    inspect.model.copyWanted = false;
+    Letter(drawing.readout, readout, frame.readout.height, platform);
+    Letter(drawing.zoom, ZoomText(inspect.model), frame.readout.height, platform);
+    // The zoom keeps the right end; the readout gives way to it where the window is narrow.
+    const int zoomLeft = frame.readout.Right() - kReadoutInset - drawing.zoom.width;
+    DrawLettering(drawing.zoom, zoomLeft, frame.readout.y + (frame.readout.height - drawing.zoom.height) / 2,
+                  kReadoutText);
+    const int readoutLeft = frame.readout.x + kReadoutInset;
+    DrawLettering(drawing.readout, readoutLeft, frame.readout.y + (frame.readout.height - drawing.readout.height) / 2,
+                  kReadoutText, zoomLeft - kReadoutInset - readoutLeft);
 }
 
 }  // namespace
@@ -423,7 +485,6 @@ void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platfo
     InspectDrawing& drawing = DrawingOf(inspect);
     RenderSheets(drawing, inspect, source, platform);
     if (model.tiles) MakePicture(drawing, source);
-    if (!drawing.font) drawing.font.emplace();
 
     const InspectFrame frame = InspectFrameFor(client);
     // Everything the view sets is put back afterwards: the sheets take the render settings
@@ -449,9 +510,9 @@ void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platfo
     if (model.tiles) {
         DrawTiles(model, source, drawing, frame);
     } else {
-        DrawSheets(model, source, drawing, frame);
+        DrawSheets(model, source, drawing, frame, platform);
     }
-    DrawReadout(model, source, drawing, frame);
+    DrawReadout(inspect, source, drawing, frame, platform);
     // The window shows no transparency of its own: what the grid and the plates blended is made
     // opaque again.
     MakeFrameOpaque();

@@ -46,6 +46,7 @@ constexpr KeyBinding kInspect[] = {
     {vk::Letter('G'), ToggleGuides, Latched, {6, "G", "Piece Guides On/Off"}},
     {vk::Letter('T'), ToggleTiles, Latched, {7, "T", "Tile Preview And Seam Scores On/Off"}},
     {vk::Letter('C'), SeamCrossing, Latched, {8, "C", "Centre On A Seam Crossing (Tile Preview) / Back"}},
+    {vk::Letter('Y'), CopyReadout, Latched, {9, "Y", "Copy The Readout Line"}},
     {kMouseInput, DragView, Held, {4, "Left Drag", "Move The View"}},
     {vk::Left, MoveViewLeft, Held, {5, "Arrow Keys", "Move The View"}},
     {vk::Right, MoveViewRight, Held, AlsoOn(5)},

@@ -53,6 +53,7 @@ enum class KeyAction {
     ToggleGuides,
     ToggleTiles,
     SeamCrossing,
+    CopyReadout,
     MoveViewLeft,
     MoveViewRight,
     MoveViewUp,

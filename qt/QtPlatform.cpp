@@ -1,5 +1,6 @@
 #include "qt/QtPlatform.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "qt/MainWindow.h"
 #include "qt/RecentPictures.h"
 #include "qt/TextBox.h"
+#include "qt/TextLines.h"
 #include "shell/Startup.h"
 
 namespace quillane {
@@ -139,6 +141,16 @@ void QtPlatform::SetRecentPictures(const std::vector<std::filesystem::path>& pic
 
 void QtPlatform::ShowPassingNote(const std::string& text) {
     if (window_) window_->ShowPassingNote(QString::fromStdString(text));
+}
+
+SetLine QtPlatform::SetTextLine(const std::string& text, int height) {
+    // The drawing's device pixels are the window's: crisp under any scale factor.
+    if (!window_) return {};
+    return SetTextLineIn(QGuiApplication::font(), QString::fromStdString(text), height, window_->devicePixelRatioF());
+}
+
+void QtPlatform::CopyText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 Size QtPlatform::ClientSize() {

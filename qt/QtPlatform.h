@@ -36,6 +36,8 @@ public:
     void SetTitleDetail(const std::string& detail) override;
     void SetStatusText(const std::string& text) override;
     void ShowPassingNote(const std::string& text) override;
+    SetLine SetTextLine(const std::string& text, int height) override;
+    void CopyText(const std::string& text) override;
     void StartDialogsIn(const std::filesystem::path& folder) override;
     std::vector<std::filesystem::path> RecentPictures() override;
     void SetRecentPictures(const std::vector<std::filesystem::path>& pictures) override;

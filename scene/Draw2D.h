@@ -55,22 +55,4 @@ void FillRects(std::span<const PixelRect> rects);
 // (s1, t1) at its top-right one.
 void TexturedRect(const PixelRect& rect, double s0, double t0, double s1, double t1);
 
-// The pixel font's glyphs side by side in one texture, white where they have ink and clear
-// elsewhere, so that text takes the colour it is written in.
-class TextAtlas {
-public:
-    // Needs a current GL context.
-    TextAtlas();
-
-    // The screen pixels `text` takes across with each font cell `scale` pixels wide.
-    static int TextWidth(std::string_view text, int scale);
-    // Writes `text` with its top-left corner at (x, y), each font cell `scale` screen pixels, in
-    // `colour` (blended: the caller's blending function applies). Lower-case letters are written
-    // as capitals; characters the font does not have are left out, their place kept.
-    void Write(std::string_view text, int x, int y, int scale, const Rgba& colour) const;
-
-private:
-    FlatTexture texture_;
-};
-
 }  // namespace quillane

@@ -44,6 +44,7 @@ test_packages=(
   xvfb
   xauth
   xdotool
+  xclip
   x11-utils
   x11-xkb-utils
   xkb-data

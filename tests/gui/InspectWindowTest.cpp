@@ -23,7 +23,6 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectModel.h"
-#include "scene/PixelFont.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -179,39 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                       InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-// The readout line read off the window's pixels: its ink is set in the built-in font, each cell of
-// a glyph a square of `scale` device pixels, starting with the resolution (a digit, whose glyph
-// has ink in its first column and in its top row).
-std::string ReadoutOnScreen(const std::vector<std::uint32_t>& window, int width, int scale) {
-    constexpr std::uint32_t kInk = 0xE1E1E6;
-    const int height = static_cast<int>(window.size()) / width;
-    int left = width, top = height;
-    // The readout line is the last rows of the window: its ink is the lowest text there is.
-    int bottom = -1;
-    for (int y = height - 1; y >= 0 && bottom < 0; --y)
-        for (int x = 0; x < width && bottom < 0; ++x)
-            if (window[static_cast<std::size_t>(y * width + x)] == kInk) bottom = y;
-    if (bottom < 0) return {};
-    top = bottom - (kGlyphHeight - 1) * scale - (scale - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = 0; x < width; ++x)
-            if (window[static_cast<std::size_t>(y * width + x)] == kInk) left = std::min(left, x);
+// The readout line as the program shows it: Y puts it on the clipboard, read back with xclip. A
+// copy that has not arrived yet reads as empty.
+std::string ReadoutCopied(X11Session::WindowId window) {
+    if (std::system(("xdotool windowfocus --sync " + std::to_string(window) + " key y").c_str()) != 0) return {};
     std::string text;
-    for (int cell = left; cell + kGlyphWidth * scale <= width; cell += kGlyphAdvance * scale) {
-        char read = '?';
-        for (char character : kFontCharacters) {
-            const GlyphRows& glyph = *GlyphOf(character);
-            bool same = true;
-            for (int gy = 0; same && gy < kGlyphHeight; ++gy)
-                for (int gx = 0; same && gx < kGlyphWidth; ++gx)
-                    same = (window[static_cast<std::size_t>((top + gy * scale) * width + cell + gx * scale)] == kInk) ==
-                           GlyphInk(glyph, gx, gy);
-            if (same) {
-                read = character;
-                break;
-            }
-        }
-        text += read;
+    if (FILE* pipe = popen("xclip -o -selection clipboard 2>/dev/null", "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+        pclose(pipe);
     }
     return text;
 }
@@ -272,8 +247,8 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
         EXPECT_EQ(std::system(move.c_str()), 0);
         std::optional<Named> named;
         for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            named = NamedBy(ReadoutCopied(window));
             pixels = x11.Pixels(window);
-            named = NamedBy(ReadoutOnScreen(pixels, width, kInspectTextScale));
             if (named &&
                 (expected ? *named == *expected : named->colour == pixels[static_cast<std::size_t>(y * width + x)])) {
                 break;
@@ -298,8 +273,7 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     }
     ASSERT_GE(startX, 0) << "no sheet on screen";
     const std::optional<Named> first = readAt(startX, startY, std::nullopt);
-    ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutOnScreen(pixels, width, kInspectTextScale)
-                       << "\"";
+    ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutCopied(window) << "\"";
     for (int step = 0; step < 8; ++step) {
         for (const bool across : {true, false}) {
             const int x = startX + (across ? step : 0), y = startY + (across ? 0 : step);
@@ -388,19 +362,25 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
                                   windowFile.string() + " " + saved[i].string() + " " + std::to_string(shrink) + " " +
                                   std::to_string(places[i][0]) + " " + std::to_string(places[i][1]);
         EXPECT_EQ(std::system(check.c_str()), 0);
-        // The label under the sheet: rows of its ink as many as a glyph has, none cut off.
+        // The label under the sheet, in the desktop's font: ink below the sheet's frame, at least
+        // as many rows as a small capital takes, ending above a row of the view's ground (so
+        // neither the window's edge nor the readout line cuts it).
         const int left = places[i][0], right = left + static_cast<int>((sheets[i].Width + shrink - 1) / shrink);
         const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
-        int inkRows = 0;
-        for (int y = below; y < std::min(height, below + kInspectLabelHeight); ++y) {
-            bool ink = false;
-            for (int x = left; x < right && !ink; ++x) {
-                const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
-                ink = colour == 0x9696A0 || colour == 0xFFFFFF;
-            }
-            inkRows += ink ? 1 : 0;
+        auto groundRow = [&](int y) {
+            for (int x = left; x < right; ++x)
+                if (pixels[static_cast<std::size_t>(y * width + x)] != 0x2A2A2E) return false;
+            return true;
+        };
+        int first = -1, last = -1;
+        for (int y = below + 1; y < std::min(height, below + 1 + kInspectLabelHeight); ++y) {
+            if (groundRow(y)) continue;
+            if (first < 0) first = y;
+            last = y;
         }
-        EXPECT_EQ(inkRows, kGlyphHeight * kInspectTextScale);
+        ASSERT_GE(first, 0) << "no label";
+        EXPECT_GE(last - first + 1, 6);
+        EXPECT_TRUE(last + 1 < height && groundRow(last + 1)) << "the label is cut at row " << last + 1;
     }
     // The pointer over the first screen pixels of each sheet, through real pointer events: the
     // readout names the top-left sheet pixel of the block each one shows, and its saved colour.
@@ -418,7 +398,7 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
             for (auto end = std::chrono::steady_clock::now() + 5s;
                  named != expected && std::chrono::steady_clock::now() < end;) {
                 std::this_thread::sleep_for(50ms);
-                named = NamedBy(ReadoutOnScreen(x11.Pixels(window), width, kInspectTextScale));
+                named = NamedBy(ReadoutCopied(window));
             }
             EXPECT_EQ(named, expected) << "screen pixel " << column << "," << row << " of sheet " << i;
         }

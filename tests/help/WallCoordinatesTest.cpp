@@ -165,9 +165,10 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[24], "1           = Actual Pixels (1X) About The Centre");
     EXPECT_EQ(lines[28], "T           = Tile Preview And Seam Scores On/Off");
     EXPECT_EQ(lines[29], "C           = Centre On A Seam Crossing (Tile Preview) / Back");
-    EXPECT_EQ(lines[30], "");
-    EXPECT_TRUE(lines[31].starts_with("A letter or digit is the key labelled with it")) << lines[31];
-    EXPECT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[30], "Y           = Copy The Readout Line");
+    EXPECT_EQ(lines[31], "");
+    EXPECT_TRUE(lines[32].starts_with("A letter or digit is the key labelled with it")) << lines[32];
+    EXPECT_EQ(lines.size(), 33u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fixtures/GLFixture.h"
+#include "fixtures/InkRows.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
@@ -16,6 +17,7 @@
 #include "imageio/BoxReduce.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
+#include "inspect/InspectKeys.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
@@ -107,6 +109,60 @@ protected:
     fs::path picture_;
     std::set<int> clearGreys_;
 };
+
+// Where `frame` (rows from the top) shows something other than `ground` inside `region`, cropped
+// to that ink: a row of '#' and '.' per screen row.
+std::vector<std::string> InkIn(const TGLBMP& frame, const PixelRect& region, std::array<std::uint8_t, 3> ground) {
+    std::vector<std::string> rows;
+    for (int y = region.y; y < region.Bottom(); ++y) {
+        std::string row;
+        for (int x = region.x; x < region.Right(); ++x) {
+            const std::uint8_t* shown =
+                frame.At(static_cast<std::uint32_t>(x), frame.Height - 1 - static_cast<std::uint32_t>(y));
+            row += std::equal(ground.begin(), ground.end(), shown) ? '.' : '#';
+        }
+        rows.push_back(row);
+    }
+    return test::CroppedToInk(rows);
+}
+
+// The view's words are set by the desktop (here the scripted platform's stand-in font) and drawn
+// whole: each sheet's label under its sheet above the readout line, the readout naming the pixel
+// under the pointer; Y puts that very line on the clipboard.
+TEST_F(InspectViewDrawing, ItsWordsAreTheDesktopsDrawnWholeAndYCopiesTheReadout) {
+    const InspectFrame frame = InspectFrameFor(kClient);
+    const InspectSheetPlace place640 = PlaceSheets(state_.config)[Res640 - 1];
+    const PixelRect sheet640 = OnScreen(state_.inspect.model.sheetsOrigin, frame, {}, place640.rect);
+    PointerMoved(state_.inspect.model, state_.config, PictureOf(state_.wallPicture.get()), kClient, sheet640.x + 3,
+                 sheet640.y + 4);
+    const TGLBMP shown = Frame();
+    constexpr std::array<std::uint8_t, 3> kGround{42, 42, 46};
+    for (const InspectSheetPlace& place : PlaceSheets(state_.config)) {
+        SCOPED_TRACE(place.wallResolution);
+        const std::string label = SheetLabelText(place);
+        EXPECT_NE(std::find(platform_.textLines.begin(), platform_.textLines.end(), label), platform_.textLines.end());
+        const PixelRect onScreen = OnScreen(state_.inspect.model.sheetsOrigin, frame, {}, place.rect);
+        const PixelRect under{onScreen.x, onScreen.Bottom() + 1, onScreen.width,
+                              frame.area.Bottom() - onScreen.Bottom() - 1};
+        EXPECT_EQ(InkIn(shown, under, kGround),
+                  test::CroppedToInk(test::InkRows(platform_.SetTextLine(label, kInspectLabelHeight))));
+    }
+    const auto readout = std::find_if(platform_.textLines.rbegin(), platform_.textLines.rend(),
+                                      [](const std::string& line) { return line.starts_with("640  X"); });
+    ASSERT_NE(readout, platform_.textLines.rend());
+    EXPECT_TRUE(readout->starts_with("640  X 3 Y 4  ")) << *readout;
+    const PixelRect readoutLeft{frame.readout.x, frame.readout.y, frame.readout.width - 100, frame.readout.height};
+    EXPECT_EQ(InkIn(shown, readoutLeft, {20, 20, 22}),
+              test::CroppedToInk(test::InkRows(platform_.SetTextLine(*readout, frame.readout.height))));
+
+    EXPECT_TRUE(platform_.copied.empty());
+    KeyState keys{};
+    keys[static_cast<std::size_t>(vk::Letter('Y'))] = true;
+    KeyLatches latches;
+    ReadInspectKeys(state_.inspect.model, latches, keys, state_.config, PictureOf(state_.wallPicture.get()), kClient);
+    Frame();
+    EXPECT_EQ(platform_.copied, std::vector<std::string>{*readout});
+}
 
 TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved) {
     ASSERT_EQ(state_.inspect.model.Zoom(), InspectZoom{});
