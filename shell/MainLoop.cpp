@@ -66,8 +66,10 @@ PassWait MainLoop::NextWait() {
     // A key held walks, turns or waits to be let go: each pass counts.
     const bool keyDown = std::find(keys_.begin(), keys_.end(), true) != keys_.end();
     if (busy_ || keyDown) return {false, pacer_.NextPassDue(now)};
-    // At rest until the watch looks again or a moving picture's next frame comes up.
-    std::optional<PassPacer::Clock::time_point> until = state_.playback.NextChange(now);
+    // At rest until the watch looks again or, while the window can be seen, a moving picture's next
+    // frame comes up.
+    std::optional<PassPacer::Clock::time_point> until =
+        window_.Showing() ? state_.playback.NextChange(now) : std::nullopt;
     if (state_.pictureWatch.Watching()) {
         const PassPacer::Clock::time_point look = now + kPictureWatchInterval;
         until = until ? std::min(*until, look) : look;
@@ -110,7 +112,8 @@ LoopEnd MainLoop::RunPass() {
     }
 
     actions_.ReloadChangedPicture();
-    actions_.PlayFrames();
+    // A hidden window's wall does not move: shown again, it takes up the frame then due.
+    if (window_.Showing()) actions_.PlayFrames();
     // The mouse, the inspect view's keys or new sheets to draw change what it shows.
     if (state_.viewMode == ViewMode::InspectView && InspectFrameWanted(state_)) state_.redraw.Request();
     // Nothing is drawn for a minimised or hidden window; the frame waits until it is seen again.

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/AnimatedPictures.h"
 #include "fixtures/ScriptedPlatform.h"
+#include "imageio/FrameReader.h"
+#include "imageio/PictureFormats.h"
 #include "shell/MainLoop.h"
 
 namespace quillane {
@@ -37,11 +40,12 @@ public:
     }
     void OpenFile(const std::string& path) override { log.push_back("open " + path); }
     void ReloadChangedPicture() override {}
-    void PlayFrames() override {}
+    void PlayFrames() override { ++plays; }
     void DrawView() override { log.push_back("draw"); }
     void UpdateWalk() override { log.push_back("walk"); }
     void UpdateInspect() override { log.push_back("inspect"); }
     std::vector<std::string> log;
+    int plays = 0;
 
 private:
     Platform& platform_;
@@ -155,6 +159,24 @@ TEST_F(MainLoopTest, AFrameIsDrawnOnlyForAChangeThatCanBeSeenAndTheLoopRestsMean
     EXPECT_EQ(actions.log, (Log{"draw", "1043", "draw"}));
     waits.push_back(false);  // the close that ends the script, after a frame
     EXPECT_EQ(platform.waitsAtRest, waits);
+}
+
+// A moving picture wakes the loop at rest when its next frame is due, only while it can be seen.
+TEST_F(MainLoopTest, AMovingPictureWakesTheLoopForItsFramesOnlyWhileTheWindowIsSeen) {
+    const std::vector<test::GifFrame> frames = {{0, 0, 4, 4, 10, 1, -1, 0}, {0, 0, 4, 4, 10, 1, -1, 9}};
+    const std::vector<std::uint8_t> gif = test::AnimatedGif(4, 4, frames);
+    PictureFile file{gif, PictureFormat::Gif, {4, 4}, {}, {}};
+    Result<FrameReader> reader = FrameReader::FromFile(std::move(file));
+    ASSERT_TRUE(reader);
+    state.playback.files.push_back({"/torch.gif", std::move(*reader), 0});
+    state.playback.since = Playback::Clock::now();
+    EXPECT_EQ(Run({{}, {}, {}, {.shown = false}, {}, {}, {.shown = true}, {}}), LoopEnd::Closed);
+    // Two paced passes for the first frame, then at rest with a time to wake; hidden (from the pass
+    // after the one that hid it), at rest with none and the wall not played; shown again, it plays
+    // and wakes for frames as before.
+    EXPECT_EQ(platform.waitsAtRest, (std::vector<bool>{false, false, true, true, true, true, true, true, true}));
+    EXPECT_EQ(platform.waitDeadlines, (std::vector<bool>{true, true, true, true, false, false, false, true, true}));
+    EXPECT_EQ(actions.plays, 5);
 }
 
 TEST_F(MainLoopTest, ACloseRequestEndsTheLoopAtOnce) {
