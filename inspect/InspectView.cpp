@@ -38,26 +38,22 @@ constexpr int kLargestLabelScale = 3;
 constexpr int kLabelGap = 2;
 constexpr int kReadoutInset = 6;
 
-// A line of the view's own words as the desktop sets it, kept as a texture until its text or the
-// room for it changes: white where the ink is, its coverage as alpha, so it takes any colour.
+// A line of the view's own words as the desktop sets it, as a texture: white where the ink is, its
+// coverage as alpha, so it takes any colour. Set afresh for every frame (a handful of short lines),
+// so a change of the desktop's font or of the window's scale factor shows at once.
 struct Lettering {
-    std::string text;
-    int room = -1;
     int width = 0;
     int height = 0;
     FlatTexture texture;
 };
 
-void Letter(Lettering& line, const std::string& text, int room, Platform& platform) {
-    if (line.room == room && line.text == text) return;
-    line.text = text;
-    line.room = room;
+Lettering Lettered(const std::string& text, int room, Platform& platform) {
+    Lettering line;
     const SetLine set = platform.SetTextLine(text, room);
     line.width = set.width;
     line.height = std::min(set.height, room);
     if (set.width <= 0 || line.height <= 0 || set.coverage.size() < static_cast<std::size_t>(set.width) * set.height) {
-        line.texture = FlatTexture();
-        return;
+        return {};
     }
     // The texture's rows go upwards.
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(line.width) * line.height * 4, 255);
@@ -68,6 +64,7 @@ void Letter(Lettering& line, const std::string& text, int room, Platform& platfo
         }
     }
     line.texture = FlatTexture(line.width, line.height, 4, pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
+    return line;
 }
 
 // Draws a lettered line with its top-left corner at (x, y), blended in `colour`; no more than
@@ -113,10 +110,6 @@ public:
     std::optional<ColourPalette> palette;
     Dither dither = Dither::None;
 
-    // The view's words: the sheets' labels, the readout and the zoom.
-    std::array<Lettering, kWallResolutionCount> sheetLabels;
-    Lettering readout;
-    Lettering zoom;
     // The flat picture for the tile preview, and its seam scores, for one picture generation.
     FlatTexture picture;
     // The 3 x 3 tiles reduced for each zoom below 1x (by its place among the zooms), once tried
@@ -310,10 +303,8 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
         }
         if (zoom.times >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom.times);
         if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
-        Lettering& label = drawing.sheetLabels[place.wallResolution - 1];
-        Letter(label, SheetLabelText(place), kInspectLabelHeight - kLabelGap, platform);
-        DrawLettering(label, onScreen.x, onScreen.y + onScreen.height + kLabelGap,
-                      chosen ? kChosenLabelText : kLabelText);
+        DrawLettering(Lettered(SheetLabelText(place), kInspectLabelHeight - kLabelGap, platform), onScreen.x,
+                      onScreen.y + onScreen.height + kLabelGap, chosen ? kChosenLabelText : kLabelText);
     }
 }
 
@@ -452,22 +443,21 @@ std::string ReadoutText(const InspectModel& model, const InspectSource& source, 
     return IdleReadoutText(model);
 }
 
-void DrawReadout(InspectState& inspect, const InspectSource& source, InspectDrawing& drawing, const InspectFrame& frame,
-                 Platform& platform) {
+void DrawReadout(InspectState& inspect, const InspectSource& source, const InspectDrawing& drawing,
+                 const InspectFrame& frame, Platform& platform) {
     SetColour(kReadoutGround);
     FillRect(frame.readout);
     const std::string readout = ReadoutText(inspect.model, source, drawing, frame);
     // Y copies the line as it is shown.
     if (inspect.model.copyWanted) platform.CopyText(readout);
     inspect.model.copyWanted = false;
-    Letter(drawing.readout, readout, frame.readout.height, platform);
-    Letter(drawing.zoom, ZoomText(inspect.model), frame.readout.height, platform);
+    const Lettering readoutLine = Lettered(readout, frame.readout.height, platform);
+    const Lettering zoom = Lettered(ZoomText(inspect.model), frame.readout.height, platform);
     // The zoom keeps the right end; the readout gives way to it where the window is narrow.
-    const int zoomLeft = frame.readout.Right() - kReadoutInset - drawing.zoom.width;
-    DrawLettering(drawing.zoom, zoomLeft, frame.readout.y + (frame.readout.height - drawing.zoom.height) / 2,
-                  kReadoutText);
+    const int zoomLeft = frame.readout.Right() - kReadoutInset - zoom.width;
+    DrawLettering(zoom, zoomLeft, frame.readout.y + (frame.readout.height - zoom.height) / 2, kReadoutText);
     const int readoutLeft = frame.readout.x + kReadoutInset;
-    DrawLettering(drawing.readout, readoutLeft, frame.readout.y + (frame.readout.height - drawing.readout.height) / 2,
+    DrawLettering(readoutLine, readoutLeft, frame.readout.y + (frame.readout.height - readoutLine.height) / 2,
                   kReadoutText, zoomLeft - kReadoutInset - readoutLeft);
 }
 
