@@ -1,12 +1,16 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/Result.h"
 #include "gl/EglContext.h"
@@ -37,11 +41,12 @@ inline void ResetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A photo-like picture: smooth bands with some grain, so its files are of realistic sizes.
-inline TGLBMP PhotoPicture(int width, int height) {
+// A photo-like picture: smooth bands with some grain, so its files are of realistic sizes; the
+// seed varies the grain.
+inline TGLBMP PhotoPicture(int width, int height, unsigned seed = 3) {
     TGLBMP picture =
         *BlankPicture(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), PixelLayout::Rgb);
-    std::mt19937 random(3);
+    std::mt19937 random(seed);
     for (int row = 0; row < height; ++row) {
         std::uint8_t* p = picture.At(0, static_cast<std::uint32_t>(row));
         for (int column = 0; column < width; ++column, p += 3) {
@@ -52,6 +57,27 @@ inline TGLBMP PhotoPicture(int width, int height) {
         }
     }
     return picture;
+}
+
+// The pictures a batch benchmark works on: the *.png files of the folder QUILLANE_BENCH_PICTURES
+// names, in name order, or else `count` pictures in `scratch`, each made by `make(file, index)`
+// unless it is there from an earlier run.
+inline std::vector<std::filesystem::path> BatchPictures(
+    int count, const std::filesystem::path& scratch,
+    const std::function<void(const std::filesystem::path&, unsigned)>& make) {
+    std::vector<std::filesystem::path> found;
+    if (const char* folder = std::getenv("QUILLANE_BENCH_PICTURES")) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".png") found.push_back(entry.path());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    for (int i = 0; i < count; ++i) {
+        found.push_back(scratch / ("picture" + std::to_string(i) + ".png"));
+        if (!std::filesystem::exists(found.back())) make(found.back(), static_cast<unsigned>(i));
+    }
+    return found;
 }
 
 // Draws one quad with a texture, so the implementation finishes whatever it defers to first use.

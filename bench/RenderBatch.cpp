@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "cli/SheetRenderer.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
@@ -55,21 +56,7 @@ void MakePicture(const fs::path& file, unsigned seed) {
 }
 
 const std::vector<fs::path>& Pictures() {
-    static const std::vector<fs::path> pictures = [] {
-        std::vector<fs::path> found;
-        if (const char* folder = std::getenv("QUILLANE_BENCH_PICTURES")) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                if (entry.path().extension() == ".png") found.push_back(entry.path());
-            }
-            std::sort(found.begin(), found.end());
-        } else {
-            for (int i = 0; i < kPictureCount; ++i) {
-                found.push_back(ScratchDir() / ("picture" + std::to_string(i) + ".png"));
-                if (!fs::exists(found.back())) MakePicture(found.back(), static_cast<unsigned>(i));
-            }
-        }
-        return found;
-    }();
+    static const std::vector<fs::path> pictures = bench::BatchPictures(kPictureCount, ScratchDir(), MakePicture);
     return pictures;
 }
 

@@ -27,6 +27,7 @@
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
 #include "cli/WallFrames.h"
+#include "gl/EglContext.h"
 #include "imageio/PaletteFile.h"
 #include "imageio/PictureLoader.h"
 #include "wallsheet/WallResolutions.h"
@@ -349,6 +350,8 @@ std::vector<PictureOutcome> RenderPass(const Batch& batch, const std::vector<Pic
     report.BeginPass(static_cast<int>(jobs.size()));
     std::vector<std::jthread> threads;
     const int count = std::max(1, std::min(workers, static_cast<int>(jobs.size())));
+    // Before any thread makes its context; a later pass of a watch finds the first pass's choice.
+    if (count > 1) EglContext::DrawOnContextThreads();
     for (int i = 0; i < count; ++i) threads.emplace_back(work);
     threads.clear();
     report.EndPass();

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -32,6 +33,10 @@ EGLDisplay SharedDisplay() {
 }
 
 }  // namespace
+
+void EglContext::DrawOnContextThreads() {
+    setenv("LP_NUM_THREADS", "0", 0);
+}
 
 Result<std::unique_ptr<EglContext>> EglContext::Create() {
     auto fail = [](const char* why) { return Fail(why); };

@@ -20,6 +20,14 @@ public:
 
     bool MakeCurrent();
 
+    // To be called before the first context is made, by a program about to draw on several
+    // contexts at once, one a thread: each frame is then rasterised on the thread that drew it.
+    // Mesa's software rasteriser otherwise hands every frame of every context of the process to
+    // one shared set of threads and wakes them all for it, which with a context a core costs more
+    // than it spreads (most of all on a busy machine). A rasteriser thread count the user set
+    // stays as set; drivers other than Mesa's ignore it.
+    static void DrawOnContextThreads();
+
 private:
     EglContext(void* display, void* context) : display_(display), context_(context) {}
     void* display_;
