@@ -479,15 +479,7 @@ void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platfo
     const InspectFrame frame = InspectFrameFor(client);
     // Everything the view sets is put back afterwards: the sheets take the render settings
     // (lighting, blending, colours) from the context.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, client.width, client.height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, client.width, client.height);
+    const ScopedClientDrawing clientDrawing(client.width, client.height);
     for (GLenum capability : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_FOG, GL_ALPHA_TEST,
                               GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_TEXTURE_2D, GL_COLOR_MATERIAL, GL_DITHER}) {
         glDisable(capability);
@@ -506,12 +498,6 @@ void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platfo
     // The window shows no transparency of its own: what the grid and the plates blended is made
     // opaque again.
     MakeFrameOpaque();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
     model.frameWanted = false;
 }
 

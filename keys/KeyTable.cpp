@@ -54,10 +54,19 @@ constexpr KeyBinding kInspect[] = {
     {vk::Down, MoveViewDown, Held, AlsoOn(5)},
 };
 
+// A grid engine's walk: a cell a press, a quarter turn a press; steps before turns, as in the hallway.
+constexpr KeyBinding kEngine[] = {
+    {vk::Up, StepForward, Latched, {0, "Up Arrow", "Step One Cell Forward"}},
+    {vk::Down, StepBackward, Latched, {1, "Down Arrow", "Step One Cell Back"}},
+    {vk::Left, TurnLeft, Latched, {2, "Left Arrow", "Turn Left By A Quarter"}},
+    {vk::Right, TurnRight, Latched, {3, "Right Arrow", "Turn Right By A Quarter"}},
+};
+
 const ViewKeys kViews[] = {
     {"[All Views]", true, kAllViews},
     {"[3D Preview]", false, kHallway},
     {"[Inspect Sheets]", false, kInspect},
+    {"[Engine View]", false, kEngine},
 };
 
 }  // namespace

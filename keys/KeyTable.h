@@ -88,9 +88,9 @@ struct ViewKeys {
     std::span<const KeyBinding> bindings;
 };
 
-enum class KeyView { AllViews, Hallway, Inspect };
+enum class KeyView { AllViews, Hallway, Inspect, Engine };
 // In the order of the Keys Used page.
-inline constexpr KeyView kKeyViews[] = {KeyView::AllViews, KeyView::Hallway, KeyView::Inspect};
+inline constexpr KeyView kKeyViews[] = {KeyView::AllViews, KeyView::Hallway, KeyView::Inspect, KeyView::Engine};
 
 const ViewKeys& KeysOf(KeyView view);
 

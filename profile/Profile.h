@@ -63,7 +63,8 @@ struct Profile {
     bool mirrorLeft = false;                    // the engine flips the left pieces for the right side
     double doorFrame = 0.125;                   // the wall's width beside and above a door, in cell units
     std::string nameTemplate = "{kind}_{depth}_{s}{lateral}";
-    SheetLayout layout = SheetLayout::Packed;
+    // "enum": the name is also that of the render settings' pixel layout function (scene/RenderSettings.h).
+    enum SheetLayout layout = SheetLayout::Packed;
     int gutter = 2;
     bool powerOfTwo = false;
 

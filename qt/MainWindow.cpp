@@ -22,6 +22,7 @@
 #include "qt/QtKeys.h"
 #include "qt/RecentPictures.h"
 #include "qt/WindowFrame.h"
+#include "shell/EngineViewing.h"
 #include "shell/InspectSheets.h"
 
 namespace quillane {
@@ -267,6 +268,7 @@ bool MainWindow::ReleaseContext() {
     state_.textures.reset();
     state_.layerTextures.reset();
     ReleaseInspectDrawing(state_);
+    ReleaseEngineDrawing(state_);
     return area_->DoneCurrent();
 }
 

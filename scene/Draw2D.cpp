@@ -74,4 +74,24 @@ void TexturedRect(const PixelRect& rect, double s0, double t0, double s1, double
     glEnd();
 }
 
+ScopedClientDrawing::ScopedClientDrawing(int width, int height) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+}
+
+ScopedClientDrawing::~ScopedClientDrawing() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 }  // namespace quillane

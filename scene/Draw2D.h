@@ -55,4 +55,14 @@ void FillRects(std::span<const PixelRect> rects);
 // (s1, t1) at its top-right one.
 void TexturedRect(const PixelRect& rect, double s0, double t0, double s1, double t1);
 
+// Draws over the whole client area in its own pixels, rows counted from the top, for the 2D kit's
+// rectangles and text: every GL attribute and both matrices are kept and put back when it goes away.
+class ScopedClientDrawing {
+public:
+    ScopedClientDrawing(int width, int height);
+    ~ScopedClientDrawing();
+    ScopedClientDrawing(const ScopedClientDrawing&) = delete;
+    ScopedClientDrawing& operator=(const ScopedClientDrawing&) = delete;
+};
+
 }  // namespace quillane

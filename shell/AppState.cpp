@@ -1,6 +1,7 @@
 #include "shell/AppState.h"
 
 #include "scene/TextureSlots.h"
+#include "shell/EngineViewing.h"
 
 namespace quillane {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FileWatch.h"
+#include "engine/CellMap.h"
 #include "hallway/World.h"
 #include "imageio/GLBMP.h"
 #include "imageio/PaletteFile.h"
@@ -25,8 +26,9 @@
 namespace quillane {
 
 struct TextureSlots;
+struct EngineDrawing;
 
-enum class ViewMode { WallView, HallwayView, InspectView };
+enum class ViewMode { WallView, HallwayView, InspectView, EngineView };
 
 // The program's shared state, in one place. Functions take what they need of it. The keyboard's
 // KeyState is not here: the window writes it and the main loop's pass reads it (keys/), and only
@@ -77,6 +79,17 @@ struct AppState {
     // many times they have been made: a view that keeps what it drew from them sees when they change.
     std::shared_ptr<const TGLBMP> wallPicture;
     unsigned wallPictureGeneration = 0;
+    // The engine view's map in cells (the bundled one until File, Open Map), its file, where the
+    // viewer stands in it, and whether the 3D drawing of the place is shown beside it. The map is
+    // read when the view is first shown.
+    CellMap engineMap;
+    std::filesystem::path engineMapFile;
+    MapPlace enginePlace;
+    bool engineSplit = false;
+    // What the engine view shows in the status line; empty while it shows nothing there.
+    std::string engineStatus;
+    // What the engine view keeps on the GL context: its pictures, the baked sheet and its texture.
+    std::unique_ptr<EngineDrawing> engineDrawing;
     // The inspect view's zoom, position, toggles and what it keeps on the GL context.
     InspectState inspect;
     // The frames of those of the opened picture and its layers that move, and the clock they play by.

@@ -1,6 +1,7 @@
 #include "shell/CommandDispatch.h"
 
 #include "shell/Commands.h"
+#include "shell/EngineViewing.h"
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PaletteCommands.h"
@@ -99,6 +100,15 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
             break;
         case Action::StepFrame:
             StepFrame(state, platform, command->argument);
+            break;
+        case Action::OpenMap:
+            OpenMap(state, platform);
+            break;
+        case Action::ShowEngineView:
+            ShowEngineView(state, platform);
+            break;
+        case Action::ToggleEngineSplit:
+            ToggleEngineSplit(state, platform);
             break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);

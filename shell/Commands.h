@@ -46,7 +46,10 @@ enum class Action {
     OpenRecentPicture,
     ShowLongCorridor,
     PauseFrames,
-    StepFrame  // by the argument's number of frames
+    StepFrame,  // by the argument's number of frames
+    OpenMap,
+    ShowEngineView,
+    ToggleEngineSplit
 };
 
 // The Background group's choice after the colours.
@@ -64,7 +67,8 @@ enum class MarkGroup {
     LightingToggle,
     PaletteToggle,
     LayersOnlyToggle,
-    PauseToggle
+    PauseToggle,
+    EngineSplitToggle
 };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
@@ -176,6 +180,8 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1026, File, "&Save", Action::SaveWallSheet),
     Plain(1076, File, "Add &Layer…", Action::AddLayer),
     Plain(1077, File, "&Remove Layers", Action::RemoveLayers),
+    // The map in cells the engine view walks.
+    Plain(1093, File, "Open &Map…", Action::OpenMap),
     // Marked while sheets are made in a palette's colours.
     Toggle(1071, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
     Plain(1072, File, "&No Palette", Action::NoPalette),
@@ -241,6 +247,10 @@ inline constexpr MenuCommand kAfterResolutions[] = {
     Toggle(1090, ViewOptions, "&Pause Frames = P", Action::PauseFrames, MarkGroup::PauseToggle, StartMark::No),
     StepItem(1091, "Pre&vious Frame = ,", -1),
     StepItem(1092, "&Next Frame = .", 1),
+    Plain(1094, ViewOptions, "&Engine View", Action::ShowEngineView),
+    // Marked while the engine view has the 3D drawing of the same place beside it.
+    Toggle(1095, ViewOptions, "Engine View &Split", Action::ToggleEngineSplit, MarkGroup::EngineSplitToggle,
+           StartMark::No),
 
     Plain(1068, Help, "&About This Program", Action::ShowHelp),
 };

@@ -127,7 +127,7 @@ LoopEnd MainLoop::RunPass() {
     const std::span<const KeyBinding> everyView = KeysOf(KeyView::AllViews).bindings;
     for (const KeyBinding& binding : everyView.first(kAllViewsKeysBeforeView)) ReadKey(binding);
     // The view is read again: a command or key of this pass may have switched it.
-    if (state_.viewMode == ViewMode::HallwayView) actions_.UpdateWalk();
+    if (state_.viewMode == ViewMode::HallwayView || state_.viewMode == ViewMode::EngineView) actions_.UpdateWalk();
     if (state_.viewMode == ViewMode::InspectView) actions_.UpdateInspect();
     for (const KeyBinding& binding : everyView.subspan(kAllViewsKeysBeforeView)) ReadKey(binding);
     window_.KeysRead();

@@ -4,6 +4,7 @@
 #include "hallway/Walk.h"
 #include "inspect/InspectKeys.h"
 #include "shell/CommandDispatch.h"
+#include "shell/EngineViewing.h"
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PlayFrames.h"
@@ -41,6 +42,10 @@ void ProgramActions::DrawView() {
 }
 
 void ProgramActions::UpdateWalk() {
+    if (state_.viewMode == ViewMode::EngineView) {
+        if (ReadEngineKeys(state_, engineLatches_, keys_)) state_.redraw.Request();
+        return;
+    }
     const Viewer before = state_.viewer;
     quillane::UpdateWalk(state_.viewer, keys_, state_.maze.Bounds, platform_);
     if (state_.viewer != before) state_.redraw.Request();

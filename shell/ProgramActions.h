@@ -29,6 +29,8 @@ private:
     Platform& platform_;
     // The inspect view's keys that act once per press.
     KeyLatches inspectLatches_;
+    // The engine view's steps and turns, one a press.
+    KeyLatches engineLatches_;
 };
 
 }  // namespace quillane

@@ -1,6 +1,7 @@
 #include "shell/Views.h"
 
 #include "hallway/EventZones.h"
+#include "shell/EngineViewing.h"
 #include "hallway/HallwayScene.h"
 #include "hallway/LongCorridor.h"
 #include "shell/InspectSheets.h"
@@ -23,6 +24,8 @@ void ResizeView(AppState& state, int width, int height) {
         case ViewMode::InspectView:
             state.inspect.model.frameWanted = true;
             break;
+        case ViewMode::EngineView:
+            break;
     }
 }
 
@@ -42,6 +45,7 @@ bool ShowSheetAsSaved(const AppState& state) {
 }  // namespace
 
 void DrawView(AppState& state, Platform& platform) {
+    if (state.viewMode != ViewMode::EngineView) LeaveEngineStatus(state, platform);
     switch (state.viewMode) {
         case ViewMode::WallView:
             if (!(state.palette && ShowSheetAsSaved(state)) &&
@@ -57,6 +61,9 @@ void DrawView(AppState& state, Platform& platform) {
             break;
         case ViewMode::InspectView:
             DrawInspectView(state, platform);
+            break;
+        case ViewMode::EngineView:
+            DrawEngineViewFrame(state, platform);
             break;
     }
 }

@@ -167,8 +167,12 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[29], "C           = Centre On A Seam Crossing (Tile Preview) / Back");
     EXPECT_EQ(lines[30], "Y           = Copy The Readout Line");
     EXPECT_EQ(lines[31], "");
-    EXPECT_TRUE(lines[32].starts_with("A letter or digit is the key labelled with it")) << lines[32];
-    EXPECT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[32], "[Engine View]");
+    EXPECT_EQ(lines[33], "Up Arrow    = Step One Cell Forward");
+    EXPECT_EQ(lines[36], "Right Arrow = Turn Right By A Quarter");
+    EXPECT_EQ(lines[37], "");
+    EXPECT_TRUE(lines[38].starts_with("A letter or digit is the key labelled with it")) << lines[38];
+    EXPECT_EQ(lines.size(), 39u);
 }
 
 TEST(HelpText, SixPagesWithTheCoordinatesAndKeysPagesGenerated) {

@@ -15,6 +15,7 @@
 #include "inspect/InspectKeys.h"
 #include "inspect/InspectModel.h"
 #include "keys/KeyTable.h"
+#include "shell/EngineViewing.h"
 #include "shell/MainLoop.h"
 
 namespace quillane {
@@ -118,6 +119,21 @@ int WalkActs(int key, int passes) {
     return acting;
 }
 
+// How many of `passes` passes of the engine view with `key` held stepped or turned the viewer, in
+// the middle of a room where every step can be made.
+int EngineActs(int key, int passes) {
+    static const CellMap room = *ReadCellMap("#####\n#...#\n#.SN.#\n#...#\n#####\n");
+    AppState state;
+    state.engineMap = room;
+    state.enginePlace = room.start;
+    KeyState keys{};
+    KeyLatches latches;
+    keys[key] = true;
+    int acting = 0;
+    for (int pass = 0; pass < passes; ++pass) acting += ReadEngineKeys(state, latches, keys);
+    return acting;
+}
+
 // How many of `passes` passes of the inspect view with `key` held changed what it shows. The view
 // starts at a zoom that can go both ways.
 int InspectActs(int key, int passes) {
@@ -150,14 +166,15 @@ std::set<int> KeysThatAct(const auto& acts) {
 
 TEST(KeyTable, ThePageListsEveryKeyThatActsInEachViewAndOnlyThose) {
     std::map<std::string, std::set<int>> listed = ListedKeys();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 4u);
     const std::set<int> everyView = listed["[All Views]"];
-    for (ViewMode view : {ViewMode::WallView, ViewMode::HallwayView, ViewMode::InspectView}) {
+    for (ViewMode view : {ViewMode::WallView, ViewMode::HallwayView, ViewMode::InspectView, ViewMode::EngineView}) {
         EXPECT_EQ(KeysThatAct([&](int key) { return MainLoopActs(view, key, 1); }), everyView)
             << "view " << static_cast<int>(view);
     }
     EXPECT_EQ(KeysThatAct([](int key) { return WalkActs(key, 1); }), listed["[3D Preview]"]);
     EXPECT_EQ(KeysThatAct([](int key) { return InspectActs(key, 1); }), listed["[Inspect Sheets]"]);
+    EXPECT_EQ(KeysThatAct([](int key) { return EngineActs(key, 1); }), listed["[Engine View]"]);
 }
 
 TEST(KeyTable, EachKeyActsAsItsKindSays) {
@@ -168,7 +185,8 @@ TEST(KeyTable, EachKeyActsAsItsKindSays) {
             const int key = binding.virtualKey;
             const int acting = view == KeyView::AllViews  ? MainLoopActs(ViewMode::WallView, key, kPasses)
                                : view == KeyView::Hallway ? WalkActs(key, kPasses)
-                                                          : InspectActs(key, kPasses);
+                               : view == KeyView::Inspect ? InspectActs(key, kPasses)
+                                                          : EngineActs(key, kPasses);
             EXPECT_EQ(acting, binding.kind == KeyKind::Latched ? 1 : kPasses)
                 << binding.listing.name << " (key " << key << ") held for " << kPasses << " passes";
         }

@@ -72,7 +72,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 63 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 66 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -82,7 +82,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
     EXPECT_EQ(Captions(bar.popups[0]),
               (std::vector<std::string>{"&Open", "&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "1&0", "&Save",
-                                        "Add &Layer…", "&Remove Layers", "Use &Palette…", "&No Palette", "&Exit"}));
+                                        "Add &Layer…", "&Remove Layers", "Open &Map…", "Use &Palette…", "&No Palette",
+                                        "&Exit"}));
     // The ten recent pictures sit in File's Open Recent, after Open; the other items in File itself.
     for (std::size_t i = 0; i < bar.popups[0].items.size(); ++i) {
         const MenuItemModel& item = bar.popups[0].items[i];
@@ -107,10 +108,11 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     EXPECT_EQ(bar.popups[4].items.size(), 14u);
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Fog)]),
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
-    EXPECT_EQ(
-        Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
-        (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor", "&Inspect Sheets",
-                                  "&Layers Only", "&Pause Frames = P", "Pre&vious Frame = ,", "&Next Frame = ."}));
+    EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
+              (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
+                                        "&Inspect Sheets", "&Layers Only", "&Pause Frames = P",
+                                        "Pre&vious Frame = ,", "&Next Frame = .", "&Engine View",
+                                        "Engine View &Split"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -1,0 +1,213 @@
+// The desktop's engine view drawn on a real context into a frame of the window's size.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/EngineView.h"
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
+#include "imageio/PictureLoader.h"
+#include "scene/InitialGLState.h"
+#include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
+#include "shell/Commands.h"
+#include "shell/EngineViewing.h"
+#include "shell/OpenSourceImage.h"
+#include "shell/Views.h"
+#include "wallsheet/FrameCapture.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// classic-4x5's first view (176 x 120) four times over.
+constexpr Size kClient{800, 600};
+
+// A corridor across, a door two cells ahead of the start.
+constexpr const char* kMap =
+    "#######\n"
+    "#.#D#.#\n"
+    "#.....#\n"
+    "#..SN..#\n"
+    "#######\n";
+
+class EngineViewDrawing : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        window_.emplace(kClient.width, kClient.height);
+        ASSERT_TRUE(window_->Complete());
+        ApplyInitialGLState(kClient.width, kClient.height);
+        glViewport(0, 0, kClient.width, kClient.height);
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        state_.ProgramDir = test::MakeTempDir();
+        platform_.clientSize = kClient;
+        const fs::path picture = state_.ProgramDir / "wall.png";
+        ASSERT_TRUE(SavePicture(test::NoisePicture(64, 64, 7), picture));
+        ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+        mapFile_ = state_.ProgramDir / "map.txt";
+        std::ofstream(mapFile_) << kMap;
+        platform_.openAnswers.push_back(mapFile_.string());
+        DispatchCommand(state_, platform_, CommandIdOf(Action::OpenMap));
+        ASSERT_EQ(state_.viewMode, ViewMode::EngineView);
+    }
+    void TearDown() override {
+        ReleaseEngineDrawing(state_);
+        state_.textures.reset();
+        window_.reset();
+        test::GLTest::TearDown();
+    }
+
+    // One frame of the view as the window shows it, rows from the bottom as GL reads them.
+    TGLBMP Frame() {
+        DrawView(state_, platform_);
+        Result<TGLBMP> frame = CaptureViewport();
+        EXPECT_TRUE(frame) << frame.error();
+        return frame ? std::move(*frame) : TGLBMP{};
+    }
+
+    // The engine view at 1x composed from the view's own baked sheet, off-screen.
+    TGLBMP Composed() {
+        const EngineDrawing& drawing = *state_.engineDrawing;
+        const PieceSheet& pieces = drawing.baked->pieces;
+        Result<TGLBMP> view =
+            ComposeEngineView(pieces, *drawing.texture, VisiblePieces(pieces, state_.engineMap, state_.enginePlace));
+        EXPECT_TRUE(view) << view.error();
+        return view ? std::move(*view) : TGLBMP{};
+    }
+
+    // Whether `frame` shows `view` scaled by `scale` with its bottom-left corner at (left, bottom).
+    static bool ShowsScaled(const TGLBMP& frame, const TGLBMP& view, int scale, int left, int bottom) {
+        if (frame.Width != static_cast<std::uint32_t>(kClient.width) ||
+            frame.Height != static_cast<std::uint32_t>(kClient.height)) {
+            ADD_FAILURE() << "the frame is " << frame.Width << " x " << frame.Height << ", not the window's";
+            return false;
+        }
+        for (std::uint32_t y = 0; y < view.Height * scale; ++y) {
+            for (std::uint32_t x = 0; x < view.Width * scale; ++x) {
+                const std::uint8_t* shown = frame.At(left + x, bottom + y);
+                const std::uint8_t* pixel = view.At(x / scale, y / scale);
+                if (shown[0] != pixel[0] || shown[1] != pixel[1] || shown[2] != pixel[2]) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " of the scaled view differs: " << int(shown[0]) << " "
+                                  << int(shown[1]) << " " << int(shown[2]) << " for " << int(pixel[0]) << " "
+                                  << int(pixel[1]) << " " << int(pixel[2]);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::optional<FrameBuffer> window_;
+    AppState state_;
+    ScriptedPlatform platform_;
+    fs::path mapFile_;
+};
+
+// The window shows the composition from the sheet, whole-number scaled in the middle above the
+// status line, and nothing of it is drawn anew but what moved: the sheet is baked once until a
+// setting or the picture changes, not for a step or a turn.
+TEST_F(EngineViewDrawing, ShowsTheComposedViewScaledAndBakesOnlyWhenTheSheetChanges) {
+    const TGLBMP frame = Frame();
+    ASSERT_TRUE(state_.engineDrawing && state_.engineDrawing->baked);
+    EXPECT_EQ(state_.engineDrawing->baked->pieces.resolution.name, "176x120");
+    // 4 x (176 x 120) = 704 x 480, in the middle of 800 x 600.
+    EXPECT_TRUE(ShowsScaled(frame, Composed(), 4, 48, 60));
+    EXPECT_EQ(platform_.statusText, "classic-4x5 176x120  at 3,3 N");
+    EXPECT_EQ(state_.engineDrawing->bakes, 1u);
+
+    KeyState keys{};
+    KeyLatches latches;
+    keys[vk::Left] = true;
+    EXPECT_TRUE(ReadEngineKeys(state_, latches, keys));
+    EXPECT_EQ(state_.enginePlace, (MapPlace{3, 3, Facing::West}));
+    EXPECT_TRUE(ShowsScaled(Frame(), Composed(), 4, 48, 60));
+    EXPECT_EQ(state_.engineDrawing->bakes, 1u);
+
+    DispatchCommand(state_, platform_, CommandIdOf(Action::NextFilter));
+    Frame();
+    EXPECT_EQ(state_.engineDrawing->bakes, 2u);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectWallResolution, Res800));
+    Frame();
+    EXPECT_EQ(state_.engineDrawing->bakes, 3u);
+    EXPECT_EQ(state_.engineDrawing->baked->pieces.resolution.name, "224x136");
+}
+
+// Split mode: the engine view on the left, the 3D drawing of the same cells on the right, and the
+// share of pixels that differ between the two worked out for the place shown.
+TEST_F(EngineViewDrawing, SplitModeDrawsThe3DCellsBesideAndMeasuresTheDifference) {
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ToggleEngineSplit));
+    EXPECT_TRUE(platform_.marks[CommandIdOf(Action::ToggleEngineSplit)]);
+    const TGLBMP frame = Frame();
+    // Two panes of 2 x (176 x 120) with 8 pixels between them, centred: the first from column 44.
+    EXPECT_TRUE(ShowsScaled(frame, Composed(), 2, 44, 180));
+    const EngineDrawing& drawing = *state_.engineDrawing;
+    ASSERT_EQ(drawing.comparedAt, state_.enginePlace);
+    // The right side is mirrored from the left, so a noise picture differs there; not everywhere.
+    EXPECT_GT(drawing.share, 0.0);
+    EXPECT_LT(drawing.share, 0.6);
+    char share[16];
+    std::snprintf(share, sizeof share, "%.2f%%", drawing.share * 100);
+    EXPECT_NE(platform_.statusText.find(std::string(share) + " of the pixels differ from 3D"), std::string::npos)
+        << platform_.statusText;
+    // Another view gives the status line back.
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ShowWallView));
+    DrawView(state_, platform_);
+    EXPECT_EQ(platform_.statusText, "");
+    // The 3D pane is drawn: its middle is the door's block two cells ahead, not black.
+    const std::uint8_t* middle = frame.At(44 + 352 + 8 + 176, 180 + 120);
+    EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
+}
+
+// A step into a wall or a door does not happen; the view stays as it was.
+TEST_F(EngineViewDrawing, StepsAndTurnsByKeyOncePerPressBlockedByWallsAndDoors) {
+    struct Move {
+        int key;
+        bool moved;
+        MapPlace after;
+    };
+    const Move moves[] = {
+        {vk::Up, true, {3, 2, Facing::North}},    // into the corridor
+        {vk::Up, false, {3, 2, Facing::North}},   // the door
+        {vk::Right, true, {3, 2, Facing::East}},  //
+        {vk::Up, true, {4, 2, Facing::East}},     //
+        {vk::Up, true, {5, 2, Facing::East}},     //
+        {vk::Up, false, {5, 2, Facing::East}},    // the corridor's end
+        {vk::Down, true, {4, 2, Facing::East}},   // a step back keeps the facing
+        {vk::Left, true, {4, 2, Facing::North}},  //
+        {vk::Up, false, {4, 2, Facing::North}},   // a wall
+    };
+    KeyLatches latches;
+    for (const Move& move : moves) {
+        KeyState keys{};
+        keys[move.key] = true;
+        EXPECT_EQ(ReadEngineKeys(state_, latches, keys), move.moved) << move.key;
+        // Held for another pass: nothing more.
+        EXPECT_FALSE(ReadEngineKeys(state_, latches, keys));
+        EXPECT_EQ(state_.enginePlace, move.after) << move.key;
+        keys[move.key] = false;
+        ReadEngineKeys(state_, latches, keys);
+    }
+}
+
+// A map with a fault is said with its line and column, and the map shown stays.
+TEST_F(EngineViewDrawing, AMapWithAFaultIsSaidAndTheShownOneKept) {
+    const fs::path broken = state_.ProgramDir / "broken.txt";
+    std::ofstream(broken) << "#####\n#SN.#\n#.x.#\n";
+    platform_.openAnswers.push_back(broken.string());
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenMap));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_NE(platform_.boxes[0].text.find("broken.txt:3:3: unknown cell 'x'"), std::string::npos)
+        << platform_.boxes[0].text;
+    EXPECT_EQ(state_.engineMapFile, mapFile_);
+    EXPECT_EQ(state_.enginePlace, (MapPlace{3, 3, Facing::North}));
+}
+
+}  // namespace
+}  // namespace quillane
