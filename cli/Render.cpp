@@ -171,10 +171,10 @@ bool WriteSheetFiles(SheetRenderer& renderer, const Batch& batch, const PictureJ
                                loaded.layers,
                                batch.options.settings.LayersOnly,
                                drawn.frames};
-        const std::string json = drawn.pieces ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
-                                                                       static_cast<std::size_t>(resolution),
-                                                                       *drawn.pieces, image)
-                                              : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
+        const std::string json =
+            drawn.pieces ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
+                                                  static_cast<std::size_t>(resolution), *drawn.pieces, image)
+                         : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
         const Status written =
             WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
         if (!written) failures.Add(metadata, written.error());
@@ -201,15 +201,16 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
         batch.summary.AddFailure({job.picture, {}, reason});
         return outcome;
     };
-    Result<WallFrames> frames = WallFrames::Open(job.picture, job.frames, batch.options.frameMs, batch.limits);
+    renderer.ReleasePicture();
+    Result<WallFrames> frames =
+        WallFrames::Open(job.picture, job.frames, batch.options.frameMs, batch.options.layers, batch.limits);
     if (!frames) return loadFailed(frames.error());
     const int count = frames->Count();
     const bool perFrame = SheetPerFrame(batch.options, count);
     const bool strip = count > 1 && !perFrame;
     if (perFrame && batch.options.nameGiven && !NamesFrames(batch.options.nameTemplate)) {
-        return loadFailed("the name template '" + batch.options.nameTemplate +
-                          "' has no {frame}: the sheets of its " + std::to_string(count) +
-                          " frames would take one name");
+        return loadFailed("the name template '" + batch.options.nameTemplate + "' has no {frame}: the sheets of its " +
+                          std::to_string(count) + " frames would take one name");
     }
     // Each sheet's metadata lists every frame: their durations, and each one's own sheet.
     const auto framesOf = [&](int resolution, int shown) {
@@ -233,7 +234,7 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
     const std::optional<Profile>& camera = batch.options.cameraProfile;
     SheetRenderer::LoadedPicture loaded;
     for (int frame = 0; frame < count && !outcome.interrupted; ++frame) {
-        Result<SheetRenderer::LoadedPicture> taken = frames->Load(renderer, frame, batch.options.layers, batch.limits);
+        Result<SheetRenderer::LoadedPicture> taken = frames->Load(renderer, frame, batch.limits);
         if (!taken) {
             // The sheets of the frames before stay, and the run says which frame failed.
             failures.Report(report, batch.summary, job.picture);
@@ -300,17 +301,21 @@ PictureOutcome RenderPicture(SheetRenderer& renderer, const Batch& batch, const 
                 if (guideStrips[r]) guideStrips[r]->Place(frame, guides);
                 continue;
             }
-            const DrawnSheet drawn{resolution,       sheet, std::move(*picture), std::move(guides), framesOf(resolution, frame),
-                                   std::move(pieces)};
+            const DrawnSheet drawn{
+                resolution,       sheet, std::move(*picture), std::move(guides), framesOf(resolution, frame),
+                std::move(pieces)};
             if (WriteSheetFiles(renderer, batch, job, loaded, drawn, failures, report)) ++outcome.sheetsWritten;
         }
     }
     for (std::size_t r = 0; r < batch.resolutions.size() && strip && !outcome.interrupted; ++r) {
         if (!drawable[r]) continue;
         const int resolution = batch.resolutions[r];
-        DrawnSheet drawn{resolution, SheetPath(batch.options, job.picture, resolution, batch.options.format),
-                         std::move(*strips[r]).Take(), guideStrips[r] ? std::move(*guideStrips[r]).Take() : TGLBMP{},
-                         framesOf(resolution, 0), std::move(stripPieces[r])};
+        DrawnSheet drawn{resolution,
+                         SheetPath(batch.options, job.picture, resolution, batch.options.format),
+                         std::move(*strips[r]).Take(),
+                         guideStrips[r] ? std::move(*guideStrips[r]).Take() : TGLBMP{},
+                         framesOf(resolution, 0),
+                         std::move(stripPieces[r])};
         strips[r].reset();
         guideStrips[r].reset();
         if (WriteSheetFiles(renderer, batch, job, loaded, drawn, failures, report)) ++outcome.sheetsWritten;

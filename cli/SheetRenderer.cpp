@@ -26,32 +26,52 @@ Result<std::unique_ptr<SheetRenderer>> SheetRenderer::Create(const RenderSetting
     return renderer;
 }
 
+void SheetRenderer::ReleasePicture() {
+    textures_.Release(PiecePicture::Wall);
+    memory_.Release();
+}
+
 Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(const std::filesystem::path& picture,
                                                                 const std::vector<Layer>& layers,
                                                                 const PictureLimits& limits) {
     // What the last picture holds goes back before the next one asks for its memory: a renderer
     // waiting for memory holds none.
-    textures_.Release(PiecePicture::Wall);
-    memory_.Release();
+    ReleasePicture();
     Result<PictureFile> file = ReadPictureFile(picture, limits);
     if (!file) return file.failure();
-    memory_ = std::move(file->memory);
-    Result<TGLBMP> image = DecodePictureFile(*file, limits);
+    return LoadPicture(std::move(*file), layers, limits);
+}
+
+Result<SheetRenderer::LoadedPicture> SheetRenderer::LoadPicture(PictureFile file, const std::vector<Layer>& layers,
+                                                                const PictureLimits& limits) {
+    ReleasePicture();
+    memory_ = std::move(file.memory);
+    Result<TGLBMP> image = DecodePictureFile(file, limits);
     if (!image) return image.failure();
+    Result<std::vector<TGLBMP>> layerPictures = LoadLayers(layers);
+    if (!layerPictures) return Fail(layerPictures.error());
+    return ShowPicture(std::move(*image), file.orientation, layers, *layerPictures);
+}
+
+Result<SheetRenderer::LoadedPicture> SheetRenderer::ShowPicture(TGLBMP image, Orientation orientation,
+                                                                const std::vector<Layer>& layers,
+                                                                const std::vector<TGLBMP>& layerPictures) {
+    textures_.Release(PiecePicture::Wall);
+    const PictureDimensions size{image.Width, image.Height};
     if (!settings_.LayersOnly) {
-        Result<std::vector<LaidLayer>> laid = LayLayers(*image, layers);
+        Result<std::vector<LaidLayer>> laid = LayLayers(image, layers, layerPictures);
         if (!laid) return Fail(laid.error());
-        textures_.Set(PiecePicture::Wall, *image);
-        return LoadedPicture{std::move(*laid), file->orientation, {image->Width, image->Height}};
+        textures_.Set(PiecePicture::Wall, image);
+        return LoadedPicture{std::move(*laid), orientation, size};
     }
     // The layers alone, on a clear picture of the wall picture's size, so they land where they
     // would on the wall.
-    Result<TGLBMP> clear = BlankPicture(image->Width, image->Height, PixelLayout::Rgba);
-    if (!clear) return Fail(clear.error());
-    Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers);
+    Result<TGLBMP> clear = BlankPicture(image.Width, image.Height, PixelLayout::Rgba);
+    if (!clear) return clear.failure();
+    Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers, layerPictures);
     if (!laid) return Fail(laid.error());
     textures_.Set(PiecePicture::Wall, *clear, WallAlpha::Kept);
-    return LoadedPicture{std::move(*laid), file->orientation, {image->Width, image->Height}};
+    return LoadedPicture{std::move(*laid), orientation, size};
 }
 
 void SheetRenderer::SetPiecePictures(const std::array<const TGLBMP*, kPiecePictureCount>& pictures) {

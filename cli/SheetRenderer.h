@@ -11,9 +11,10 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLimits.h"
+#include "imageio/PictureLoader.h"
 #include "imageio/PictureOrientation.h"
-#include "profile/ProfileBake.h"
 #include "imageio/PictureSize.h"
+#include "profile/ProfileBake.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "wallsheet/Config.h"
@@ -46,6 +47,17 @@ public:
     // stays reserved from the limits' budget until the next picture or the renderer's end.
     Result<LoadedPicture> LoadPicture(const std::filesystem::path& picture, const std::vector<Layer>& layers,
                                       const PictureLimits& limits);
+    // The same for a picture file already read, whose memory the renderer then keeps.
+    Result<LoadedPicture> LoadPicture(PictureFile file, const std::vector<Layer>& layers, const PictureLimits& limits);
+
+    // Makes `image`, an upright picture stored as `orientation`, with `layers` (whose pictures are
+    // `layerPictures`) laid over it, the wall texture: one frame of a moving wall, whose memory its
+    // reader keeps. Fails, saying why, for a layer that cannot be placed.
+    Result<LoadedPicture> ShowPicture(TGLBMP image, Orientation orientation, const std::vector<Layer>& layers,
+                                      const std::vector<TGLBMP>& layerPictures);
+
+    // Gives back the current picture's textures and memory, before the next picture is read.
+    void ReleasePicture();
 
     // Makes the pictures of the other kinds of piece (floor, ceiling, door; indexed by
     // PiecePicture, null where there is none) textures for every sheet this renderer bakes.

@@ -96,17 +96,31 @@ void LayOver(TGLBMP& picture, const TGLBMP& layer, LayerPlace place) {
     }
 }
 
-Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers) {
-    std::vector<LaidLayer> laid;
+Failure LayerFailure(const Layer& layer, const std::string& why) {
+    return Fail("the layer " + ShownPath(layer.file) + ": " + why);
+}
+
+Result<std::vector<TGLBMP>> LoadLayers(const std::vector<Layer>& layers) {
+    std::vector<TGLBMP> pictures;
     for (const Layer& layer : layers) {
-        const Result<TGLBMP> loaded = LoadPicture(layer.file);
-        if (!loaded) return Fail("the layer " + ShownPath(layer.file) + ": " + loaded.error());
-        const int width = static_cast<int>(loaded->Width);
-        const int height = static_cast<int>(loaded->Height);
+        Result<TGLBMP> loaded = LoadPicture(layer.file);
+        if (!loaded) return LayerFailure(layer, loaded.error());
+        pictures.push_back(std::move(*loaded));
+    }
+    return pictures;
+}
+
+Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers,
+                                         const std::vector<TGLBMP>& pictures) {
+    std::vector<LaidLayer> laid;
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        const Layer& layer = layers[index];
+        const int width = static_cast<int>(pictures[index].Width);
+        const int height = static_cast<int>(pictures[index].Height);
         const Result<LayerPlace> place =
             PlaceOf(layer, width, height, static_cast<int>(picture.Width), static_cast<int>(picture.Height));
         if (!place) return Fail(place.error());
-        LayOver(picture, *loaded, *place);
+        LayOver(picture, pictures[index], *place);
         laid.push_back({layer.file, width, height, *place});
     }
     return laid;

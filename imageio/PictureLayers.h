@@ -51,8 +51,15 @@ struct LaidLayer {
     LayerPlace place;
 };
 
-// Reads every layer file and lays them over `picture` in order. The failure names the layer file
-// and says why.
-Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers);
+// The failure of a layer's file, naming it: "the layer door.png: why".
+Failure LayerFailure(const Layer& layer, const std::string& why);
+
+// Reads every layer file, in order. The failure names the layer file and says why.
+Result<std::vector<TGLBMP>> LoadLayers(const std::vector<Layer>& layers);
+
+// Lays `layers`, whose pictures are `pictures` (one each, in order), over `picture` in order.
+// Fails, saying why, for a layer that cannot be placed.
+Result<std::vector<LaidLayer>> LayLayers(TGLBMP& picture, const std::vector<Layer>& layers,
+                                         const std::vector<TGLBMP>& pictures);
 
 }  // namespace quillane

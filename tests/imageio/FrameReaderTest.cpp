@@ -12,6 +12,7 @@
 
 #include "fixtures/AnimatedPictures.h"
 #include "fixtures/Pictures.h"
+#include "fixtures/PillowFrames.h"
 #include "fixtures/TestPaths.h"
 #include "imageio/PictureLoader.h"
 
@@ -22,25 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-fs::path Written(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return file;
-}
-
-// Pillow's frames of `file` as FOLDER/N.png; the durations it reads, in ms.
-std::vector<int> PillowFrames(const fs::path& file, const fs::path& folder) {
-    // The distribution's interpreter: python3-pil is installed for it.
-    const std::string command = "/usr/bin/python3 '" + (test::SourceDir() / "tests/scripts/frames_as_png.py").string() +
-                                "' '" + file.string() + "' '" + folder.string() + "'";
-    std::vector<int> durations;
-    FILE* output = popen(command.c_str(), "r");
-    if (output == nullptr) return durations;
-    for (int ms = 0; std::fscanf(output, "%d", &ms) == 1;) durations.push_back(ms);
-    EXPECT_EQ(pclose(output), 0) << command;
-    return durations;
-}
 
 // Pixel (x, y) as RGBA, whatever the layout.
 std::array<int, 4> RgbaAt(const TGLBMP& picture, std::uint32_t x, std::uint32_t y) {
@@ -69,7 +51,7 @@ std::string Difference(const TGLBMP& got, const TGLBMP& expected) {
 // Every frame of the file, in order, against Pillow's; then the durations.
 void ExpectFramesAsPillow(const fs::path& file, const std::vector<std::uint32_t>& durations) {
     const fs::path folder = test::MakeTempDir();
-    const std::vector<int> pillowDurations = PillowFrames(file, folder);
+    const std::vector<int> pillowDurations = test::PillowFrames(file, folder);
     Result<FrameReader> reader = FrameReader::Open(file);
     ASSERT_TRUE(reader) << reader.error();
     ASSERT_EQ(reader->FrameCount(), pillowDurations.size());
@@ -96,15 +78,6 @@ void ExpectFramesAsPillow(const fs::path& file, const std::vector<std::uint32_t>
     EXPECT_TRUE(first->Pixels == std::span<const std::uint8_t>(frame0->Pixels.data(), frame0->Pixels.size()));
 }
 
-TGLBMP Patch(int width, int height, int seed, const std::function<int(int, int)>& alpha) {
-    return test::PictureOf(
-        width, height,
-        [=](int x, int y) {
-            return test::Rgb{(x * 40 + seed * 70) % 256, (y * 50 + seed * 30) % 256, seed * 60 % 256};
-        },
-        PixelLayout::Rgba, alpha);
-}
-
 }  // namespace
 
 TEST(FrameReader, GifFramesWithEveryDisposalEqualPillowsAndDelaysPlayAsBrowsersDo) {
@@ -122,7 +95,7 @@ TEST(FrameReader, GifFramesWithEveryDisposalEqualPillowsAndDelaysPlayAsBrowsersD
         {0, 0, 2, 2, 7, 1, -1, 40},  // kept, no transparent index
         {6, 0, 6, 5, 300, 2, 7, 50},
     };
-    ExpectFramesAsPillow(Written(folder / "moving.gif", test::AnimatedGif(12, 10, frames)),
+    ExpectFramesAsPillow(test::Written(folder / "moving.gif", test::AnimatedGif(12, 10, frames)),
                          {50, 100, 100, 200, 70, 3000});
 }
 
@@ -131,18 +104,18 @@ TEST(FrameReader, WebpFramesWithBlendingAndDisposalEqualPillows) {
     const auto half = [](int x, int) { return x % 3 == 0 ? 0 : x % 3 == 1 ? 128 : 255; };
     const auto opaque = [](int, int) { return 255; };
     std::vector<test::WebpFrame> frames;
-    frames.push_back({0, 0, Patch(16, 12, 1, opaque), 80, true, false});
-    frames.push_back({2, 4, Patch(8, 6, 2, half), 5, true, true});       // blended, then cleared
-    frames.push_back({6, 2, Patch(10, 8, 3, half), 120, false, false});  // replaces what it covers
-    frames.push_back({0, 0, Patch(6, 6, 4, half), 40, true, false});
-    ExpectFramesAsPillow(Written(folder / "moving.webp", test::AnimatedWebp(16, 12, frames)), {80, 100, 120, 40});
+    frames.push_back({0, 0, test::Patch(16, 12, 1, opaque), 80, true, false});
+    frames.push_back({2, 4, test::Patch(8, 6, 2, half), 5, true, true});       // blended, then cleared
+    frames.push_back({6, 2, test::Patch(10, 8, 3, half), 120, false, false});  // replaces what it covers
+    frames.push_back({0, 0, test::Patch(6, 6, 4, half), 40, true, false});
+    ExpectFramesAsPillow(test::Written(folder / "moving.webp", test::AnimatedWebp(16, 12, frames)), {80, 100, 120, 40});
 }
 
 TEST(FrameReader, AStillPictureIsOneFrameThatDoesNotMove) {
     const fs::path folder = test::MakeTempDir();
     const TGLBMP picture = test::NoisePicture(9, 7, 3);
     ASSERT_TRUE(SavePicture(picture, folder / "still.png"));
-    const fs::path gif = Written(folder / "one.gif", test::AnimatedGif(5, 4, {{0, 0, 5, 4, 40, 1, -1, 2}}));
+    const fs::path gif = test::Written(folder / "one.gif", test::AnimatedGif(5, 4, {{0, 0, 5, 4, 40, 1, -1, 2}}));
     for (const fs::path& file : {folder / "still.png", gif}) {
         Result<FrameReader> reader = FrameReader::Open(file);
         ASSERT_TRUE(reader) << reader.error();
@@ -158,7 +131,7 @@ TEST(FrameReader, AStillPictureIsOneFrameThatDoesNotMove) {
 
 TEST(FrameReader, TheFrameAtATimeFollowsTheDurationsAndLoops) {
     const fs::path folder = test::MakeTempDir();
-    const fs::path gif = Written(
+    const fs::path gif = test::Written(
         folder / "three.gif",
         test::AnimatedGif(4, 4, {{0, 0, 4, 4, 10, 1, -1, 0}, {0, 0, 4, 4, 30, 1, -1, 1}, {0, 0, 4, 4, 0, 1, -1, 2}}));
     Result<FrameReader> reader = FrameReader::Open(gif);
@@ -175,9 +148,10 @@ TEST(FrameReader, FrameBombsAndFramesOutsideTheCanvasAreRefusedBeforeDecoding) {
     const fs::path folder = test::MakeTempDir();
     // 3,000 frames of 2 x 2 pixels on a 300 x 200 canvas: 180 million pixels once drawn.
     std::vector<test::GifFrame> many(3000, test::GifFrame{0, 0, 2, 2, 5, 1, -1, 0});
-    std::vector<test::WebpFrame> manyWebp(3000, test::WebpFrame{0, 0, Patch(2, 2, 1, [](int, int) { return 255; })});
-    const fs::path gifBomb = Written(folder / "bomb.gif", test::AnimatedGif(300, 200, many));
-    const fs::path webpBomb = Written(folder / "bomb.webp", test::AnimatedWebp(300, 200, manyWebp));
+    std::vector<test::WebpFrame> manyWebp(3000,
+                                          test::WebpFrame{0, 0, test::Patch(2, 2, 1, [](int, int) { return 255; })});
+    const fs::path gifBomb = test::Written(folder / "bomb.gif", test::AnimatedGif(300, 200, many));
+    const fs::path webpBomb = test::Written(folder / "bomb.webp", test::AnimatedWebp(300, 200, manyWebp));
     for (const fs::path& bomb : {gifBomb, webpBomb}) {
         Result<FrameReader> reader = FrameReader::Open(bomb);
         ASSERT_FALSE(reader) << bomb;
@@ -191,14 +165,15 @@ TEST(FrameReader, FrameBombsAndFramesOutsideTheCanvasAreRefusedBeforeDecoding) {
     }
 
     // A WebP frame of 8 x 8 on a canvas made 4 pixels wide by its header; a GIF frame past its canvas.
-    Bytes webp = test::AnimatedWebp(
-        16, 16,
-        {{0, 0, Patch(8, 8, 1, [](int, int) { return 255; })}, {8, 8, Patch(8, 8, 2, [](int, int) { return 255; })}});
+    Bytes webp = test::AnimatedWebp(16, 16,
+                                    {{0, 0, test::Patch(8, 8, 1, [](int, int) { return 255; })},
+                                     {8, 8, test::Patch(8, 8, 2, [](int, int) { return 255; })}});
     ASSERT_GT(webp.size(), 30u);
     webp[24] = 3, webp[25] = 0, webp[26] = 0;  // VP8X canvas width minus one
     Bytes gif = test::AnimatedGif(16, 16, {{0, 0, 16, 16}, {8, 8, 8, 8}});
     gif[6] = 12;  // canvas width 12
-    for (const fs::path& outside : {Written(folder / "outside.webp", webp), Written(folder / "outside.gif", gif)}) {
+    for (const fs::path& outside :
+         {test::Written(folder / "outside.webp", webp), test::Written(folder / "outside.gif", gif)}) {
         Result<FrameReader> reader = FrameReader::Open(outside);
         ASSERT_FALSE(reader) << outside;
         EXPECT_EQ(reader.kind(), FailureKind::Damaged) << reader.error();
