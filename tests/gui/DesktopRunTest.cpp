@@ -156,8 +156,7 @@ TEST_F(DesktopWithPictureTest, AnAddedLayerIsFollowedWhenItIsSavedAgain) {
     const fs::path layer = folder / "sign.png";
     WriteSquareLayer(layer, 0, 0xFF, 0);
     // Alt+F opens the File menu by its mnemonic, L chooses "Add &Layer…"; the dialog takes the name.
-    const std::string choose = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f l";
-    ASSERT_EQ(std::system(choose.c_str()), 0);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *program, window, "alt+f", "l"));
     const X11Session::WindowId dialog = WaitForWindow("Open");
     ASSERT_NE(dialog, 0u) << "the Add Layer dialog did not appear";
     const std::string type =
@@ -284,8 +283,7 @@ TEST_F(DesktopRunTest, FileExitFromTheMenuBarEndsTheProgramWithStatusZero) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
     // Alt+F opens the File menu by its mnemonic, E chooses "&Exit".
-    const std::string choose = "xdotool windowfocus --sync " + std::to_string(window) + " key --delay 300 alt+f e";
-    ASSERT_EQ(std::system(choose.c_str()), 0);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *program, window, "alt+f", "e"));
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 

@@ -83,11 +83,31 @@ Result<TGLBMP> LoadWhenSaved(const fs::path& saved) {
     return LoadPicture(saved);
 }
 
+// The inspect view's ground, around and between the sheets.
+constexpr std::uint32_t kGround = 0x2A2A2E;
+
+// Whether the window shows the inspect view within 20 s. It is drawn on the program's next pass
+// after its menu item: until then the window shows the wall view, whose sheet would be taken for
+// the view's, and keys meant for the view would reach the wall view. Its ground shows at the left
+// edge, beside the sheets centred in it.
+bool InspectViewShown(X11Session& x11, X11Session::WindowId window) {
+    using namespace std::chrono_literals;
+    return test::WaitUntil(
+        [&] {
+            const int width = x11.GeometryOf(window).width;
+            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            const std::size_t height = width > 0 ? pixels.size() / static_cast<std::size_t>(width) : 0;
+            return height > 0 && pixels[height / 2 * static_cast<std::size_t>(width) + 2] == kGround;
+        },
+        20s);
+}
+
 // What the user chooses before View Options, Inspect Sheets.
 struct InspectCase {
     const char* name;
-    std::string keys;    // typed into the main window first, if any
-    std::string dialog;  // a file dialog those keys open, answered with `answer`
+    std::string menu;    // a menu chosen from in the main window first, if any ("alt+f")
+    std::string item;    // the key of its item
+    std::string dialog;  // a file dialog that item opens, answered with `answer`
     std::string answer;
     int bitsPerPixel;  // of the quick-saved files
     bool clearPixels;  // the saved sheets have transparent pixels
@@ -114,8 +134,8 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
-    if (!c.keys.empty()) {
-        ASSERT_EQ(std::system((focus + " key --delay 300 " + c.keys).c_str()), 0);
+    if (!c.menu.empty()) {
+        ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, c.menu, c.item));
     }
     if (!c.dialog.empty()) {
         const X11Session::WindowId dialog = test::WaitForWindow(x11, running, c.dialog);
@@ -130,8 +150,7 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         }
     }
     // View Options, Inspect Sheets; then Q quick-saves the three sheets.
-    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i").c_str()), 0);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
     ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
 
     std::vector<TGLBMP> sheets;
@@ -170,12 +189,12 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, InspectWindow,
-    ::testing::Values(InspectCase{"FullColour", "", "", "", 24, false},
+    ::testing::Values(InspectCase{"FullColour", "", "", "", "", 24, false},
                       // File, Use Palette: the sheets in sixteen colours, saved as 8-bit files.
-                      InspectCase{"Palette", "alt+f p", "Use Palette",
+                      InspectCase{"Palette", "alt+f", "p", "Use Palette",
                                   (test::SourceDir() / "tests/fixtures/palettes/sixteen.hex").string(), 8, false},
                       // Background, Transparent: 32-bit files with alpha, clear pixels on the checkerboard.
-                      InspectCase{"Transparent", "alt+b t", "", "", 32, true}),
+                      InspectCase{"Transparent", "alt+b", "t", "", "", 32, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The readout line as the program shows it: Y puts it on the clipboard, read back with xclip. A
@@ -225,16 +244,17 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
     ASSERT_NE(window, 0u) << "the main window did not appear";
     const std::string id = std::to_string(window);
-    // At 1x: the fitted view of this small window is reduced.
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --delay 300 alt+v i 1").c_str()), 0);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
+    ASSERT_TRUE(InspectViewShown(x11, window)) << "the inspect view is not shown";
+    // At 1x: the fitted view of this small window is reduced. The window takes its keys in turn, so
+    // once a copy of the readout line (Y) has arrived, the view has taken the 1 before it and drawn
+    // at 1x.
+    ASSERT_EQ(std::system("printf '' | xclip -selection clipboard"), 0);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key 1").c_str()), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return !ReadoutCopied(window).empty(); }, 20s)) << "no copy of the readout";
 
-    int width = 0;
-    std::vector<std::uint32_t> pixels;
-    for (auto end = std::chrono::steady_clock::now() + 20s; pixels.empty() && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(250ms);
-        width = x11.GeometryOf(window).width;
-        pixels = x11.Pixels(window);
-    }
+    const int width = x11.GeometryOf(window).width;
+    std::vector<std::uint32_t> pixels = x11.Pixels(window);
     ASSERT_GT(width, 0);
     const int height = static_cast<int>(pixels.size()) / width;
 
@@ -261,7 +281,7 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     // frames and the black background, for 8 device pixels to the right and downwards.
     auto onPicture = [&](int x, int y) {
         const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
-        return shown != 0x2A2A2E && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
+        return shown != kGround && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
     };
     int startX = -1, startY = -1;
     for (int y = height / 3; y < height * 2 / 3 && startX < 0; y += 5) {
@@ -311,8 +331,9 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
     ASSERT_NE(window, 0u) << "the main window did not appear";
     const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
     // Moved off the fit and back with 0, then Q saves the sheets shown.
-    ASSERT_EQ(std::system((focus + " key --delay 300 alt+v i 1 0").c_str()), 0);
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
+    ASSERT_TRUE(InspectViewShown(x11, window));
+    ASSERT_EQ(std::system((focus + " key --delay 300 1 0").c_str()), 0);
     ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
     std::vector<fs::path> saved;
     std::vector<TGLBMP> sheets;
@@ -369,7 +390,7 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
         const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
         auto groundRow = [&](int y) {
             for (int x = left; x < right; ++x)
-                if (pixels[static_cast<std::size_t>(y * width + x)] != 0x2A2A2E) return false;
+                if (pixels[static_cast<std::size_t>(y * width + x)] != kGround) return false;
             return true;
         };
         int first = -1, last = -1;

@@ -121,8 +121,7 @@ protected:
     }
     // Help, About This Program, from the main window's menu bar.
     X11Session::WindowId OpenHelp(X11Session::WindowId main) {
-        Focus(main);
-        EXPECT_EQ(std::system("xdotool key alt+h sleep 0.3 key a"), 0);
+        EXPECT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+h", "a"));
         return WaitForWindow(kHelpTitle);
     }
 
@@ -447,9 +446,8 @@ TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
-    Focus(main);
     // View Options, 3D View Hallway: its first event zone greets the viewer with a box.
-    ASSERT_EQ(std::system("xdotool key alt+v sleep 0.3 key h"), 0);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+v", "h"));
     const X11Session::WindowId welcome = WaitForWindow("Welcome");
     ASSERT_NE(welcome, 0u) << "the hallway's welcome box did not appear";
     Focus(welcome);

@@ -65,6 +65,24 @@ X11Session::WindowId X11Session::FindMappedWindow(const std::string& title, long
     return window;
 }
 
+std::vector<X11Session::WindowId> X11Session::Popups(long pid) {
+    Display* display = static_cast<Display*>(display_);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<WindowId> popups;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable && ProcessOf(display, children[i]) == pid) {
+                popups.push_back(children[i]);
+            }
+        }
+        if (children) XFree(children);
+    }
+    return popups;
+}
+
 X11Session::Geometry X11Session::GeometryOf(WindowId window) {
     Display* display = static_cast<Display*>(display_);
     XWindowAttributes attributes{};

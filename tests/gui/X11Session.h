@@ -31,6 +31,10 @@ public:
     // The screen's area left to windows: without the panels a window manager reserves
     // (_NET_WORKAREA), else the whole screen.
     Geometry WorkArea();
+    // The pop-ups process `pid` shows on the screen (open menus, completion lists, tooltips):
+    // mapped windows the window manager does not manage (override-redirect) among the screen's
+    // top windows.
+    std::vector<WindowId> Popups(long pid);
     // Whether the window carries an icon for the window manager to show (_NET_WM_ICON).
     bool HasIcon(WindowId window);
     // Presses the key at this X key code (the physical key, whatever the layout puts on it),
