@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "bench/BenchSupport.h"
+#include "bench/WindowPlatform.h"
 #include "gl/FrameBuffer.h"
 #include "scene/InitialGLState.h"
 #include "shell/AppState.h"
@@ -18,34 +19,6 @@ namespace quillane {
 namespace {
 
 constexpr Size kWindow{1024, 740};
-
-// The desktop's services, for a view that asks only for the client size.
-class WindowSizedPlatform : public Platform {
-public:
-    void MessageBox(BoxOwner, const std::string&, const std::string&, BoxIcon) override {}
-    void ShowMessage(const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> OpenPictureDialog(const std::vector<FileFilter>&) override { return {}; }
-    std::optional<std::string> OpenFileDialog(const std::string&, const std::vector<FileFilter>&) override {
-        return {};
-    }
-    std::optional<std::string> SavePictureDialog(const std::vector<FileFilter>&, const std::string&,
-                                                 const SaveDialogRequest&) override {
-        return {};
-    }
-    void SetMenuMark(int, bool) override {}
-    void SetTitleDetail(const std::string&) override {}
-    void ShowPassingNote(const std::string&) override {}
-    SetLine SetTextLine(const std::string&, int) override { return {}; }
-    void CopyText(const std::string&) override {}
-    void StartDialogsIn(const std::filesystem::path&) override {}
-    std::vector<std::filesystem::path> RecentPictures() override { return {}; }
-    void SetRecentPictures(const std::vector<std::filesystem::path>&) override {}
-    Size ClientSize() override { return kWindow; }
-    Size PrimaryScreenSize() override { return kWindow; }
-    void RequestClose() override {}
-    void ShowHelpWindow() override {}
-};
 
 struct InspectBench {
     InspectBench() : window(kWindow.width, kWindow.height) {
@@ -64,7 +37,7 @@ struct InspectBench {
     }
     FrameBuffer window;
     AppState state;
-    WindowSizedPlatform platform;
+    bench::WindowSizedPlatform platform{kWindow};
 };
 
 // Dragging at a zoom: every frame moves the sheets by a few pixels.
