@@ -489,6 +489,60 @@ TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
 
+// The window's pixels as a picture, written where QUILLANE_SCREENSHOT_DIR names (the README's
+// pictures of the desktop are taken so), else into the test's folder.
+void SaveWindowPicture(X11Session& x11, X11Session::WindowId window, const fs::path& folder, const std::string& name) {
+    const X11Session::Geometry size = x11.GeometryOf(window);
+    const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size.width) * size.height);
+    TGLBMP picture = *BlankPicture(size.width, size.height, PixelLayout::Rgb);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint32_t colour = pixels[static_cast<std::size_t>(y) * size.width + x];
+            std::uint8_t* at = picture.At(x, size.height - 1 - y);
+            at[0] = static_cast<std::uint8_t>(colour >> 16);
+            at[1] = static_cast<std::uint8_t>(colour >> 8);
+            at[2] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    const char* screenshots = std::getenv("QUILLANE_SCREENSHOT_DIR");
+    EXPECT_TRUE(SavePicture(picture, (screenshots ? fs::path(screenshots) : folder) / name));
+}
+
+// View Options, Engine View walks the bundled map with the arrow keys; Engine View Split adds the
+// 3D drawing beside it. Each change shows in the window.
+TEST_F(UserDesktopTest, TheEngineViewWalksByArrowKeysAndSplitsWithThe3DDrawing) {
+    Start();
+    const X11Session::WindowId main = WaitForWindow(kMainTitle);
+    ASSERT_NE(main, 0u) << "the main window did not appear";
+    const auto changes = [&](const std::vector<std::uint32_t>& before) {
+        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(50ms);
+            if (x11.Pixels(main) != before) return true;
+        }
+        return false;
+    };
+    std::vector<std::uint32_t> before = x11.Pixels(main);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+v", "e"));
+    ASSERT_TRUE(changes(before)) << "the engine view did not show";
+    Focus(main);
+    constexpr unsigned kUpKeyCode = 111;
+    before = x11.Pixels(main);
+    x11.PressKeyCode(kUpKeyCode, 100ms);
+    EXPECT_TRUE(changes(before)) << "the step did not show";
+    std::this_thread::sleep_for(300ms);
+    SaveWindowPicture(x11, main, folder, "desktop-engine-view.png");
+
+    before = x11.Pixels(main);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+v", "s"));
+    EXPECT_TRUE(changes(before)) << "the split mode did not show";
+    std::this_thread::sleep_for(300ms);
+    SaveWindowPicture(x11, main, folder, "desktop-engine-split.png");
+    Focus(main);
+    x11.PressKeyCode(kEscapeKeyCode, 150ms);
+    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+}
+
 TEST_F(UserDesktopTest, AnEscapeTapWithNoDelayEndsTheProgram) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
