@@ -19,6 +19,7 @@
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectView.h"
 #include "scene/RenderSettings.h"
+#include "shell/DesktopProfile.h"
 #include "shell/Playback.h"
 #include "shell/Redraw.h"
 #include "wallsheet/Config.h"
@@ -90,6 +91,8 @@ struct AppState {
     std::string engineStatus;
     // What the engine view keeps on the GL context: its pictures, the baked sheet and its texture.
     std::unique_ptr<EngineDrawing> engineDrawing;
+    // The profile sheets are made for, and its file's watch.
+    DesktopProfile profile;
     // The inspect view's zoom, position, toggles and what it keeps on the GL context.
     InspectState inspect;
     // The frames of those of the opened picture and its layers that move, and the clock they play by.

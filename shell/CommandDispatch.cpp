@@ -6,6 +6,7 @@
 #include "shell/OpenSourceImage.h"
 #include "shell/PaletteCommands.h"
 #include "shell/PlayFrames.h"
+#include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
@@ -109,6 +110,12 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
             break;
         case Action::ToggleEngineSplit:
             ToggleEngineSplit(state, platform);
+            break;
+        case Action::SelectProfile:
+            SelectProfile(state, platform, command->argument);
+            break;
+        case Action::OpenProfile:
+            OpenProfile(state, platform);
             break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);

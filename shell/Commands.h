@@ -12,10 +12,22 @@
 namespace quillane {
 
 // The popups of the menu bar, left to right.
-enum class MenuPopup : int { File, Background, Blending, Filtering, Lighting, Fog, Resolution, ViewOptions, Help };
-inline constexpr int kPopupCount = 9;
-inline constexpr auto kPopupCaptions = std::to_array<std::string_view>(
-    {"&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og", "&Resolution", "&View Options", "&Help"});
+enum class MenuPopup : int {
+    File,
+    Background,
+    Blending,
+    Filtering,
+    Lighting,
+    Fog,
+    Resolution,
+    Profile,
+    ViewOptions,
+    Help
+};
+inline constexpr int kPopupCount = 10;
+inline constexpr auto kPopupCaptions =
+    std::to_array<std::string_view>({"&File", "&Background", "Bl&ending", "&Filtering", "&Lighting", "F&og",
+                                     "&Resolution", "&Profile", "&View Options", "&Help"});
 static_assert(kPopupCaptions.size() == static_cast<int>(MenuPopup::Help) + 1);
 
 // What a menu item does when chosen.
@@ -49,7 +61,9 @@ enum class Action {
     StepFrame,  // by the argument's number of frames
     OpenMap,
     ShowEngineView,
-    ToggleEngineSplit
+    ToggleEngineSplit,
+    SelectProfile,
+    OpenProfile
 };
 
 // The Background group's choice after the colours.
@@ -68,7 +82,8 @@ enum class MarkGroup {
     PaletteToggle,
     LayersOnlyToggle,
     PauseToggle,
-    EngineSplitToggle
+    EngineSplitToggle,
+    Profile
 };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
@@ -140,6 +155,17 @@ constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex f
 }
 constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Fog, caption, Action::SelectFog, static_cast<int>(fog), MarkGroup::Fog, mark, 0};
+}
+// A built-in profile's item: its place among BuiltinProfiles (format 3 first, marked at start).
+constexpr MenuCommand ProfileItem(int id, std::string_view caption, int builtin) {
+    return {id,
+            MenuPopup::Profile,
+            caption,
+            Action::SelectProfile,
+            builtin,
+            MarkGroup::Profile,
+            builtin == 0 ? StartMark::Yes : StartMark::No,
+            0};
 }
 // The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
 constexpr MenuCommand ResolutionItem(int wallResolution) {
@@ -236,6 +262,13 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
 // The items after them.
 inline constexpr MenuCommand kAfterResolutions[] = {
     Plain(1066, Resolution, "&Save In All Resolutions", Action::SaveAllResolutions, kAllResolutionsMinWidth),
+
+    // The built-in profiles by their names, in BuiltinProfiles' order.
+    ProfileItem(1096, "&vormhallow-3", 0),
+    ProfileItem(1097, "&corridor-3x3", 1),
+    ProfileItem(1098, "c&lassic-4x5", 2),
+    ProfileItem(1099, "&deep-6x7", 3),
+    Plain(1100, Profile, "&Open Profile…", Action::OpenProfile),
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),

@@ -70,7 +70,7 @@ PassWait MainLoop::NextWait() {
     // frame comes up.
     std::optional<PassPacer::Clock::time_point> until =
         window_.Showing() ? state_.playback.NextChange(now) : std::nullopt;
-    if (state_.pictureWatch.Watching()) {
+    if (state_.pictureWatch.Watching() || state_.profile.watch.Watching()) {
         const PassPacer::Clock::time_point look = now + kPictureWatchInterval;
         until = until ? std::min(*until, look) : look;
     }

@@ -8,6 +8,7 @@
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PlayFrames.h"
+#include "shell/ProfileCommands.h"
 #include "shell/Views.h"
 
 namespace quillane {
@@ -27,6 +28,7 @@ void ProgramActions::OpenFile(const std::string& path) {
 
 void ProgramActions::ReloadChangedPicture() {
     quillane::ReloadChangedPicture(state_, platform_);
+    ReloadChangedProfile(state_, platform_);
 }
 
 void ProgramActions::PlayFrames() {

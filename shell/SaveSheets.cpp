@@ -14,6 +14,7 @@
 #include "hallway/HallwayScene.h"
 #include "imageio/PictureFormats.h"
 #include "shell/PlayFrames.h"
+#include "shell/ProfileCommands.h"
 #include "shell/SheetNames.h"
 #include "shell/WallPicture.h"
 #include "wallsheet/FrameCapture.h"
@@ -56,7 +57,7 @@ EncodeOptions SaveEncoding(const AppState& state) {
 
 // Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
 // viewport and projection, and the resolution the user chose, stay as they were.
-Status SaveSheetOf(const AppState& state, int wallResolution, const std::string& file) {
+Status SaveSheetOf(AppState& state, int wallResolution, const std::string& file) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     if (FormatOfName(file) == PictureFormat::Jpeg) {
         if (state.render.LayersOnly)
@@ -80,6 +81,11 @@ Status SaveSheetOf(const AppState& state, int wallResolution, const std::string&
         return Fail("A " + name +
                     " sheet in a palette cannot hold transparency. Save the sheet as PNG, choose No Palette in the "
                     "File menu, or choose a colour in the Background menu instead of Transparent.");
+    }
+    if (state.profile.Camera()) {
+        const Result<BakedSheet> baked = BakeDesktopSheet(state, wallResolution, SavedSheetColours(state));
+        if (!baked) return Fail(baked.error());
+        return SavePicture(baked->picture, file, SaveEncoding(state));
     }
     ScopedViewportAndProjection keep;
     return RenderSheetToFile(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,

@@ -1,10 +1,15 @@
 #include "shell/Views.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+
 #include "hallway/EventZones.h"
 #include "shell/EngineViewing.h"
 #include "hallway/HallwayScene.h"
 #include "hallway/LongCorridor.h"
 #include "shell/InspectSheets.h"
+#include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
 #include "shell/WallPicture.h"
 #include "wallsheet/TransparencyCheckerboard.h"
@@ -42,14 +47,37 @@ bool ShowSheetAsSaved(const AppState& state) {
     return true;
 }
 
+// A camera profile's sheet of the current resolution, as a save writes it, shown at its size, or
+// smaller in proportion where the window is smaller. False when the sheet cannot be had.
+bool ShowProfileSheet(AppState& state, Size client) {
+    Result<BakedSheet> baked = BakeDesktopSheet(state, state.WallResolution, SavedSheetColours(state));
+    if (!baked) return false;
+    const Result<TGLBMP> shown =
+        baked->picture.Layout == PixelLayout::Indexed ? ExpandIndexed(baked->picture) : std::move(baked->picture);
+    if (!shown || shown->Width <= 0 || shown->Height <= 0) return false;
+    double scale = 1.0;
+    if (client.width > 0 && client.height > 0) {
+        scale = std::min({1.0, static_cast<double>(client.width) / shown->Width,
+                          static_cast<double>(client.height) / shown->Height});
+    }
+    glViewport(0, 0, static_cast<GLsizei>(shown->Width * scale), static_cast<GLsizei>(shown->Height * scale));
+    ShowSheetPixels(*shown);
+    return true;
+}
+
+bool ShowWallSheet(AppState& state, Platform& platform) {
+    if (state.profile.Camera()) return ShowProfileSheet(state, platform.ClientSize());
+    return (state.palette && ShowSheetAsSaved(state)) ||
+           DrawWallSheet(state.config, state.WallResolution, *SheetTextures(state), state.render.FilterIndex);
+}
+
 }  // namespace
 
 void DrawView(AppState& state, Platform& platform) {
     if (state.viewMode != ViewMode::EngineView) LeaveEngineStatus(state, platform);
     switch (state.viewMode) {
         case ViewMode::WallView:
-            if (!(state.palette && ShowSheetAsSaved(state)) &&
-                !DrawWallSheet(state.config, state.WallResolution, *SheetTextures(state), state.render.FilterIndex)) {
+            if (!ShowWallSheet(state, platform)) {
                 platform.ShowMessage("ERROR In creating GL Screen");
             } else if (ClearsToTransparent(state.render)) {
                 DrawTransparencyCheckerboard();

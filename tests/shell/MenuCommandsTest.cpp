@@ -57,10 +57,10 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
          {"&Quick Save For All", "Walls For 640 Res", "Walls For 800 Res", "Walls For 1024 Res",
           "&Save In All Resolutions"}},
     };
-    const std::vector<std::string> popups = {"&File", "&Background", "Bl&ending",     "&Filtering", "&Lighting",
-                                             "F&og",  "&Resolution", "&View Options", "&Help"};
-    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest", "&White Light", "&Off",
-                                              "Walls For 640 Res"};
+    const std::vector<std::string> popups = {"&File", "&Background", "Bl&ending", "&Filtering",    "&Lighting",
+                                             "F&og",  "&Resolution", "&Profile",  "&View Options", "&Help"};
+    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest",  "&White Light",
+                                              "&Off",   "Walls For 640 Res", "&vormhallow-3"};
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.screenWidth);
         MenuBarModel bar = BuildMenuBar(c.screenWidth);
@@ -72,7 +72,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 66 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 71 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -110,9 +110,8 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               (std::vector<std::string>{"&Off", "&Light", "&Dense"}));
     EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::ViewOptions)]),
               (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
-                                        "&Inspect Sheets", "&Layers Only", "&Pause Frames = P",
-                                        "Pre&vious Frame = ,", "&Next Frame = .", "&Engine View",
-                                        "Engine View &Split"}));
+                                        "&Inspect Sheets", "&Layers Only", "&Pause Frames = P", "Pre&vious Frame = ,",
+                                        "&Next Frame = .", "&Engine View", "Engine View &Split"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

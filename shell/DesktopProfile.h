@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "base/FileWatch.h"
+#include "profile/ProfileBake.h"
+
+namespace quillane {
+
+// The profile the desktop makes its sheets for (Profile menu): a built-in one, or a file the user
+// opened, which is watched and read again when another program saves it.
+struct DesktopProfile {
+    // The profile read last without errors; format 3 at start.
+    Profile profile;
+    // Its place among the built-in profiles, or -1 for a file.
+    int builtin = 0;
+    std::filesystem::path file;
+    FileWatch watch;
+    // Versions of the file that did not read, reported once each (as the picture's are).
+    BrokenVersions failures;
+    // The pictures a camera profile's pieces are drawn with, made on the GL context when first
+    // needed; the wall's from the wall picture of `wallGeneration`.
+    std::unique_ptr<PieceTextures> textures;
+    unsigned wallGeneration = 0;
+
+    DesktopProfile();
+    ~DesktopProfile();
+    DesktopProfile(const DesktopProfile&) = delete;
+    DesktopProfile& operator=(const DesktopProfile&) = delete;
+
+    bool Camera() const { return profile.geometry == ProfileGeometry::Camera; }
+};
+
+}  // namespace quillane

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+
+#include "base/Platform.h"
+#include "base/Result.h"
+#include "profile/ProfileBake.h"
+#include "shell/AppState.h"
+#include "wallsheet/SheetCapture.h"
+
+namespace quillane {
+
+// Profile, a built-in profile (its place among BuiltinProfiles): sheets are made for it from now on.
+void SelectProfile(AppState& state, Platform& platform, int builtin);
+
+// Profile, Open Profile: asks for a profile file and, once it reads without errors, makes sheets for
+// it and watches it; a file with errors says them (with their lines) and keeps the profile in use.
+void OpenProfile(AppState& state, Platform& platform);
+
+// Reads the open profile file again once another program has saved it. A version with errors keeps
+// the last good profile; it is said once, when it has held still for the watch's quiet period.
+void ReloadChangedProfile(AppState& state, Platform& platform);
+
+// The resolution of `profile` a wall resolution (the Resolution menu's 1, 2, 3) stands for: the
+// same place in the profile's list, or its last where it has fewer.
+std::size_t ProfileResolutionOf(const Profile& profile, int wallResolution);
+
+// The camera profile's sheet of `wallResolution`, baked from the wall picture (and the floor,
+// ceiling and door pictures the profile has) with the render settings of the moment, in `colours`:
+// the sheet a save writes. The window's viewport and projection stay as they were.
+Result<BakedSheet> BakeDesktopSheet(AppState& state, int wallResolution, const SheetColours& colours);
+
+}  // namespace quillane

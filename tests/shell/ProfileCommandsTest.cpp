@@ -1,0 +1,194 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "fixtures/GLFixture.h"
+#include "fixtures/Pictures.h"
+#include "fixtures/ScriptedPlatform.h"
+#include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
+#include "imageio/PictureLoader.h"
+#include "profile/BuiltinProfiles.h"
+#include "scene/TextureSlots.h"
+#include "shell/CommandDispatch.h"
+#include "shell/Commands.h"
+#include "shell/ProfileCommands.h"
+#include "shell/SaveSheets.h"
+#include "shell/Views.h"
+#include "shell/WallPicture.h"
+#include "wallsheet/FrameCapture.h"
+
+namespace quillane {
+namespace fs = std::filesystem;
+namespace {
+
+std::string WithoutMnemonic(std::string_view caption) {
+    std::string text(caption);
+    std::erase(text, '&');
+    return text;
+}
+
+// The Profile menu lists every built-in profile, by name and in order, format 3 first and marked.
+TEST(ProfileMenu, ListsTheBuiltinProfilesInOrderWithFormat3Marked) {
+    std::vector<std::string> names, captions;
+    for (const BuiltinProfile& builtin : BuiltinProfiles()) names.emplace_back(builtin.name);
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.action != Action::SelectProfile) continue;
+        EXPECT_EQ(command.argument, static_cast<int>(captions.size()));
+        EXPECT_EQ(command.startMark == StartMark::Yes, command.argument == 0) << command.caption;
+        captions.push_back(WithoutMnemonic(command.caption));
+    }
+    EXPECT_EQ(captions, names);
+    EXPECT_EQ(names.front(), kDefaultProfileName);
+}
+
+class ProfileCommands : public test::GLTest {
+protected:
+    void SetUp() override {
+        test::GLTest::SetUp();
+        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+        TakeWallPicture(state_, test::NoisePicture(64, 64, 1));
+        state_.ProgramDir = test::MakeTempDir();
+        fs::create_directory(state_.ProgramDir / "Data");
+        glEnable(GL_TEXTURE_2D);
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+    }
+    void Choose(Action action, int argument = 0) { DispatchCommand(state_, platform_, CommandIdOf(action, argument)); }
+
+    // Saves the current resolution's sheet through File, Save as `name`, and reads it back.
+    TGLBMP Saved(const std::string& name) {
+        const fs::path file = state_.ProgramDir / name;
+        platform_.saveAnswers = {file.string()};
+        SaveWallSheet(state_, platform_);
+        Result<TGLBMP> picture = LoadPicture(file);
+        EXPECT_TRUE(picture) << file;
+        return picture ? std::move(*picture) : TGLBMP{};
+    }
+    // The wall view in a window of `size`, read back.
+    TGLBMP Shown(Size size) {
+        FrameBuffer window(size.width, size.height);
+        EXPECT_TRUE(window.Complete());
+        platform_.clientSize = size;
+        ShowWallView(state_, platform_);
+        DrawView(state_, platform_);
+        Result<TGLBMP> shown = CaptureViewport(PixelLayout::Rgb);
+        EXPECT_TRUE(shown);
+        return shown ? std::move(*shown) : TGLBMP{};
+    }
+    static Size SizeOf(const TGLBMP& picture) {
+        return {static_cast<int>(picture.Width), static_cast<int>(picture.Height)};
+    }
+
+    AppState state_;
+    ScriptedPlatform platform_;
+};
+
+}  // namespace
+
+// A camera profile's sheet is what File, Save writes and the wall view shows, at each of the
+// Resolution menu's places (a profile with fewer resolutions shows its last for the rest); going
+// back to format 3 saves the format 3 sheet again, unchanged.
+TEST_F(ProfileCommands, ACameraProfilesSheetIsSavedAndShownAndFormat3ComesBackUnchanged) {
+    const TGLBMP format3 = Saved("format3.bmp");
+    Choose(Action::SelectProfile, 1);  // corridor-3x3: 176x120, 320x200
+    EXPECT_TRUE(platform_.IsMarked(CommandIdOf(Action::SelectProfile, 1)));
+    EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectProfile, 0)));
+    const Profile& profile = state_.profile.profile;
+    ASSERT_EQ(profile.name, "corridor-3x3");
+
+    const struct {
+        int wallResolution;
+        std::size_t profileResolution;
+    } cases[] = {{Res640, 0}, {Res800, 1}, {Res1024, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallResolution);
+        state_.WallResolution = c.wallResolution;
+        const Result<PieceSheet> layout = PieceSheetOf(profile, c.profileResolution, state_.config);
+        ASSERT_TRUE(layout);
+        const TGLBMP saved = Saved("corridor_" + std::to_string(c.wallResolution) + ".bmp");
+        EXPECT_EQ(SizeOf(saved), layout->sheet);
+        // The window is larger than the sheet: the sheet sits in its lower left corner, pixel for pixel.
+        const TGLBMP shown = Shown({layout->sheet.width + 20, layout->sheet.height + 10});
+        bool same = true;
+        for (std::uint32_t y = 0; y < saved.Height; ++y)
+            for (std::uint32_t x = 0; x < saved.Width; ++x)
+                same = same && std::equal(saved.At(x, y), saved.At(x, y) + 3, shown.At(x, y));
+        EXPECT_TRUE(same);
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+
+    state_.WallResolution = Res640;
+    Choose(Action::SelectProfile, 0);
+    const TGLBMP again = Saved("format3-again.bmp");
+    EXPECT_EQ(again.Pixels, format3.Pixels);
+}
+
+class ProfileReload : public ProfileCommands {
+protected:
+    void SetUp() override {
+        ProfileCommands::SetUp();
+        file = state_.ProgramDir / "engine.toml";
+        Write(Corridor(0.5));
+        platform_.openAnswers = {file.string()};
+        Choose(Action::OpenProfile);
+    }
+    // The built-in corridor profile under another name, with the eye at `eyeHeight`.
+    static std::string Corridor(double eyeHeight) {
+        std::string text(BuiltinProfiles()[1].text);
+        const std::string key = "eye_height = ";
+        const std::size_t at = text.find(key);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(at, text.find('\n', at) - at, key + std::to_string(eyeHeight));
+        return text;
+    }
+    void Write(const std::string& text) {
+        const fs::path beside = file.string() + ".new";
+        std::ofstream(beside) << text;
+        fs::rename(beside, file);
+    }
+    bool ReloadUntil(const std::function<bool()>& done) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             std::chrono::steady_clock::now() < end;) {
+            ReloadChangedProfile(state_, platform_);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    fs::path file;
+};
+
+// The open profile file is followed when another program saves it; a version with errors keeps
+// the last good profile and is said once, with its line.
+TEST_F(ProfileReload, TheOpenProfileFollowsItsFileAndABrokenVersionIsSaidOnce) {
+    ASSERT_TRUE(platform_.boxes.empty());
+    ASSERT_EQ(state_.profile.file, file);
+    for (int id = 0; id < static_cast<int>(BuiltinProfiles().size()); ++id)
+        EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectProfile, id)));
+    EXPECT_EQ(state_.profile.profile.camera.eyeHeight, 0.5);
+
+    Write(Corridor(0.25));
+    ASSERT_TRUE(ReloadUntil([&] { return state_.profile.profile.camera.eyeHeight == 0.25; }));
+
+    Write(Corridor(0.25) + "\n[camera\n");
+    ASSERT_TRUE(ReloadUntil([&] { return !platform_.boxes.empty(); }));
+    EXPECT_NE(platform_.boxes[0].text.find("Profile Did Not Load\nengine.toml:"), std::string::npos)
+        << platform_.boxes[0].text;
+    EXPECT_EQ(state_.profile.profile.camera.eyeHeight, 0.25);
+    const auto quietEnd = std::chrono::steady_clock::now() + 2 * FileWatch::kFailureQuiet;
+    ReloadUntil([&] { return std::chrono::steady_clock::now() >= quietEnd; });
+    EXPECT_EQ(platform_.boxes.size(), 1u) << "said once";
+
+    Write(Corridor(0.75));
+    ASSERT_TRUE(ReloadUntil([&] { return state_.profile.profile.camera.eyeHeight == 0.75; }));
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
+}  // namespace quillane
