@@ -15,9 +15,12 @@
 #include "gl/FrameBuffer.h"
 #include "imageio/PictureLoader.h"
 #include "profile/BuiltinProfiles.h"
+#include "scene/InitialGLState.h"
+#include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
+#include "shell/OpenSourceImage.h"
 #include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
 #include "shell/Views.h"
@@ -127,6 +130,34 @@ TEST_F(ProfileCommands, ACameraProfilesSheetIsSavedAndShownAndFormat3ComesBackUn
     Choose(Action::SelectProfile, 0);
     const TGLBMP again = Saved("format3-again.bmp");
     EXPECT_EQ(again.Pixels, format3.Pixels);
+}
+
+// What the desktop saves for a camera profile is, byte for byte, what `render --profile` writes of
+// the same picture with the same settings, at every resolution of the profile.
+TEST_F(ProfileCommands, SavedSheetsEqualTheCommandLinesRender) {
+    // The GL state both start from, with the settings of the desktop after its set-up.
+    ApplyInitialGLState(640, 480);
+    state_.render.FilterIndex = 3;
+    ApplyRenderSettings(state_.render);
+    const fs::path picture = state_.ProgramDir / "brick.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(48, 40, 7), picture));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
+    Choose(Action::SelectProfile, 1);
+
+    const fs::path out = state_.ProgramDir / "rendered";
+    const std::string command = test::ExecutablePath().string() + " render -q --profile corridor-3x3 --filter 3 -o " +
+                                out.string() + " " + picture.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const char* names[] = {"176x120", "320x200"};
+    for (int wallResolution : {Res640, Res800}) {
+        const std::string name = names[wallResolution - 1];
+        SCOPED_TRACE(name);
+        state_.WallResolution = wallResolution;
+        Saved("desktop_" + name + ".png");
+        const fs::path rendered = out / ("brick_corridor-3x3_" + name + ".png");
+        ASSERT_TRUE(fs::exists(rendered));
+        EXPECT_EQ(test::FileBytes(state_.ProgramDir / ("desktop_" + name + ".png")), test::FileBytes(rendered));
+    }
 }
 
 class ProfileReload : public ProfileCommands {
