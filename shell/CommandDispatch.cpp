@@ -117,6 +117,9 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::OpenProfile:
             OpenProfile(state, platform);
             break;
+        case Action::OpenPiecePicture:
+            OpenPiecePicture(state, platform, static_cast<PiecePicture>(command->argument));
+            break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);
             break;

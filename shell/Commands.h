@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "profile/CameraProjection.h"
 #include "scene/Colours.h"
 #include "scene/Fog.h"
 #include "scene/TextureFilters.h"
@@ -63,7 +64,8 @@ enum class Action {
     ShowEngineView,
     ToggleEngineSplit,
     SelectProfile,
-    OpenProfile
+    OpenProfile,
+    OpenPiecePicture  // the argument's PiecePicture
 };
 
 // The Background group's choice after the colours.
@@ -156,6 +158,16 @@ constexpr MenuCommand FilterItem(int id, std::string_view caption, FilterIndex f
 constexpr MenuCommand FogItem(int id, std::string_view caption, FogPreset fog, StartMark mark = StartMark::No) {
     return {id, MenuPopup::Fog, caption, Action::SelectFog, static_cast<int>(fog), MarkGroup::Fog, mark, 0};
 }
+constexpr MenuCommand PiecePictureItem(int id, std::string_view caption, PiecePicture picture) {
+    return {id,
+            MenuPopup::File,
+            caption,
+            Action::OpenPiecePicture,
+            static_cast<int>(picture),
+            MarkGroup::None,
+            StartMark::No,
+            0};
+}
 // A built-in profile's item: its place among BuiltinProfiles (format 3 first, marked at start).
 constexpr MenuCommand ProfileItem(int id, std::string_view caption, int builtin) {
     return {id,
@@ -208,6 +220,10 @@ inline constexpr MenuCommand kBeforeResolutions[] = {
     Plain(1077, File, "&Remove Layers", Action::RemoveLayers),
     // The map in cells the engine view walks.
     Plain(1093, File, "Open &Map…", Action::OpenMap),
+    // A camera profile's floors, ceilings and doors.
+    PiecePictureItem(1101, "Open &Floor Picture…", PiecePicture::Floor),
+    PiecePictureItem(1102, "Open &Ceiling Picture…", PiecePicture::Ceiling),
+    PiecePictureItem(1103, "Open &Door Picture…", PiecePicture::Door),
     // Marked while sheets are made in a palette's colours.
     Toggle(1071, File, "Use &Palette…", Action::UsePalette, MarkGroup::PaletteToggle, StartMark::No),
     Plain(1072, File, "&No Palette", Action::NoPalette),

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -15,8 +16,12 @@ struct DesktopProfile {
     // Its place among the built-in profiles, or -1 for a file.
     int builtin = 0;
     std::filesystem::path file;
+    // The files of the floor, ceiling and door pictures opened (File menu), by PiecePicture; the
+    // wall's is the wall picture's and stays empty here.
+    std::array<std::filesystem::path, kPiecePictureCount> pictureFiles;
+    // The profile file and those pictures, read again when another program saves them.
     FileWatch watch;
-    // Versions of the file that did not read, reported once each (as the picture's are).
+    // Versions of those files that did not read, reported once each (as the picture's are).
     BrokenVersions failures;
     // The pictures a camera profile's pieces are drawn with, made on the GL context when first
     // needed; the wall's from the wall picture of `wallGeneration`.

@@ -1,13 +1,16 @@
 #include "shell/ProfileCommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 
 #include "base/ShownText.h"
 #include "gl/StateGuards.h"
+#include "imageio/PictureLoader.h"
 #include "profile/BuiltinProfiles.h"
 #include "shell/MenuMarks.h"
+#include "shell/WallPicture.h"
 
 namespace quillane {
 
@@ -23,8 +26,44 @@ std::string ErrorsOf(const ProfileReading& reading, const std::filesystem::path&
     return profile ? std::string() : profile.error();
 }
 
-void ShowProfileErrors(Platform& platform, const std::string& errors) {
-    platform.MessageBox(BoxOwner::MainWindow, "Profile Did Not Load\n" + errors, "Error", BoxIcon::Error);
+std::string DidNotRead(const ProfileReading& reading, const std::filesystem::path& file) {
+    return "Profile Did Not Load\n" + ErrorsOf(reading, file);
+}
+
+// The profile file and the piece pictures opened, as the watch follows them.
+void WatchProfileFiles(DesktopProfile& desktop) {
+    desktop.watch.Clear();
+    desktop.failures.Clear();
+    if (!desktop.file.empty()) desktop.watch.Add(desktop.file);
+    for (const std::filesystem::path& picture : desktop.pictureFiles)
+        if (!picture.empty()) desktop.watch.Add(picture);
+}
+
+PieceTextures& TexturesOf(DesktopProfile& desktop) {
+    if (!desktop.textures) desktop.textures = std::make_unique<PieceTextures>();
+    return *desktop.textures;
+}
+
+// Which piece picture `file` is, if it is one.
+std::optional<PiecePicture> PictureOfFile(const DesktopProfile& desktop, const std::filesystem::path& file) {
+    for (int which = 0; which < kPiecePictureCount; ++which)
+        if (!file.empty() && desktop.pictureFiles[static_cast<std::size_t>(which)] == file) return PiecePicture(which);
+    return std::nullopt;
+}
+
+// Reads a watched file again and takes what it holds: the profile or a piece picture. The failure
+// is what to say about the version that did not read.
+Status ReadWatchedFile(DesktopProfile& desktop, const std::filesystem::path& file) {
+    if (const std::optional<PiecePicture> which = PictureOfFile(desktop, file)) {
+        const Result<TGLBMP> picture = LoadPicture(file);
+        if (!picture) return Fail(DidNotLoad(file, picture.error()));
+        TexturesOf(desktop).Set(*which, *picture);
+        return {};
+    }
+    ProfileReading reading = ReadProfileFile(file);
+    if (!reading.profile) return Fail(DidNotRead(reading, file) + "\nThe profile read last is kept.");
+    desktop.profile = std::move(*reading.profile);
+    return {};
 }
 
 void TakeProfile(AppState& state, Platform& platform, Profile profile, int builtin) {
@@ -42,8 +81,7 @@ void SelectProfile(AppState& state, Platform& platform, int builtin) {
     // The built-in profiles are checked by the tests; one that failed would keep the profile in use.
     if (!named.reading.profile) return;
     state.profile.file.clear();
-    state.profile.watch.Clear();
-    state.profile.failures.Clear();
+    WatchProfileFiles(state.profile);
     TakeProfile(state, platform, std::move(*named.reading.profile), builtin);
 }
 
@@ -53,40 +91,52 @@ void OpenProfile(AppState& state, Platform& platform) {
     const std::filesystem::path file = std::filesystem::absolute(*chosen);
     ProfileReading reading = ReadProfileFile(file);
     if (!reading.profile) {
-        ShowProfileErrors(platform, ErrorsOf(reading, file));
+        platform.ShowMessage(DidNotRead(reading, file));
         return;
     }
     state.profile.file = file;
-    state.profile.watch.Clear();
-    state.profile.watch.Add(file);
-    state.profile.failures.Clear();
+    WatchProfileFiles(state.profile);
     TakeProfile(state, platform, std::move(*reading.profile), -1);
+}
+
+void OpenPiecePicture(AppState& state, Platform& platform, PiecePicture which) {
+    std::string kind(kPiecePictureNames[static_cast<std::size_t>(which)]);
+    kind.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(kind.front())));
+    const std::string title = "Open " + kind + " Picture";
+    const std::optional<std::string> chosen = platform.OpenFileDialog(title, PictureOpenFilters());
+    if (!chosen) return;
+    const std::filesystem::path file = std::filesystem::absolute(*chosen);
+    const Result<TGLBMP> picture = LoadPicture(file);
+    if (!picture) {
+        platform.ShowMessage(DidNotLoad(file, picture.error()));
+        return;
+    }
+    TexturesOf(state.profile).Set(which, *picture);
+    state.profile.pictureFiles[static_cast<std::size_t>(which)] = file;
+    WatchProfileFiles(state.profile);
 }
 
 void ReloadChangedProfile(AppState& state, Platform& platform) {
     DesktopProfile& desktop = state.profile;
     const auto now = std::chrono::steady_clock::now();
     for (const std::filesystem::path& file : desktop.watch.TakeSettled()) {
-        ProfileReading reading = ReadProfileFile(file);
-        if (!reading.profile) {
+        if (!ReadWatchedFile(desktop, file)) {
             // The watch reports a file once it has held still for its settle time.
             desktop.failures.Failed(file, now - FileWatch::kSettleTime);
             continue;
         }
         desktop.failures.Loaded(file);
-        desktop.profile = std::move(*reading.profile);
         state.redraw.Request();
     }
     // A broken version that has held still through the quiet period is read once more, and said.
     for (const std::filesystem::path& file : desktop.failures.Due(now)) {
-        ProfileReading reading = ReadProfileFile(file);
-        if (reading.profile) {
+        const Status read = ReadWatchedFile(desktop, file);
+        if (read) {
             desktop.failures.Loaded(file);
-            desktop.profile = std::move(*reading.profile);
             state.redraw.Request();
             continue;
         }
-        ShowProfileErrors(platform, ErrorsOf(reading, file) + "\nThe profile read last is kept.");
+        platform.ShowMessage(read.error());
     }
 }
 
@@ -98,14 +148,14 @@ std::size_t ProfileResolutionOf(const Profile& profile, int wallResolution) {
 Result<BakedSheet> BakeDesktopSheet(AppState& state, int wallResolution, const SheetColours& colours) {
     DesktopProfile& desktop = state.profile;
     if (!state.wallPicture) return Fail("there is no picture to draw the sheet with");
-    if (!desktop.textures) desktop.textures = std::make_unique<PieceTextures>();
-    if (!desktop.textures->Has(PiecePicture::Wall) || desktop.wallGeneration != state.wallPictureGeneration) {
-        desktop.textures->Set(PiecePicture::Wall, *state.wallPicture);
+    PieceTextures& textures = TexturesOf(desktop);
+    if (!textures.Has(PiecePicture::Wall) || desktop.wallGeneration != state.wallPictureGeneration) {
+        textures.Set(PiecePicture::Wall, *state.wallPicture);
         desktop.wallGeneration = state.wallPictureGeneration;
     }
     ScopedViewportAndProjection keep;
     return BakeProfileSheet(desktop.profile, ProfileResolutionOf(desktop.profile, wallResolution), state.config,
-                            *desktop.textures, state.render, colours);
+                            textures, state.render, colours);
 }
 
 }  // namespace quillane

@@ -16,7 +16,12 @@ void SelectProfile(AppState& state, Platform& platform, int builtin);
 // it and watches it; a file with errors says them (with their lines) and keeps the profile in use.
 void OpenProfile(AppState& state, Platform& platform);
 
-// Reads the open profile file again once another program has saved it. A version with errors keeps
+// File, Open Floor (Ceiling, Door) Picture: asks for the picture a camera profile's pieces of that
+// kind show and, once it loads, bakes them with it and watches its file; one that does not load says
+// why and keeps the picture in use.
+void OpenPiecePicture(AppState& state, Platform& platform, PiecePicture which);
+
+// Reads the open profile file and piece pictures again once another program has saved it. A version with errors keeps
 // the last good profile; it is said once, when it has held still for the watch's quiet period.
 void ReloadChangedProfile(AppState& state, Platform& platform);
 

@@ -72,7 +72,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 71 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 74 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -82,8 +82,9 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
     MenuBarModel bar = BuildMenuBar(1024);
     EXPECT_EQ(Captions(bar.popups[0]),
               (std::vector<std::string>{"&Open", "&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "1&0", "&Save",
-                                        "Add &Layer…", "&Remove Layers", "Open &Map…", "Use &Palette…", "&No Palette",
-                                        "&Exit"}));
+                                        "Add &Layer…", "&Remove Layers", "Open &Map…", "Open &Floor Picture…",
+                                        "Open &Ceiling Picture…", "Open &Door Picture…", "Use &Palette…",
+                                        "&No Palette", "&Exit"}));
     // The ten recent pictures sit in File's Open Recent, after Open; the other items in File itself.
     for (std::size_t i = 0; i < bar.popups[0].items.size(); ++i) {
         const MenuItemModel& item = bar.popups[0].items[i];

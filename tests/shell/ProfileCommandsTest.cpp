@@ -160,6 +160,35 @@ TEST_F(ProfileCommands, SavedSheetsEqualTheCommandLinesRender) {
     }
 }
 
+// A camera profile's floors are baked once File, Open Floor Picture has given their picture, and
+// follow its file when another program saves it; a picture that does not load keeps the last.
+TEST_F(ProfileCommands, FloorPiecesAreBakedWithTheFloorPictureAndFollowItsFile) {
+    Choose(Action::SelectProfile, 2);  // classic-4x5: fronts, sides, floors, ceilings, doors
+    const TGLBMP walls = Saved("walls.png");
+    const fs::path floor = state_.ProgramDir / "flags.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(32, 32, 5), floor));
+    platform_.openAnswers = {(state_.ProgramDir / "missing.png").string(), floor.string()};
+    Choose(Action::OpenPiecePicture, static_cast<int>(PiecePicture::Floor));
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_EQ(platform_.openFileDialogTitles.back(), "Open Floor Picture");
+    EXPECT_EQ(Saved("after-missing.png").Pixels, walls.Pixels);
+    Choose(Action::OpenPiecePicture, static_cast<int>(PiecePicture::Floor));
+    const TGLBMP withFloors = Saved("floors.png");
+    EXPECT_GT(withFloors.Height * withFloors.Width, walls.Height * walls.Width) << "the floors take room of their own";
+
+    ASSERT_TRUE(SavePicture(test::NoisePicture(32, 32, 6), floor));
+    bool followed = false;
+    int look = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !followed && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        ReloadChangedProfile(state_, platform_);
+        followed = Saved("followed" + std::to_string(look++) + ".png").Pixels != withFloors.Pixels;
+    }
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
 class ProfileReload : public ProfileCommands {
 protected:
     void SetUp() override {
