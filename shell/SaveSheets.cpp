@@ -40,12 +40,30 @@ std::string SaveDefaultExtension() {
     return std::string(FormatInfo(PictureFormat::Bmp).extensions.front().extension);
 }
 
-fs::path QuickSaveFolder(const fs::path& root, int wallResolution) {
-    return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
+// The resolutions a save of every resolution writes: format 3's three, or each of a camera
+// profile's (the Resolution menu's places stand for them in order).
+std::vector<int> SavedResolutions(const AppState& state) {
+    if (!state.profile.Camera()) return {kWallResolutionValues.begin(), kWallResolutionValues.end()};
+    std::vector<int> resolutions;
+    for (std::size_t i = 0; i < state.profile.profile.resolutions.size(); ++i)
+        resolutions.push_back(static_cast<int>(i) + 1);
+    return resolutions;
 }
 
-std::string WidthOf(int wallResolution) {
-    return std::to_string(WallResolutionOf(wallResolution).width);
+// A resolution as the user knows it: format 3's width ("640"), a camera profile's name ("176x120").
+std::string ResolutionName(const AppState& state, int wallResolution) {
+    if (!state.profile.Camera()) return std::to_string(WallResolutionOf(wallResolution).width);
+    const Profile& profile = state.profile.profile;
+    return profile.resolutions[ProfileResolutionOf(profile, wallResolution)].name;
+}
+
+// The quick saves of a resolution go to Data/640 (800, 1024), or a camera profile's to the
+// folder of its resolution's name (Data/176x120).
+fs::path QuickSaveFolder(const AppState& state, const fs::path& root, int wallResolution) {
+    if (state.profile.Camera())
+        return JoinFixedName(root, WallResolutionOf(Res640).quickSaveFolder).parent_path() /
+               ResolutionName(state, wallResolution);
+    return JoinFixedName(root, WallResolutionOf(wallResolution).quickSaveFolder);
 }
 
 // How the desktop writes its pictures: JPEG at the configuration's jpgquality.
@@ -120,6 +138,13 @@ std::string SaveFailureText(const std::string& file, const Status& status) {
 std::string SuggestedName(const AppState& state, const std::string& what) {
     const std::string picture = state.OpenPicture.empty() ? "wall2" : state.OpenPicture.stem().string();
     return picture + "_" + what + state.LastSaveExtension;
+}
+
+// The name a sheet's save dialog offers: a camera profile's named as render names it
+// (brick_classic-4x5_176x120.png).
+std::string SuggestedSheetName(const AppState& state, int wallResolution) {
+    const std::string resolution = ResolutionName(state, wallResolution);
+    return SuggestedName(state, state.profile.Camera() ? state.profile.profile.name + "_" + resolution : resolution);
 }
 
 bool IsOpenPicture(const AppState& state, const fs::path& file) {
@@ -218,10 +243,10 @@ Result<TGLBMP> DrawSheetAsSaved(const AppState& state, int wallResolution) {
 
 void SaveWallSheet(AppState& state, Platform& platform) {
     const bool hallway = state.viewMode == ViewMode::HallwayView;
-    const SaveDialogRequest request = hallway
-                                          ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
-                                          : SaveDialogRequest{"Save " + WidthOf(state.WallResolution) + " Sheet As",
-                                                              SuggestedName(state, WidthOf(state.WallResolution))};
+    const SaveDialogRequest request =
+        hallway ? SaveDialogRequest{"Save Hallway View As", SuggestedName(state, "hallway")}
+                : SaveDialogRequest{"Save " + ResolutionName(state, state.WallResolution) + " Sheet As",
+                                    SuggestedSheetName(state, state.WallResolution)};
     // The hallway is saved as it is on screen; a sheet with every frame of a moving wall.
     std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state));
     if (!chosen) return;
@@ -238,12 +263,12 @@ void SaveWallSheet(AppState& state, Platform& platform) {
 
 void SaveAllResolutions(AppState& state, Platform& platform) {
     std::vector<fs::path> written;
-    for (int wallResolution : kWallResolutionValues) {
-        const std::string width = WidthOf(wallResolution);
-        const SaveDialogRequest request{"Save In All Resolutions: " + width + " Sheet (" +
-                                            std::to_string(wallResolution) + " of " +
-                                            std::to_string(kWallResolutionCount) + ")",
-                                        SuggestedName(state, width)};
+    const std::vector<int> resolutions = SavedResolutions(state);
+    for (int wallResolution : resolutions) {
+        const SaveDialogRequest request{"Save In All Resolutions: " + ResolutionName(state, wallResolution) +
+                                            " Sheet (" + std::to_string(wallResolution) + " of " +
+                                            std::to_string(resolutions.size()) + ")",
+                                        SuggestedSheetName(state, wallResolution)};
         std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, WallFrameCount(state));
         if (!chosen) continue;
         SaveSheetFrames(state, platform, wallResolution, *chosen, [&](const std::string& file, const Status& saved) {
@@ -255,28 +280,30 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
 
 void QuickSaveForAll(AppState& state, Platform& platform) {
     const fs::path root = QuickSaveRoot(state.ProgramDir);
-    for (int wallResolution : kWallResolutionValues) {
+    const std::vector<int> resolutions = SavedResolutions(state);
+    for (int wallResolution : resolutions) {
         // One level only: without a Data folder beside the program nothing is made (and the saves
         // below say so).
         std::error_code ignored;
-        fs::create_directory(QuickSaveFolder(root, wallResolution), ignored);
+        fs::create_directory(QuickSaveFolder(state, root, wallResolution), ignored);
     }
-    const fs::path folder640 = QuickSaveFolder(root, Res640);
+    // Names are numbered by the first folder alone.
+    const fs::path firstFolder = QuickSaveFolder(state, root, resolutions.front());
     const int frames = WallFrameCount(state);
     // A moving wall's name is taken when its first frame's is.
     std::optional<std::string> name =
         ChooseQuickSaveName(state.config, state.LoadedImageName, [&](const std::string& candidate) {
             std::error_code error;
-            return fs::exists(folder640 / FrameSheetPath(candidate, {0, frames}), error);
+            return fs::exists(firstFolder / FrameSheetPath(candidate, {0, frames}), error);
         });
     if (!name) {
-        ShowSaveError(platform, "Every quick-save name is taken in " + ShownPath(folder640) + ".");
+        ShowSaveError(platform, "Every quick-save name is taken in " + ShownPath(firstFolder) + ".");
         return;
     }
     std::string failures;
     std::vector<fs::path> written;
-    for (int wallResolution : kWallResolutionValues) {
-        const std::string file = (QuickSaveFolder(root, wallResolution) / *name).string();
+    for (int wallResolution : resolutions) {
+        const std::string file = (QuickSaveFolder(state, root, wallResolution) / *name).string();
         SaveSheetFrames(state, platform, wallResolution, file, [&](const std::string& frameFile, const Status& saved) {
             if (saved) {
                 // For users who start the program from a terminal: quick saves show no box.

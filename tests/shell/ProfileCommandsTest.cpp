@@ -160,6 +160,30 @@ TEST_F(ProfileCommands, SavedSheetsEqualTheCommandLinesRender) {
     }
 }
 
+// Save In All Resolutions asks once for each of a camera profile's resolutions, offering the names
+// render gives them; the quick save writes them to folders named after the resolutions.
+TEST_F(ProfileCommands, SavesOfEveryResolutionFollowTheProfilesResolutions) {
+    Choose(Action::SelectProfile, 1);  // corridor-3x3: 176x120, 320x200
+    state_.OpenPicture = state_.ProgramDir / "brick.png";
+    state_.LastSaveExtension = ".png";
+    platform_.saveAnswers = {(state_.ProgramDir / "a.png").string(), (state_.ProgramDir / "b.png").string()};
+    SaveAllResolutions(state_, platform_);
+    ASSERT_EQ(platform_.saveDialogRequests.size(), 2u);
+    EXPECT_EQ(platform_.saveDialogRequests[0].title, "Save In All Resolutions: 176x120 Sheet (1 of 2)");
+    EXPECT_EQ(platform_.saveDialogRequests[0].suggestedName, "brick_corridor-3x3_176x120.png");
+    EXPECT_EQ(platform_.saveDialogRequests[1].suggestedName, "brick_corridor-3x3_320x200.png");
+    for (const char* file : {"a.png", "b.png"}) EXPECT_TRUE(fs::exists(state_.ProgramDir / file)) << file;
+
+    QuickSaveForAll(state_, platform_);
+    for (const char* folder : {"176x120", "320x200"}) {
+        const fs::path saved = state_.ProgramDir / "Data" / folder / "walls1.bmp";
+        Result<TGLBMP> sheet = LoadPicture(saved);
+        ASSERT_TRUE(sheet) << saved;
+    }
+    EXPECT_FALSE(fs::exists(state_.ProgramDir / "Data" / "640"));
+    EXPECT_TRUE(platform_.boxes.empty());
+}
+
 // A camera profile's floors are baked once File, Open Floor Picture has given their picture, and
 // follow its file when another program saves it; a picture that does not load keeps the last.
 TEST_F(ProfileCommands, FloorPiecesAreBakedWithTheFloorPictureAndFollowItsFile) {
