@@ -79,6 +79,11 @@ int RunDesktop(int argc, char** argv) {
     MaskFloatingPointExceptions();
     // The configuration's sizes are screen pixels (the engine's 640, 800 and 1024): no scaling.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The software renderer starts a drawing thread for every processor. A frame of the hallway
+    // or the inspect view is too little work to share among many: handing it out to them costs
+    // more processor time than they save, while two keep 60 passes a second at the default size.
+    // A user's own setting stands; other renderers do not read it.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "2");
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     // The icon theme's, where the installation put it there (or the user's theme replaces it),
