@@ -72,6 +72,9 @@ public:
     // Sets or clears the check mark of the menu item with this command identifier; an item the
     // menu bar does not hold is passed over.
     virtual void SetMenuMark(int commandId, bool marked) = 0;
+    // Gives the menu item with this command identifier another caption ("&" before the mnemonic)
+    // and shows or hides it; an item the menu bar does not hold is passed over.
+    virtual void SetMenuItem(int commandId, const std::string& caption, bool shown) = 0;
 
     // Shows a line in the main window for a few seconds, over the drawing and without a box to
     // close (what a save wrote). Plain text.

@@ -24,6 +24,7 @@ public:
         return {};
     }
     void SetMenuMark(int, bool) override {}
+    void SetMenuItem(int, const std::string&, bool) override {}
     void SetTitleDetail(const std::string&) override {}
     void ShowPassingNote(const std::string&) override {}
     SetLine SetTextLine(const std::string&, int) override { return {}; }

@@ -191,6 +191,13 @@ void MainWindow::ShowRecentPictures(QMenu& submenu) {
     noRecent_->setVisible(pictures.empty());
 }
 
+void MainWindow::SetMenuItem(int commandId, const std::string& caption, bool shown) {
+    auto item = items_.find(commandId);
+    if (item == items_.end()) return;
+    item->second->setText(QString::fromStdString(caption));
+    item->second->setVisible(shown);
+}
+
 void MainWindow::SetMenuMark(int commandId, bool marked) {
     auto item = items_.find(commandId);
     if (item == items_.end()) return;

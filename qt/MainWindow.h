@@ -51,6 +51,7 @@ public:
     void MakeCurrent();
 
     void SetMenuMark(int commandId, bool marked);
+    void SetMenuItem(int commandId, const std::string& caption, bool shown);
     // Shows `text` at the drawing area's top-right corner for a few seconds (plain text).
     void ShowPassingNote(const QString& text);
     Size ClientSize() const;

@@ -117,6 +117,10 @@ void QtPlatform::SetMenuMark(int commandId, bool marked) {
     if (window_) window_->SetMenuMark(commandId, marked);
 }
 
+void QtPlatform::SetMenuItem(int commandId, const std::string& caption, bool shown) {
+    if (window_) window_->SetMenuItem(commandId, caption, shown);
+}
+
 void QtPlatform::SetTitleDetail(const std::string& detail) {
     if (!window_) return;
     window_->setWindowTitle(detail.empty() ? QString(kMainWindowTitle)

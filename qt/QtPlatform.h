@@ -33,6 +33,7 @@ public:
                                                  const std::string& defaultExtension,
                                                  const SaveDialogRequest& request) override;
     void SetMenuMark(int commandId, bool marked) override;
+    void SetMenuItem(int commandId, const std::string& caption, bool shown) override;
     void SetTitleDetail(const std::string& detail) override;
     void SetStatusText(const std::string& text) override;
     void ShowPassingNote(const std::string& text) override;

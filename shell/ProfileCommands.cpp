@@ -9,7 +9,9 @@
 #include "gl/StateGuards.h"
 #include "imageio/PictureLoader.h"
 #include "profile/BuiltinProfiles.h"
+#include "shell/Commands.h"
 #include "shell/MenuMarks.h"
+#include "shell/SettingsCommands.h"
 #include "shell/WallPicture.h"
 
 namespace quillane {
@@ -66,10 +68,30 @@ Status ReadWatchedFile(DesktopProfile& desktop, const std::filesystem::path& fil
     return {};
 }
 
+// The Resolution menu offers the profile's resolutions: format 3's items as the table has them, or
+// one for each of a camera profile's, by its name, the rest hidden. A current resolution the
+// profile lacks becomes its last.
+void NameResolutionItems(AppState& state, Platform& platform) {
+    const DesktopProfile& desktop = state.profile;
+    const int count = desktop.Camera() ? static_cast<int>(desktop.profile.resolutions.size()) : kWallResolutionCount;
+    for (const MenuCommand& command : kMenuCommands) {
+        if (command.action != Action::SelectWallResolution) continue;
+        const int place = command.argument;
+        const bool shown = place <= count;
+        const std::string caption =
+            desktop.Camera() && shown
+                ? "Walls For " + desktop.profile.resolutions[static_cast<std::size_t>(place) - 1].name + " Res"
+                : std::string(command.caption);
+        platform.SetMenuItem(command.id, caption, shown);
+    }
+    if (state.WallResolution > count) SelectWallResolution(state, platform, count);
+}
+
 void TakeProfile(AppState& state, Platform& platform, Profile profile, int builtin) {
     state.profile.profile = std::move(profile);
     state.profile.builtin = builtin;
     MarkGroupChoice(platform, MarkGroup::Profile, builtin);
+    NameResolutionItems(state, platform);
 }
 
 }  // namespace
@@ -126,6 +148,7 @@ void ReloadChangedProfile(AppState& state, Platform& platform) {
             continue;
         }
         desktop.failures.Loaded(file);
+        NameResolutionItems(state, platform);
         state.redraw.Request();
     }
     // A broken version that has held still through the quiet period is read once more, and said.
@@ -133,6 +156,7 @@ void ReloadChangedProfile(AppState& state, Platform& platform) {
         const Status read = ReadWatchedFile(desktop, file);
         if (read) {
             desktop.failures.Loaded(file);
+            NameResolutionItems(state, platform);
             state.redraw.Request();
             continue;
         }

@@ -99,7 +99,18 @@ protected:
 // back to format 3 saves the format 3 sheet again, unchanged.
 TEST_F(ProfileCommands, ACameraProfilesSheetIsSavedAndShownAndFormat3ComesBackUnchanged) {
     const TGLBMP format3 = Saved("format3.bmp");
+    state_.WallResolution = Res1024;
     Choose(Action::SelectProfile, 1);  // corridor-3x3: 176x120, 320x200
+    // The Resolution menu names the profile's two resolutions and hides the third, which was
+    // current and gives way to the profile's last.
+    const auto item = [&](int wallResolution) {
+        return platform_.menuItems[CommandIdOf(Action::SelectWallResolution, wallResolution)];
+    };
+    EXPECT_EQ(item(Res640).caption, "Walls For 176x120 Res");
+    EXPECT_EQ(item(Res800).caption, "Walls For 320x200 Res");
+    EXPECT_FALSE(item(Res1024).shown);
+    EXPECT_EQ(state_.WallResolution, Res800);
+    EXPECT_TRUE(platform_.IsMarked(CommandIdOf(Action::SelectWallResolution, Res800)));
     EXPECT_TRUE(platform_.IsMarked(CommandIdOf(Action::SelectProfile, 1)));
     EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectProfile, 0)));
     const Profile& profile = state_.profile.profile;
@@ -128,6 +139,8 @@ TEST_F(ProfileCommands, ACameraProfilesSheetIsSavedAndShownAndFormat3ComesBackUn
 
     state_.WallResolution = Res640;
     Choose(Action::SelectProfile, 0);
+    EXPECT_EQ(item(Res640).caption, "Walls For 640 Res");
+    EXPECT_TRUE(item(Res1024).shown);
     const TGLBMP again = Saved("format3-again.bmp");
     EXPECT_EQ(again.Pixels, format3.Pixels);
 }
