@@ -27,6 +27,7 @@ struct DesktopProfile {
     // needed; the wall's from the wall picture of `wallGeneration`.
     std::unique_ptr<PieceTextures> textures;
     unsigned wallGeneration = 0;
+    bool wallLayersAlone = false;  // whether the wall's texture is of the layers alone (Layers Only)
 
     DesktopProfile();
     ~DesktopProfile();

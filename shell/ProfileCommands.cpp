@@ -173,9 +173,19 @@ Result<BakedSheet> BakeDesktopSheet(AppState& state, int wallResolution, const S
     DesktopProfile& desktop = state.profile;
     if (!state.wallPicture) return Fail("there is no picture to draw the sheet with");
     PieceTextures& textures = TexturesOf(desktop);
-    if (!textures.Has(PiecePicture::Wall) || desktop.wallGeneration != state.wallPictureGeneration) {
-        textures.Set(PiecePicture::Wall, *state.wallPicture);
+    // The sheets of Layers Only are drawn with the layers alone, as format 3's (SheetTextures).
+    const bool layersAlone = state.render.LayersOnly && state.layerTextures;
+    if (!textures.Has(PiecePicture::Wall) || desktop.wallGeneration != state.wallPictureGeneration ||
+        desktop.wallLayersAlone != layersAlone) {
+        if (layersAlone) {
+            const Result<TGLBMP> alone = LayersAlone(state);
+            if (!alone) return Fail(alone.error());
+            textures.Set(PiecePicture::Wall, *alone, WallAlpha::Kept);
+        } else {
+            textures.Set(PiecePicture::Wall, *state.wallPicture);
+        }
         desktop.wallGeneration = state.wallPictureGeneration;
+        desktop.wallLayersAlone = layersAlone;
     }
     ScopedViewportAndProjection keep;
     return BakeProfileSheet(desktop.profile, ProfileResolutionOf(desktop.profile, wallResolution), state.config,

@@ -79,10 +79,16 @@ Status ComposeWallTexture(AppState& state, Platform& platform) {
     return {};
 }
 
-Status MakeLayerTextures(AppState& state) {
+Result<TGLBMP> LayersAlone(const AppState& state) {
     Result<TGLBMP> clear = BlankPicture(state.pictureAsRead.Width, state.pictureAsRead.Height, PixelLayout::Rgba);
     if (!clear) return Fail(clear.error());
-    if (Status laid = LayAllOver(state, *clear); !laid) return laid;
+    if (Status laid = LayAllOver(state, *clear); !laid) return Fail(laid.error());
+    return clear;
+}
+
+Status MakeLayerTextures(AppState& state) {
+    Result<TGLBMP> clear = LayersAlone(state);
+    if (!clear) return Fail(clear.error());
     if (!state.layerTextures) state.layerTextures = std::make_unique<TextureSlots>();
     BuildWallTextures(*state.layerTextures, *clear, WallAlpha::Kept);
     return {};

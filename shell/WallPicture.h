@@ -29,7 +29,10 @@ void TakeWallPicture(AppState& state, TGLBMP picture);
 Status ComposeWallTexture(AppState& state, Platform& platform);
 
 // The layers alone, laid on a clear picture of the wall picture's size so they land where they do
-// on the wall, made the texture of the sheets.
+// on the wall.
+Result<TGLBMP> LayersAlone(const AppState& state);
+
+// LayersAlone made the texture of the sheets.
 Status MakeLayerTextures(AppState& state);
 
 // The textures sheets are drawn with: the layers alone while Layers Only is on, else the wall

@@ -171,6 +171,25 @@ TEST_F(ProfileCommands, SavedSheetsEqualTheCommandLinesRender) {
         ASSERT_TRUE(fs::exists(rendered));
         EXPECT_EQ(test::FileBytes(state_.ProgramDir / ("desktop_" + name + ".png")), test::FileBytes(rendered));
     }
+
+    // Layers Only: the sheets of a layer alone.
+    const fs::path layer = state_.ProgramDir / "decal.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(8, 8, 2, PixelLayout::Rgba), layer));
+    platform_.openAnswers = {layer.string()};
+    Choose(Action::AddLayer);
+    Choose(Action::ToggleLayersOnly);
+    const fs::path decals = state_.ProgramDir / "decals";
+    const std::string layersCommand = test::ExecutablePath().string() +
+                                      " render -q --profile corridor-3x3 --filter 3 -r 176x120 --layers-only --layer " +
+                                      layer.string() + " -o " + decals.string() + " " + picture.string();
+    ASSERT_EQ(std::system(layersCommand.c_str()), 0) << layersCommand;
+    std::vector<fs::path> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(decals)) written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u);
+    state_.WallResolution = Res640;
+    Saved("desktop_decals.png");
+    EXPECT_EQ(test::FileBytes(state_.ProgramDir / "desktop_decals.png"), test::FileBytes(written[0]));
+    EXPECT_TRUE(platform_.boxes.empty());
 }
 
 // Save In All Resolutions asks once for each of a camera profile's resolutions, offering the names
