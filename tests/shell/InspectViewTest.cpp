@@ -147,13 +147,15 @@ TEST_F(InspectViewDrawing, ItsWordsAreTheDesktopsDrawnWholeAndYCopiesTheReadout)
         EXPECT_EQ(InkIn(shown, under, kGround),
                   test::CroppedToInk(test::InkRows(platform_.SetTextLine(label, kInspectLabelHeight))));
     }
-    const auto readout = std::find_if(platform_.textLines.rbegin(), platform_.textLines.rend(),
-                                      [](const std::string& line) { return line.starts_with("640  X"); });
-    ASSERT_NE(readout, platform_.textLines.rend());
-    EXPECT_TRUE(readout->starts_with("640  X 3 Y 4  ")) << *readout;
+    const auto found = std::find_if(platform_.textLines.rbegin(), platform_.textLines.rend(),
+                                    [](const std::string& line) { return line.starts_with("640  X"); });
+    ASSERT_NE(found, platform_.textLines.rend());
+    // A copy: asking the platform for lines below adds to the lines it keeps.
+    const std::string readout = *found;
+    EXPECT_TRUE(readout.starts_with("640  X 3 Y 4  ")) << readout;
     const PixelRect readoutLeft{frame.readout.x, frame.readout.y, frame.readout.width - 100, frame.readout.height};
     EXPECT_EQ(InkIn(shown, readoutLeft, {20, 20, 22}),
-              test::CroppedToInk(test::InkRows(platform_.SetTextLine(*readout, frame.readout.height))));
+              test::CroppedToInk(test::InkRows(platform_.SetTextLine(readout, frame.readout.height))));
 
     EXPECT_TRUE(platform_.copied.empty());
     KeyState keys{};
@@ -161,7 +163,7 @@ TEST_F(InspectViewDrawing, ItsWordsAreTheDesktopsDrawnWholeAndYCopiesTheReadout)
     KeyLatches latches;
     ReadInspectKeys(state_.inspect.model, latches, keys, state_.config, PictureOf(state_.wallPicture.get()), kClient);
     Frame();
-    EXPECT_EQ(platform_.copied, std::vector<std::string>{*readout});
+    EXPECT_EQ(platform_.copied, std::vector<std::string>{readout});
 }
 
 TEST_F(InspectViewDrawing, AtOneXTheWindowShowsEverySheetByteForByteAsItIsSaved) {
