@@ -18,16 +18,23 @@ namespace {
 // the near plane cuts anything off.
 constexpr double kCameraFarPlane = 64.0;
 
-// Draws the pieces of a camera profile's sheet into the current frame buffer, of the sheet's size.
-void DrawCameraPieces(const PieceSheet& sheet, bool packed, const PieceTextures& textures, int filterIndex) {
+// Which pieces a drawing of the sheet draws: the baked ones, or the right twins of the mirrored
+// ones, each at its twin's sheet rectangle, the right way round.
+enum class DrawnPieces { Baked, MirroredTwins };
+
+// Draws the pieces of a camera profile's sheet into the current frame buffer, of the sheet's size;
+// without `textures`, as plain white shapes.
+void DrawCameraPieces(const PieceSheet& sheet, bool packed, DrawnPieces drawn, const PieceTextures* textures,
+                      int filterIndex) {
     const int viewWidth = sheet.resolution.viewWidth, viewHeight = sheet.resolution.viewHeight;
     SetCameraProjection(*sheet.camera, viewWidth, viewHeight);
     glViewport(0, 0, viewWidth, viewHeight);
     BeginSheetDrawing();
+    if (textures == nullptr) glDisable(GL_TEXTURE_2D);
     // Each piece alone inside its rectangle: nothing of a neighbour's drawing reaches it.
     if (packed) glEnable(GL_SCISSOR_TEST);
     for (const SheetPiece& piece : sheet.pieces) {
-        if (piece.mirrored) continue;
+        if (piece.mirrored != (drawn == DrawnPieces::MirroredTwins)) continue;
         if (packed) {
             // The whole view, moved so that the piece's screen rectangle lands on its sheet
             // rectangle: the piece is drawn exactly as it is in the view. OpenGL counts rows from
@@ -36,10 +43,82 @@ void DrawCameraPieces(const PieceSheet& sheet, bool packed, const PieceTextures&
                        viewWidth, viewHeight);
             glScissor(piece.sheet.x, sheet.sheet.height - piece.sheet.Bottom(), piece.sheet.width, piece.sheet.height);
         }
-        for (const PieceQuad& quad : piece.quads) DrawPieceQuad(quad, textures, filterIndex);
+        for (const PieceQuad& quad : piece.quads) {
+            if (textures != nullptr) {
+                DrawPieceQuad(quad, *textures, filterIndex);
+                continue;
+            }
+            glBegin(GL_QUADS);
+            for (const PieceCorner& corner : quad.corners) {
+                glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
+            }
+            glEnd();
+        }
     }
     if (packed) glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sheet.sheet.width, sheet.sheet.height);
+}
+
+// Calls `visit(column, mirroredColumn, row)` for every pixel of every mirrored piece's sheet
+// rectangle, `mirroredColumn` the one it lands on when the rectangle is flipped, the row counted
+// from the picture's bottom row as pictures keep them.
+template <class Visit>
+void ForEachMirroredPixel(const PieceSheet& sheet, Visit visit) {
+    for (const SheetPiece& piece : sheet.pieces) {
+        if (!piece.mirrored) continue;
+        const PixelRect& rect = piece.sheet;
+        for (int y = rect.y; y < rect.Bottom(); ++y) {
+            for (int x = rect.x; x < rect.Right(); ++x) {
+                visit(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(rect.x + rect.Right() - 1 - x),
+                      static_cast<std::uint32_t>(sheet.sheet.height - 1 - y));
+            }
+        }
+    }
+}
+
+// Turns the sheet rectangle of every mirrored piece left to right, in any pixel layout.
+void FlipMirroredRects(TGLBMP& picture, const PieceSheet& sheet) {
+    const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
+    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
+        if (column < mirrored) std::swap_ranges(picture.At(column, row), picture.At(column, row) + bytes,
+                                                picture.At(mirrored, row));
+    });
+}
+
+// The pixels `drawn` cover in a packed sheet, flipped where the engine flips them: the quads
+// alone, unlit and untextured, so only the rasterisation counts. A pixel is covered when its
+// first byte is not 0.
+Result<TGLBMP> CoverageOf(const PieceSheet& sheet, DrawnPieces drawn) {
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    glClearColor(0, 0, 0, 0);
+    for (GLenum off : {GL_LIGHTING, GL_FOG, GL_BLEND, GL_ALPHA_TEST}) glDisable(off);
+    DrawCameraPieces(sheet, true, drawn, nullptr, 0);
+    glPopAttrib();
+    Result<TGLBMP> coverage = CaptureViewport(PixelLayout::Rgb);
+    if (coverage && drawn == DrawnPieces::MirroredTwins) FlipMirroredRects(*coverage, sheet);
+    return coverage;
+}
+
+// OpenGL gives a pixel whose centre lies exactly on an edge to the piece on the edge's right, so a
+// left piece leaves the pixels on its edge towards the centre column to the centre piece, while
+// its right twin, drawn where the engine puts it, takes them. Flipped, the left piece would leave
+// them to nobody: the engine's view would have a seam there. So a left piece takes, beside its own
+// pixels, those its twin covers, flipped, drawn as the twin draws them.
+Status AddTwinEdges(TGLBMP& picture, const PieceSheet& sheet, const PieceTextures& textures, int filterIndex) {
+    Result<TGLBMP> own = CoverageOf(sheet, DrawnPieces::Baked);
+    if (!own) return own.failure();
+    Result<TGLBMP> twins = CoverageOf(sheet, DrawnPieces::MirroredTwins);
+    if (!twins) return twins.failure();
+    DrawCameraPieces(sheet, true, DrawnPieces::MirroredTwins, &textures, filterIndex);
+    Result<TGLBMP> drawn = CaptureViewport(picture.Layout);
+    if (!drawn) return drawn.failure();
+    FlipMirroredRects(*drawn, sheet);
+    const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
+    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t, std::uint32_t row) {
+        if (*twins->At(column, row) != 0 && *own->At(column, row) == 0)
+            std::memcpy(picture.At(column, row), drawn->At(column, row), bytes);
+    });
+    return {};
 }
 
 Result<TGLBMP> BakeCameraSheet(const PieceSheet& sheet, const Profile& profile, const PieceTextures& textures,
@@ -48,9 +127,17 @@ Result<TGLBMP> BakeCameraSheet(const PieceSheet& sheet, const Profile& profile, 
         return Fail("no piece of the profile is seen in this view");
     FrameBuffer target(sheet.sheet.width, sheet.sheet.height);
     if (!target.Complete()) return Fail("no off-screen buffer of the sheet's size");
-    DrawCameraPieces(sheet, profile.layout == SheetLayout::Packed, textures, settings.FilterIndex);
+    const bool packed = profile.layout == SheetLayout::Packed;
+    DrawCameraPieces(sheet, packed, DrawnPieces::Baked, &textures, settings.FilterIndex);
     Result<TGLBMP> picture = CaptureViewport(SheetLayout(settings));
     if (!picture) return picture;
+    // A "view" sheet holds every piece at its place, so there is no piece alone to add edges to.
+    const bool mirrors =
+        std::any_of(sheet.pieces.begin(), sheet.pieces.end(), [](const SheetPiece& p) { return p.mirrored; });
+    if (packed && mirrors) {
+        if (Status added = AddTwinEdges(*picture, sheet, textures, settings.FilterIndex); !added)
+            return added.failure();
+    }
     const int gutter = profile.layout == SheetLayout::Packed ? profile.gutter : 0;
     // The gutters are filled before the palette is applied, so a dither's spread of error meets the
     // piece's own colours at its edges, and again after it, so each gutter pixel is exactly the

@@ -32,10 +32,15 @@ std::vector<PieceCell> ProfileCells(const Profile& profile) {
     std::vector<PieceCell> cells;
     for (int depth = profile.Depth() - 1; depth >= 0; --depth) {
         const int reach = (profile.rowWidths[depth] - 1) / 2;
-        for (PieceKind kind : {PieceKind::Floor, PieceKind::Ceiling}) {
-            if (!profile.Bakes(kind)) continue;
-            for (int offset = -reach; offset <= reach; ++offset) cells.push_back({kind, depth, offset});
-        }
+        const auto tiles = [&](bool centre) {
+            for (PieceKind kind : {PieceKind::Floor, PieceKind::Ceiling}) {
+                if (!profile.Bakes(kind)) continue;
+                for (int offset = -reach; offset <= reach; ++offset) {
+                    if ((offset == 0) == centre) cells.push_back({kind, depth, offset});
+                }
+            }
+        };
+        tiles(false);
         // Outer side walls first: an inner block covers the outer face seen past it.
         if (profile.Bakes(PieceKind::Side)) {
             for (int lateral = reach; lateral >= 1; --lateral) {
@@ -43,6 +48,10 @@ std::vector<PieceCell> ProfileCells(const Profile& profile) {
                 cells.push_back({PieceKind::Side, depth, lateral});
             }
         }
+        // The centre column's tiles after the side walls they meet, though neither ever hides the
+        // other: a mirrored side wall also covers the pixels on their shared edge (see the bake),
+        // and there the tile, as the 3D drawing has it, is drawn last.
+        tiles(true);
         if (profile.Bakes(PieceKind::Front)) {
             for (int offset = -reach; offset <= reach; ++offset) {
                 if (depth > 0 || offset != 0) cells.push_back({PieceKind::Front, depth, offset});

@@ -173,7 +173,7 @@ for name in re.findall(r"^(\S+) ", listing, re.M):
 # corridor-3x3's sheet lays every piece at its place in the view, where the nearest front wall
 # covers every other piece's rectangle, so its views are not compared: the share there says how
 # much of the view such a sheet loses.
-SHARE_BOUNDS = {"classic-4x5": 0.06, "deep-6x7": 0.01}
+SHARE_BOUNDS = {"classic-4x5": 0.05, "deep-6x7": 0.01}
 
 
 def symmetric_picture(path, width, height, seed):
