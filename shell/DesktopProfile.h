@@ -2,14 +2,30 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "base/FileWatch.h"
+#include "imageio/PaletteFile.h"
 #include "profile/ProfileBake.h"
+#include "scene/RenderSettings.h"
+#include "wallsheet/SheetCapture.h"
 
 namespace quillane {
 
 // The profile the desktop makes its sheets for (Profile menu): a built-in one, or a file the user
 // opened, which is watched and read again when another program saves it.
+// What the shown sheet of a camera profile is baked from: it is baked again when any of them
+// changes, and only then (a redraw alone, a turn in the engine view, bakes nothing).
+struct ShownSheetSource {
+    unsigned profileGeneration = 0;
+    unsigned wallGeneration = 0;
+    RenderSettings settings;
+    int wallResolution = 0;
+    std::optional<ColourPalette> palette;
+    Dither dither = Dither::None;
+    bool operator==(const ShownSheetSource&) const = default;
+};
+
 struct DesktopProfile {
     // The profile read last without errors; format 3 at start.
     Profile profile;
@@ -28,6 +44,13 @@ struct DesktopProfile {
     std::unique_ptr<PieceTextures> textures;
     unsigned wallGeneration = 0;
     bool wallLayersAlone = false;  // whether the wall's texture is of the layers alone (Layers Only)
+    // Counts the changes of the profile and of the piece pictures.
+    unsigned generation = 0;
+    // The sheet the wall view and the engine view show (ShownDesktopSheet), what it was baked
+    // from, and how many times it has been baked.
+    std::optional<BakedSheet> shown;
+    ShownSheetSource shownFrom;
+    unsigned bakes = 0;
 
     DesktopProfile();
     ~DesktopProfile();

@@ -60,11 +60,13 @@ Status ReadWatchedFile(DesktopProfile& desktop, const std::filesystem::path& fil
         const Result<TGLBMP> picture = LoadPicture(file);
         if (!picture) return Fail(DidNotLoad(file, picture.error()));
         TexturesOf(desktop).Set(*which, *picture);
+        ++desktop.generation;
         return {};
     }
     ProfileReading reading = ReadProfileFile(file);
     if (!reading.profile) return Fail(DidNotRead(reading, file) + "\nThe profile read last is kept.");
     desktop.profile = std::move(*reading.profile);
+    ++desktop.generation;
     return {};
 }
 
@@ -90,6 +92,7 @@ void NameResolutionItems(AppState& state, Platform& platform) {
 void TakeProfile(AppState& state, Platform& platform, Profile profile, int builtin) {
     state.profile.profile = std::move(profile);
     state.profile.builtin = builtin;
+    ++state.profile.generation;
     MarkGroupChoice(platform, MarkGroup::Profile, builtin);
     NameResolutionItems(state, platform);
 }
@@ -134,6 +137,7 @@ void OpenPiecePicture(AppState& state, Platform& platform, PiecePicture which) {
         return;
     }
     TexturesOf(state.profile).Set(which, *picture);
+    ++state.profile.generation;
     state.profile.pictureFiles[static_cast<std::size_t>(which)] = file;
     WatchProfileFiles(state.profile);
 }
@@ -190,6 +194,25 @@ Result<BakedSheet> BakeDesktopSheet(AppState& state, int wallResolution, const S
     ScopedViewportAndProjection keep;
     return BakeProfileSheet(desktop.profile, ProfileResolutionOf(desktop.profile, wallResolution), state.config,
                             textures, state.render, colours);
+}
+
+Result<const BakedSheet*> ShownDesktopSheet(AppState& state, const SheetColours& colours) {
+    DesktopProfile& desktop = state.profile;
+    ShownSheetSource source;
+    source.profileGeneration = desktop.generation;
+    source.wallGeneration = state.wallPictureGeneration;
+    source.settings = state.render;
+    source.wallResolution = state.WallResolution;
+    if (colours.palette) source.palette = *colours.palette;
+    source.dither = colours.dither;
+    if (desktop.shown && desktop.shownFrom == source) return &*desktop.shown;
+    desktop.shown.reset();
+    ++desktop.bakes;
+    Result<BakedSheet> baked = BakeDesktopSheet(state, state.WallResolution, colours);
+    if (!baked) return Fail(baked.error());
+    desktop.shown = std::move(*baked);
+    desktop.shownFrom = std::move(source);
+    return &*desktop.shown;
 }
 
 }  // namespace quillane

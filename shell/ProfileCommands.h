@@ -34,4 +34,10 @@ std::size_t ProfileResolutionOf(const Profile& profile, int wallResolution);
 // the sheet a save writes. The window's viewport and projection stay as they were.
 Result<BakedSheet> BakeDesktopSheet(AppState& state, int wallResolution, const SheetColours& colours);
 
+// The camera profile's sheet of the current resolution in `colours`, as BakeDesktopSheet bakes it,
+// baked again only when the profile, a piece picture, the wall picture (its frame, its layers),
+// a render setting, the resolution or the colours have changed since: the one sheet the wall view
+// and the engine view show. It stays valid until the next call.
+Result<const BakedSheet*> ShownDesktopSheet(AppState& state, const SheetColours& colours);
+
 }  // namespace quillane

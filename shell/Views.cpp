@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "hallway/EventZones.h"
 #include "shell/EngineViewing.h"
@@ -50,18 +51,24 @@ bool ShowSheetAsSaved(const AppState& state) {
 // A camera profile's sheet of the current resolution, as a save writes it, shown at its size, or
 // smaller in proportion where the window is smaller. False when the sheet cannot be had.
 bool ShowProfileSheet(AppState& state, Size client) {
-    Result<BakedSheet> baked = BakeDesktopSheet(state, state.WallResolution, SavedSheetColours(state));
+    const Result<const BakedSheet*> baked = ShownDesktopSheet(state, SavedSheetColours(state));
     if (!baked) return false;
-    const Result<TGLBMP> shown =
-        baked->picture.Layout == PixelLayout::Indexed ? ExpandIndexed(baked->picture) : std::move(baked->picture);
-    if (!shown || shown->Width <= 0 || shown->Height <= 0) return false;
+    const TGLBMP& sheet = (*baked)->picture;
+    std::optional<TGLBMP> expanded;
+    if (sheet.Layout == PixelLayout::Indexed) {
+        Result<TGLBMP> rgb = ExpandIndexed(sheet);
+        if (!rgb) return false;
+        expanded = std::move(*rgb);
+    }
+    const TGLBMP& shown = expanded ? *expanded : sheet;
+    if (shown.Width <= 0 || shown.Height <= 0) return false;
     double scale = 1.0;
     if (client.width > 0 && client.height > 0) {
-        scale = std::min({1.0, static_cast<double>(client.width) / shown->Width,
-                          static_cast<double>(client.height) / shown->Height});
+        scale = std::min({1.0, static_cast<double>(client.width) / shown.Width,
+                          static_cast<double>(client.height) / shown.Height});
     }
-    glViewport(0, 0, static_cast<GLsizei>(shown->Width * scale), static_cast<GLsizei>(shown->Height * scale));
-    ShowSheetPixels(*shown);
+    glViewport(0, 0, static_cast<GLsizei>(shown.Width * scale), static_cast<GLsizei>(shown.Height * scale));
+    ShowSheetPixels(shown);
     return true;
 }
 

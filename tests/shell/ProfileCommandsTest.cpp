@@ -13,6 +13,7 @@
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
 #include "gl/FrameBuffer.h"
+#include "imageio/PaletteFile.h"
 #include "imageio/PictureLoader.h"
 #include "profile/BuiltinProfiles.h"
 #include "scene/InitialGLState.h"
@@ -243,6 +244,46 @@ TEST_F(ProfileCommands, FloorPiecesAreBakedWithTheFloorPictureAndFollowItsFile) 
     }
     EXPECT_TRUE(followed);
     EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
+// The wall view bakes a camera profile's sheet once for what it is baked from: redraws alone bake
+// nothing, and each change of the picture, the render settings, the resolution, the profile, a
+// piece picture or the palette bakes it once more.
+TEST_F(ProfileCommands, TheWallViewBakesTheSheetOncePerChange) {
+    Choose(Action::SelectProfile, 2);  // classic-4x5
+    FrameBuffer window(800, 600);
+    ASSERT_TRUE(window.Complete());
+    platform_.clientSize = {800, 600};
+    ShowWallView(state_, platform_);
+    const auto redraws = [&] {
+        for (int i = 0; i < 3; ++i) DrawView(state_, platform_);
+        return state_.profile.bakes;
+    };
+    EXPECT_EQ(redraws(), 1u);
+    const fs::path floor = state_.ProgramDir / "floor.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(32, 32, 5), floor));
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a new frame of the picture", [&] { TakeWallPicture(state_, test::NoisePicture(64, 64, 2)); }},
+        {"a filter", [&] { Choose(Action::NextFilter); }},
+        {"a resolution", [&] { Choose(Action::SelectWallResolution, Res800); }},
+        {"a profile", [&] { Choose(Action::SelectProfile, 3); }},
+        {"a floor picture",
+         [&] {
+             platform_.openAnswers = {floor.string()};
+             Choose(Action::OpenPiecePicture, static_cast<int>(PiecePicture::Floor));
+         }},
+        {"a palette", [&] { state_.palette = ColourPalette{{{0, 0, 0}, {255, 255, 255}}, std::nullopt}; }},
+    };
+    unsigned bakes = 1;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(redraws(), ++bakes);
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
 }
 
 class ProfileReload : public ProfileCommands {
