@@ -17,6 +17,8 @@
 #include "profile/ProfileBake.h"
 #include "shell/Commands.h"
 #include "shell/MenuMarks.h"
+#include "shell/ProfileCommands.h"
+#include "shell/SaveSheets.h"
 
 namespace quillane {
 
@@ -47,16 +49,9 @@ Status LoadMap(AppState& state, const std::filesystem::path& file) {
     return {};
 }
 
-// The resolution of the profile that the current wall resolution stands for: the first for 640,
-// and so on, the profile's last for the resolutions beyond its own.
-std::size_t ResolutionOf(const AppState& state, const Profile& profile) {
-    return std::min<std::size_t>(static_cast<std::size_t>(std::max(state.WallResolution, 1) - 1),
-                                 profile.resolutions.size() - 1);
-}
-
-// Bakes the sheet again when what it is baked from has changed. False (the reason kept) when the
-// view has nothing to draw.
-bool Baked(AppState& state, EngineDrawing& drawing) {
+// Bakes the stand-in's sheet again when what it is baked from has changed. False (the reason kept)
+// when there is nothing to draw.
+bool BakedStandIn(AppState& state, EngineDrawing& drawing) {
     if (!drawing.profile) {
         NamedProfile named = ReadNamedProfile(kEngineViewProfile);
         if (!named.reading.profile) {
@@ -74,7 +69,7 @@ bool Baked(AppState& state, EngineDrawing& drawing) {
         }
     }
     const RenderSettings settings = BakeSettings(state.render);
-    const std::size_t resolution = ResolutionOf(state, *drawing.profile);
+    const std::size_t resolution = ProfileResolutionOf(*drawing.profile, state.WallResolution);
     if (drawing.baked && drawing.wallGeneration == state.wallPictureGeneration && drawing.settings == settings &&
         drawing.resolution == resolution)
         return true;
@@ -82,7 +77,6 @@ bool Baked(AppState& state, EngineDrawing& drawing) {
         drawing.failure = "no wall picture";
         return false;
     }
-    drawing.texture.reset();
     drawing.baked.reset();
     drawing.pictures.Set(PiecePicture::Wall, *state.wallPicture);
     drawing.wallGeneration = state.wallPictureGeneration;
@@ -100,15 +94,53 @@ bool Baked(AppState& state, EngineDrawing& drawing) {
         drawing.failure = "the sheet cannot be baked: " + baked.error();
         return false;
     }
-    Result<EngineSheetTexture> texture = EngineSheetTexture::Make(baked->picture);
-    if (!texture) {
-        drawing.failure = "the sheet cannot be shown: " + texture.error();
-        return false;
-    }
     drawing.baked = std::move(*baked);
-    drawing.texture.emplace(std::move(*texture));
-    drawing.failure.clear();
     return true;
+}
+
+// The sheet this frame lays, with the profile and pictures it was baked from.
+struct LaidSheet {
+    const Profile& profile;
+    const BakedSheet& sheet;
+    const PieceTextures& pictures;
+};
+
+// The sheet of the chosen camera profile, or the stand-in's under format 3, with its texture made
+// again only for a sheet baked since. Nothing (the reason kept) when there is nothing to draw.
+std::optional<LaidSheet> SheetToLay(AppState& state, EngineDrawing& drawing) {
+    drawing.sheet = nullptr;
+    EngineSheetStamp stamp;
+    const Profile* profile = nullptr;
+    const PieceTextures* pictures = nullptr;
+    if (state.profile.Camera()) {
+        const Result<const BakedSheet*> shown = ShownDesktopSheet(state, SavedSheetColours(state));
+        if (!shown) {
+            drawing.failure = "the sheet cannot be baked: " + shown.error();
+            return std::nullopt;
+        }
+        drawing.sheet = *shown;
+        stamp = {true, state.profile.bakes};
+        profile = &state.profile.profile;
+        pictures = state.profile.textures.get();
+    } else {
+        if (!BakedStandIn(state, drawing)) return std::nullopt;
+        drawing.sheet = &*drawing.baked;
+        stamp = {false, drawing.bakes};
+        profile = &*drawing.profile;
+        pictures = &drawing.pictures;
+    }
+    if (!drawing.texture || drawing.textureOf != stamp) {
+        drawing.texture.reset();
+        Result<EngineSheetTexture> texture = EngineSheetTexture::Make(drawing.sheet->picture);
+        if (!texture) {
+            drawing.failure = "the sheet cannot be shown: " + texture.error();
+            return std::nullopt;
+        }
+        drawing.texture.emplace(std::move(*texture));
+        drawing.textureOf = stamp;
+    }
+    drawing.failure.clear();
+    return LaidSheet{*profile, *drawing.sheet, *pictures};
 }
 
 void ShowStatus(AppState& state, Platform& platform, const std::string& text) {
@@ -117,24 +149,23 @@ void ShowStatus(AppState& state, Platform& platform, const std::string& text) {
     state.engineStatus = text;
 }
 
-std::string PlaceText(const AppState& state, const EngineDrawing& drawing) {
-    std::string text = std::string(kEngineViewProfile);
-    if (drawing.baked) text += " " + drawing.baked->pieces.resolution.name;
-    text += "  at " + std::to_string(state.enginePlace.x) + "," + std::to_string(state.enginePlace.z) + " " +
-            kFacingLetters[static_cast<int>(state.enginePlace.facing)];
+std::string PlaceText(const AppState& state, const LaidSheet& laid) {
+    std::string text = laid.profile.name + " " + laid.sheet.pieces.resolution.name + "  at " +
+                       std::to_string(state.enginePlace.x) + "," + std::to_string(state.enginePlace.z) + " " +
+                       kFacingLetters[static_cast<int>(state.enginePlace.facing)];
+    if (!state.profile.Camera()) text = state.profile.profile.name + " is not a camera profile: " + text;
     return text;
 }
 
 // The share of the view's pixels that differ from the 3D drawing, worked out off-screen once for
-// each place and bake.
-double ShareAt(AppState& state, EngineDrawing& drawing, const std::vector<std::size_t>& visible) {
-    if (drawing.comparedAt == state.enginePlace && drawing.comparedBake == drawing.bakes) return drawing.share;
-    const Result<TGLBMP> view = ComposeEngineView(drawing.baked->pieces, *drawing.texture, visible);
-    const Result<TGLBMP> cells =
-        ComposeCellsIn3D(*drawing.profile, drawing.baked->pieces, visible, drawing.pictures, state.render);
+// each place and sheet.
+double ShareAt(AppState& state, EngineDrawing& drawing, const LaidSheet& laid, const std::vector<std::size_t>& visible) {
+    if (drawing.comparedAt == state.enginePlace && drawing.comparedSheet == drawing.textureOf) return drawing.share;
+    const Result<TGLBMP> view = ComposeEngineView(laid.sheet.pieces, *drawing.texture, visible);
+    const Result<TGLBMP> cells = ComposeCellsIn3D(laid.profile, laid.sheet.pieces, visible, laid.pictures, state.render);
     drawing.share = view && cells ? DifferingShare(*view, *cells) : 1.0;
     drawing.comparedAt = state.enginePlace;
-    drawing.comparedBake = drawing.bakes;
+    drawing.comparedSheet = drawing.textureOf;
     return drawing.share;
 }
 
@@ -187,11 +218,12 @@ void DrawEngineViewFrame(AppState& state, Platform& platform) {
     glViewport(0, 0, client.width, client.height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!Baked(state, drawing)) {
+    const std::optional<LaidSheet> laid = SheetToLay(state, drawing);
+    if (!laid) {
         ShowStatus(state, platform, drawing.failure);
         return;
     }
-    const PieceSheet& pieces = drawing.baked->pieces;
+    const PieceSheet& pieces = laid->sheet.pieces;
     const int width = pieces.resolution.viewWidth, height = pieces.resolution.viewHeight;
     const int panes = state.engineSplit ? 2 : 1;
     const int gap = panes > 1 ? kPaneGap : 0;
@@ -202,15 +234,15 @@ void DrawEngineViewFrame(AppState& state, Platform& platform) {
     const std::vector<std::size_t> visible = VisiblePieces(pieces, state.engineMap, state.enginePlace);
     glViewport(left, bottom, shownWidth, shownHeight);
     DrawEngineView(pieces, *drawing.texture, visible);
-    std::string status = PlaceText(state, drawing);
+    std::string status = PlaceText(state, *laid);
     if (state.engineSplit) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(left + shownWidth + gap, bottom, shownWidth, shownHeight);
         glViewport(left + shownWidth + gap, bottom, shownWidth, shownHeight);
-        DrawCellsIn3D(*drawing.profile, pieces, visible, drawing.pictures, state.render);
+        DrawCellsIn3D(laid->profile, pieces, visible, laid->pictures, state.render);
         glDisable(GL_SCISSOR_TEST);
         char share[32];
-        std::snprintf(share, sizeof share, "%.2f", ShareAt(state, drawing, visible) * 100.0);
+        std::snprintf(share, sizeof share, "%.2f", ShareAt(state, drawing, *laid, visible) * 100.0);
         status += "   " + std::string(share) + "% of the pixels differ from 3D";
     }
     ShowStatus(state, platform, status);

@@ -12,13 +12,16 @@
 namespace quillane {
 
 // View Options, Engine View: the engine's screen for the viewer's place in a map in cells, composed
-// only from the baked sheet of a built-in camera profile at the current resolution (engine/), drawn
+// only from the baked sheet of the camera profile chosen in the Profile menu (engine/), drawn
 // whole-number scaled in the middle of the window; Engine View Split puts the same place drawn in
-// 3D through the profile's camera beside it. The status line names the profile, its resolution
-// and the place, and in split mode the share of pixels that differ. The sheet is baked again only when the wall picture, a render setting or the
-// resolution changes.
+// 3D through the profile's camera beside it. The sheet is the one the wall view shows
+// (ShownDesktopSheet: the current resolution, render settings, palette and piece pictures), so the
+// view shows what the saves write and nothing is baked twice. Format 3 has no engine's view of its
+// own: the built-in classic-4x5 stands in for it, baked by the view from the wall picture and the
+// hallway's floor and ceiling, and the status line says so. The status line names the profile,
+// its resolution and the place, and in split mode the share of pixels that differ.
 
-// The built-in profile the desktop's engine view shows.
+// The built-in profile the engine view shows while format 3 is chosen.
 inline constexpr const char* kEngineViewProfile = "classic-4x5";
 
 // Shows the engine view, reading the bundled map the first time; a map that does not load is said
@@ -43,24 +46,36 @@ void LeaveEngineStatus(AppState& state, Platform& platform);
 // Deletes what the view keeps on the GL context; the context must be current.
 void ReleaseEngineDrawing(AppState& state);
 
+// Which sheet the view's texture was made from: the stand-in's own bake, or the desktop's shown
+// sheet, by the count of their bakes.
+struct EngineSheetStamp {
+    bool shared = false;
+    unsigned bake = 0;
+    bool operator==(const EngineSheetStamp&) const = default;
+};
+
 // What the view keeps on the GL context.
 struct EngineDrawing {
+    // The stand-in for format 3 (kEngineViewProfile), its pictures (the wall picture as the sheets
+    // have it, layers included, and the hallway's floor and ceiling) and its sheet.
     std::optional<Profile> profile;
-    // The wall picture as the sheets have it (layers included) and the hallway's floor and ceiling.
     PieceTextures pictures;
     bool surfacesLoaded = false;
-    // What the sheet was baked from: it is baked again when any of them changes.
+    // What the stand-in's sheet was baked from: it is baked again when any of them changes.
     unsigned wallGeneration = 0;
     RenderSettings settings;
     std::size_t resolution = 0;
     std::optional<BakedSheet> baked;
+    unsigned bakes = 0;
+    // The sheet laid in the last frame (the stand-in's or the desktop's), and its texture.
+    const BakedSheet* sheet = nullptr;
     std::optional<EngineSheetTexture> texture;
+    EngineSheetStamp textureOf;
     // Why nothing can be drawn, shown in the status line instead.
     std::string failure;
     // The share of differing pixels at the place last compared with its sheet.
     std::optional<MapPlace> comparedAt;
-    unsigned comparedBake = 0;
-    unsigned bakes = 0;
+    EngineSheetStamp comparedSheet;
     double share = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/EngineView.h"
 #include "fixtures/GLFixture.h"
@@ -75,11 +77,20 @@ protected:
     // The engine view at 1x composed from the view's own baked sheet, off-screen.
     TGLBMP Composed() {
         const EngineDrawing& drawing = *state_.engineDrawing;
-        const PieceSheet& pieces = drawing.baked->pieces;
+        const PieceSheet& pieces = drawing.sheet->pieces;
         Result<TGLBMP> view =
             ComposeEngineView(pieces, *drawing.texture, VisiblePieces(pieces, state_.engineMap, state_.enginePlace));
         EXPECT_TRUE(view) << view.error();
         return view ? std::move(*view) : TGLBMP{};
+    }
+
+    // The names of the pieces the last frame laid, in drawing order.
+    std::vector<std::string> LaidNames() {
+        const PieceSheet& pieces = state_.engineDrawing->sheet->pieces;
+        std::vector<std::string> names;
+        for (const std::size_t piece : VisiblePieces(pieces, state_.engineMap, state_.enginePlace))
+            names.push_back(pieces.pieces[piece].name);
+        return names;
     }
 
     // Whether `frame` shows `view` scaled by `scale` with its bottom-left corner at (left, bottom).
@@ -119,7 +130,7 @@ TEST_F(EngineViewDrawing, ShowsTheComposedViewScaledAndBakesOnlyWhenTheSheetChan
     EXPECT_EQ(state_.engineDrawing->baked->pieces.resolution.name, "176x120");
     // 4 x (176 x 120) = 704 x 480, in the middle of 800 x 600.
     EXPECT_TRUE(ShowsScaled(frame, Composed(), 4, 48, 60));
-    EXPECT_EQ(platform_.statusText, "classic-4x5 176x120  at 3,3 N");
+    EXPECT_EQ(platform_.statusText, "vormhallow-3 is not a camera profile: classic-4x5 176x120  at 3,3 N");
     EXPECT_EQ(state_.engineDrawing->bakes, 1u);
 
     KeyState keys{};
@@ -137,6 +148,39 @@ TEST_F(EngineViewDrawing, ShowsTheComposedViewScaledAndBakesOnlyWhenTheSheetChan
     Frame();
     EXPECT_EQ(state_.engineDrawing->bakes, 3u);
     EXPECT_EQ(state_.engineDrawing->baked->pieces.resolution.name, "224x136");
+}
+
+// A camera profile chosen in the Profile menu is what the view lays, from the very sheet the wall
+// view shows (one bake for both views); format 3, which has no engine's view, brings the stand-in
+// back and says so.
+TEST_F(EngineViewDrawing, LaysTheChosenCameraProfilesSheetTheOneTheWallViewShows) {
+    Frame();
+    EXPECT_EQ(state_.engineDrawing->sheet, &*state_.engineDrawing->baked);
+    const std::vector<std::string> standIn = LaidNames();
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectWallResolution, Res1024));
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 3));  // deep-6x7, 512x360 third
+    const TGLBMP frame = Frame();
+    const EngineDrawing& drawing = *state_.engineDrawing;
+    ASSERT_TRUE(state_.profile.shown);
+    EXPECT_EQ(drawing.sheet, &*state_.profile.shown);
+    EXPECT_EQ(drawing.sheet->pieces.resolution.name, "512x360");
+    // 512 x 360 once, in the middle of 800 x 600.
+    EXPECT_TRUE(ShowsScaled(frame, Composed(), 1, 144, 120));
+    EXPECT_NE(LaidNames(), standIn);
+    EXPECT_EQ(platform_.statusText, "deep-6x7 512x360  at 3,3 N");
+
+    const unsigned standInBakes = drawing.bakes;
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ShowWallView));
+    DrawView(state_, platform_);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ShowEngineView));
+    Frame();
+    EXPECT_EQ(state_.profile.bakes, 1u);
+    EXPECT_EQ(drawing.bakes, standInBakes);
+
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 0));
+    Frame();
+    EXPECT_EQ(drawing.sheet, &*drawing.baked);
+    EXPECT_EQ(platform_.statusText, "vormhallow-3 is not a camera profile: classic-4x5 320x200  at 3,3 N");
 }
 
 // Split mode: the engine view on the left, the 3D drawing of the same cells on the right, and the
