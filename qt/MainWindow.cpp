@@ -276,6 +276,7 @@ bool MainWindow::ReleaseContext() {
     state_.layerTextures.reset();
     ReleaseInspectDrawing(state_);
     ReleaseEngineDrawing(state_);
+    state_.profile.textures.reset();
     return area_->DoneCurrent();
 }
 

@@ -46,6 +46,8 @@ Status LoadMap(AppState& state, const std::filesystem::path& file) {
     state.engineMap = std::move(*map);
     state.engineMapFile = file;
     state.enginePlace = state.engineMap.start;
+    // The share worked out for this place was of the cells of the map before.
+    if (state.engineDrawing) state.engineDrawing->comparedAt.reset();
     return {};
 }
 

@@ -85,7 +85,9 @@ void PlayFrames(AppState& state, Platform& platform, Playback::Clock::time_point
 
     std::string status = FrameStatusText(playback);
     if (status != playback.statusShown) {
-        platform.SetStatusText(status);
+        // The engine view's status line names its place; the frame's text comes back when it is
+        // left (LeaveEngineStatus).
+        if (state.viewMode != ViewMode::EngineView) platform.SetStatusText(status);
         MarkToggle(platform, MarkGroup::PauseToggle, playback.Moving() && playback.paused);
         playback.statusShown = std::move(status);
     }

@@ -207,6 +207,17 @@ TEST_F(EngineViewDrawing, SplitModeDrawsThe3DCellsBesideAndMeasuresTheDifference
     // The 3D pane is drawn: its middle is the door's block two cells ahead, not black.
     const std::uint8_t* middle = frame.At(44 + 352 + 8 + 176, 180 + 120);
     EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
+
+    // Another map starting at the same place, a wall right ahead: the share is of its cells.
+    const double first = drawing.share;
+    const MapPlace compared = state_.enginePlace;
+    const fs::path walled = state_.ProgramDir / "walled.txt";
+    std::ofstream(walled) << "#######\n#.#D#.#\n#..#..#\n#..SN..#\n#######\n";
+    platform_.openAnswers.push_back(walled.string());
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenMap));
+    ASSERT_EQ(state_.enginePlace, compared);
+    Frame();
+    EXPECT_NE(state_.engineDrawing->share, first);
 }
 
 // A step into a wall or a door does not happen; the view stays as it was.
