@@ -48,20 +48,6 @@ struct CheckedPicture {
     PiecePicture role = PiecePicture::Wall;
 };
 
-// The pictures other than the wall's a profile's pieces draw with, as their options and the text
-// name them.
-struct RolePicture {
-    PiecePicture role;
-    std::string_view option;
-    std::string_view name;
-};
-constexpr RolePicture kRoles[] = {
-    {PiecePicture::Wall, "", "wall"},
-    {PiecePicture::Floor, "floor", "floor"},
-    {PiecePicture::Ceiling, "ceiling", "ceiling"},
-    {PiecePicture::Door, "door", "door"},
-};
-
 // What a kind of piece is called when it draws with `role`: a door's wall picture is its frame.
 std::string KindLabel(PieceKind kind, PiecePicture role) {
     constexpr std::string_view kLabels[] = {"front walls", "side walls", "floor tiles", "ceiling tiles", "doors"};
@@ -233,7 +219,7 @@ void PrintText(const std::string& file, const PictureFacts& facts, const CheckOp
         line(std::string(kSeams[seam].name) + " seam", ScoreText(score) + "  " + verdict);
     }
     if (use.profile) {
-        const std::string role(kRoles[static_cast<int>(use.role)].name);
+        const std::string role(kPiecePictureNames[static_cast<std::size_t>(use.role)]);
         if (use.scales.empty()) {
             line("profile", use.profile->name + " draws no piece with its " + role + " picture");
         } else {
@@ -280,7 +266,7 @@ void PrintJson(const std::string& file, const Result<PictureFacts>& examined, co
         json.Key("passed").Bool(visible.empty());
         if (use.profile) {
             json.Key("profile").String(use.profile->name);
-            json.Key("picture").String(kRoles[static_cast<int>(use.role)].name);
+            json.Key("picture").String(kPiecePictureNames[static_cast<std::size_t>(use.role)]);
             json.Key("scales").BeginArray();
             for (const KindScale& scale : use.scales) {
                 json.BeginObject().Key("resolution").String(scale.resolution);

@@ -43,8 +43,9 @@ std::string RunSummary::Json(const RenderOptions& options, int jpegQuality, cons
     json.BeginObject();
     json.Key("settings").BeginObject();
     json.Key("format").String(options.format);
-    json.Key("profile").String(options.profileName);
     if (options.cameraProfile) {
+        // Format 3's summary stays as it was: the profile is named only when it is a camera one.
+        json.Key("profile").String(options.profileName);
         // The kinds the profile has whose pieces take no room, for want of their pictures.
         json.Key("kindsNotBaked").BeginArray();
         for (PieceKind kind : KindsWithoutPictures(options)) json.String(kPieceKindNames[static_cast<int>(kind)]);

@@ -172,7 +172,7 @@ std::size_t ResolutionIndex(const Profile& profile, const ProfileResolution& res
 }
 
 int DrawView(const ViewOptions& options) {
-    const ProfileSheets read = ReadProfileSheets("view", *options.profile, options.resolution, std::nullopt);
+    const ProfileSheets read = ReadProfileSheets("quillane view", *options.profile, options.resolution, std::nullopt);
     if (read.failure != 0) return read.failure;
     const Profile& profile = read.profile;
     if (profile.geometry != ProfileGeometry::Camera) {
