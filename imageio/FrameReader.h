@@ -42,9 +42,6 @@ public:
     std::uint64_t LoopMs() const;
     // The frame shown `ms` milliseconds into the loop, which repeats for ever.
     std::size_t FrameAt(std::uint64_t ms) const;
-    // The canvas: every frame's size.
-    PictureDimensions Canvas() const { return file_.dimensions; }
-    PictureFormat Format() const { return file_.format; }
 
     // The frame Next() gives.
     std::size_t Position() const { return position_; }

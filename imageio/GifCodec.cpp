@@ -199,6 +199,16 @@ private:
         const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif_->SColorMap;
         if (colours == nullptr) return GifDamaged("a frame without a colour table");
         rectangle_ = frame;
+        if (frame.Width == 0 || frame.Height == 0) {
+            // No line to read, but the frame's compressed data still stands before the next
+            // record: pass over it.
+            int codeSize = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetCode(gif_.get(), &codeSize, &block) != GIF_OK) return GifDamaged("unreadable");
+            while (block != nullptr)
+                if (DGifGetCodeNext(gif_.get(), &block) != GIF_OK) return GifDamaged("unreadable");
+            return {};
+        }
         const auto width = static_cast<std::uint32_t>(frame.Width);
         std::vector<GifPixelType> line(std::max<std::uint32_t>(width, 1));
         // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from

@@ -68,6 +68,7 @@ void ExpectFramesAsPillow(const fs::path& file, const std::vector<std::uint32_t>
         Result<TGLBMP> frame = reader->Frame(i);
         ASSERT_TRUE(frame) << frame.error();
         Result<TGLBMP> expected = LoadPicture(folder / (std::to_string(i) + ".png"));
+        ASSERT_TRUE(expected) << expected.error();
         EXPECT_EQ(Difference(*frame, *expected), "") << "frame " << i << " asked again";
         EXPECT_EQ(reader->Position(), (i + 1) % reader->FrameCount());
     }

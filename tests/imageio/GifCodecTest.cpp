@@ -7,6 +7,7 @@
 
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
+#include "imageio/FrameReader.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 
@@ -119,6 +120,33 @@ TEST(GifRead, TheFirstFrameOverTheCanvasEqualsTheSamePictureAsPng) {
         EXPECT_EQ(gif->Layout, png->Layout) << c.name;
         EXPECT_TRUE(gif->Pixels == std::span(png->Pixels.data(), png->Pixels.size())) << c.name;
     }
+}
+
+// A frame of no width (its descriptor says 0 x 1) draws nothing, and the frames after it are read
+// on: its compressed data still stands before them.
+TEST(GifRead, AFrameOfNoWidthIsPassedOverToTheFramesAfterIt) {
+    Bytes gif = GifFile(4, 3, {{0, 0, 4, 3, false, -1, 0}, {0, 0, 1, 1, false, -1, 1}, {1, 1, 2, 2, false, -1, 2}});
+    // The blocks after the screen descriptor and its 64-colour table: a frame is its control
+    // extension (8 bytes), its descriptor (10), the code size and the data's sub-blocks.
+    std::size_t at = 13 + 64 * 3;
+    const auto passFrame = [&] {
+        at += 8 + 10 + 1;
+        while (gif[at] != 0) at += gif[at] + 1u;
+        ++at;
+    };
+    passFrame();
+    gif[at + 8 + 5] = 0;  // the second frame's width, low byte
+    const fs::path file = test::MakeTempDir() / "empty-frame.gif";
+    WriteFile(file, gif);
+    Result<FrameReader> reader = FrameReader::Open(file);
+    ASSERT_TRUE(reader) << reader.error();
+    ASSERT_EQ(reader->FrameCount(), 3u);
+    const Result<TGLBMP> second = reader->Frame(1), third = reader->Frame(2);
+    ASSERT_TRUE(second) << second.error();
+    ASSERT_TRUE(third) << third.error();
+    const Result<TGLBMP> first = reader->Frame(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(second->Pixels == std::span(first->Pixels.data(), first->Pixels.size()));
 }
 
 TEST(GifRead, DamagedOrCutShortIsRefused) {
