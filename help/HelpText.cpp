@@ -202,7 +202,7 @@ constexpr int kKeyColumn = 12;
 constexpr std::string_view kKeysByLabel =
     "A letter or digit is the key labelled with it where the keyboard layout is Latin; on other "
     "layouts (Russian, Greek, Hebrew ...) it is the key in its place on a US keyboard. On a Latin "
-    "layout a key that bears no letter or digit does nothing, wherever it sits (Dvorak's "
+    "layout a key that bears no letter, digit, comma or period does nothing, wherever it sits (Dvorak's "
     "apostrophe, in Q's place on a US keyboard, does not quick-save).";
 
 // One line of the engine's configuration: "KEY = a,b,c".

@@ -73,13 +73,12 @@ fs::path QuickSaved(const fs::path& folder, int resolution) {
     return folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
 }
 
-// A quick-saved sheet read back once its file is there (and, a little later, written whole).
+// A quick-saved sheet read back once its file is there: saves link a whole file into place.
 Result<TGLBMP> LoadWhenSaved(const fs::path& saved) {
     for (auto end = std::chrono::steady_clock::now() + 20s;
          !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(100ms);
     }
-    std::this_thread::sleep_for(200ms);
     return LoadPicture(saved);
 }
 

@@ -172,7 +172,7 @@ TEST(HelpText, KeysUsedKeepsItsColumnsAndSpacing) {
     EXPECT_EQ(lines[36], "Right Arrow = Turn Right By A Quarter");
     EXPECT_EQ(lines[37], "");
     EXPECT_TRUE(lines[38].starts_with("A letter or digit is the key labelled with it")) << lines[38];
-    EXPECT_NE(lines[38].find("a key that bears no letter or digit does nothing"), std::string::npos) << lines[38];
+    EXPECT_NE(lines[38].find("a key that bears no letter, digit, comma or period does nothing"), std::string::npos) << lines[38];
     EXPECT_EQ(lines.size(), 39u);
 }
 
