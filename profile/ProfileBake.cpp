@@ -76,27 +76,22 @@ void ForEachMirroredPixel(const PieceSheet& sheet, Visit visit) {
     }
 }
 
-// Turns the sheet rectangle of every mirrored piece left to right, in any pixel layout.
-void FlipMirroredRects(TGLBMP& picture, const PieceSheet& sheet) {
-    const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
-    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
-        if (column < mirrored) std::swap_ranges(picture.At(column, row), picture.At(column, row) + bytes,
-                                                picture.At(mirrored, row));
-    });
-}
-
-// The pixels `drawn` cover in a packed sheet, flipped where the engine flips them: the quads
-// alone, unlit and untextured, so only the rasterisation counts. A pixel is covered when its
-// first byte is not 0.
-Result<TGLBMP> CoverageOf(const PieceSheet& sheet, DrawnPieces drawn) {
+// The pixels a packed sheet's baked pieces cover, in the first byte of each pixel, and those the
+// mirrored pieces' right twins cover, the right way round, in the second: both from one pair of
+// drawings read back once. The quads alone, unlit and untextured, so only the rasterisation counts.
+// A pixel is covered when its byte is not 0.
+Result<TGLBMP> CoverageOfBakedAndTwins(const PieceSheet& sheet) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     for (GLenum off : {GL_LIGHTING, GL_FOG, GL_BLEND, GL_ALPHA_TEST}) glDisable(off);
-    DrawCameraPieces(sheet, true, drawn, nullptr, 0);
+    // Each drawing writes (and clears) its own channel only.
+    glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawCameraPieces(sheet, true, DrawnPieces::Baked, nullptr, 0);
+    glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
+    DrawCameraPieces(sheet, true, DrawnPieces::MirroredTwins, nullptr, 0);
     glPopAttrib();
-    Result<TGLBMP> coverage = CaptureViewport(PixelLayout::Rgb);
-    if (coverage && drawn == DrawnPieces::MirroredTwins) FlipMirroredRects(*coverage, sheet);
-    return coverage;
+    return CaptureViewport(PixelLayout::Rgb);
 }
 
 // OpenGL gives a pixel whose centre lies exactly on an edge to the piece on the edge's right, so a
@@ -105,18 +100,17 @@ Result<TGLBMP> CoverageOf(const PieceSheet& sheet, DrawnPieces drawn) {
 // them to nobody: the engine's view would have a seam there. So a left piece takes, beside its own
 // pixels, those its twin covers, flipped, drawn as the twin draws them.
 Status AddTwinEdges(TGLBMP& picture, const PieceSheet& sheet, const PieceTextures& textures, int filterIndex) {
-    Result<TGLBMP> own = CoverageOf(sheet, DrawnPieces::Baked);
-    if (!own) return own.failure();
-    Result<TGLBMP> twins = CoverageOf(sheet, DrawnPieces::MirroredTwins);
-    if (!twins) return twins.failure();
+    Result<TGLBMP> coverage = CoverageOfBakedAndTwins(sheet);
+    if (!coverage) return coverage.failure();
     DrawCameraPieces(sheet, true, DrawnPieces::MirroredTwins, &textures, filterIndex);
     Result<TGLBMP> drawn = CaptureViewport(picture.Layout);
     if (!drawn) return drawn.failure();
-    FlipMirroredRects(*drawn, sheet);
     const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
-    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t, std::uint32_t row) {
-        if (*twins->At(column, row) != 0 && *own->At(column, row) == 0)
-            std::memcpy(picture.At(column, row), drawn->At(column, row), bytes);
+    // The twins are drawn the right way round, so a left piece's pixel is its twin's at the
+    // mirrored column.
+    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
+        if (coverage->At(mirrored, row)[1] != 0 && coverage->At(column, row)[0] == 0)
+            std::memcpy(picture.At(column, row), drawn->At(mirrored, row), bytes);
     });
     return {};
 }
