@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "gl/FrameBuffer.h"
 #include "scene/Fog.h"
@@ -94,24 +99,91 @@ Result<TGLBMP> CoverageOfBakedAndTwins(const PieceSheet& sheet) {
     return CaptureViewport(PixelLayout::Rgb);
 }
 
+// A pixel of a left piece's sheet rectangle that its own quads leave empty and its twin covers,
+// with the column the twin, drawn the right way round, has it in.
+struct TwinPixel {
+    std::uint32_t column, mirroredColumn, row;
+};
+using TwinPixels = std::vector<TwinPixel>;
+
+// Everything the twin pixels depend on: the sizes, the camera, and each piece's rectangles and
+// corners. Not the pictures, their texture coordinates or the settings.
+std::string GeometryKey(const PieceSheet& sheet) {
+    std::string key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    add(sheet.resolution.viewWidth);
+    add(sheet.resolution.viewHeight);
+    add(sheet.sheet.width);
+    add(sheet.sheet.height);
+    add(sheet.camera->focal);
+    add(sheet.camera->centreX);
+    add(sheet.camera->centreY);
+    add(sheet.camera->nearPlane);
+    for (const SheetPiece& piece : sheet.pieces) {
+        for (int value : {int{piece.mirrored}, piece.screen.x, piece.screen.y, piece.sheet.x, piece.sheet.y,
+                          piece.sheet.width, piece.sheet.height, static_cast<int>(piece.quads.size())})
+            add(value);
+        for (const PieceQuad& quad : piece.quads) {
+            for (const PieceCorner& corner : quad.corners) {
+                add(corner.x);
+                add(corner.y);
+                add(corner.z);
+            }
+        }
+    }
+    return key;
+}
+
+Result<TwinPixels> FindTwinPixels(const PieceSheet& sheet) {
+    Result<TGLBMP> coverage = CoverageOfBakedAndTwins(sheet);
+    if (!coverage) return coverage.failure();
+    TwinPixels pixels;
+    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
+        if (coverage->At(mirrored, row)[1] != 0 && coverage->At(column, row)[0] == 0)
+            pixels.push_back({column, mirrored, row});
+    });
+    return pixels;
+}
+
+// The twin pixels depend on the geometry alone, while a batch bakes the same few geometries from
+// many pictures on many threads: each is found once and kept. Every context draws through the
+// same driver, so the rasterisation it stands for is the same in all of them.
+Result<std::shared_ptr<const TwinPixels>> TwinPixelsOf(const PieceSheet& sheet) {
+    // Enough for every resolution of a handful of profiles; an edited profile file makes new ones.
+    constexpr std::size_t kKeptGeometries = 64;
+    static std::mutex guard;
+    static std::map<std::string, std::shared_ptr<const TwinPixels>> kept;
+    std::string key = GeometryKey(sheet);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (auto found = kept.find(key); found != kept.end()) return found->second;
+    }
+    Result<TwinPixels> found = FindTwinPixels(sheet);
+    if (!found) return found.failure();
+    auto pixels = std::make_shared<const TwinPixels>(std::move(*found));
+    const std::lock_guard<std::mutex> lock(guard);
+    if (kept.size() >= kKeptGeometries) kept.clear();
+    kept.emplace(std::move(key), pixels);
+    return pixels;
+}
+
 // OpenGL gives a pixel whose centre lies exactly on an edge to the piece on the edge's right, so a
 // left piece leaves the pixels on its edge towards the centre column to the centre piece, while
 // its right twin, drawn where the engine puts it, takes them. Flipped, the left piece would leave
 // them to nobody: the engine's view would have a seam there. So a left piece takes, beside its own
 // pixels, those its twin covers, flipped, drawn as the twin draws them.
 Status AddTwinEdges(TGLBMP& picture, const PieceSheet& sheet, const PieceTextures& textures, int filterIndex) {
-    Result<TGLBMP> coverage = CoverageOfBakedAndTwins(sheet);
-    if (!coverage) return coverage.failure();
+    Result<std::shared_ptr<const TwinPixels>> pixels = TwinPixelsOf(sheet);
+    if (!pixels) return pixels.failure();
+    if ((*pixels)->empty()) return {};
     DrawCameraPieces(sheet, true, DrawnPieces::MirroredTwins, &textures, filterIndex);
     Result<TGLBMP> drawn = CaptureViewport(picture.Layout);
     if (!drawn) return drawn.failure();
     const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
-    // The twins are drawn the right way round, so a left piece's pixel is its twin's at the
-    // mirrored column.
-    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
-        if (coverage->At(mirrored, row)[1] != 0 && coverage->At(column, row)[0] == 0)
-            std::memcpy(picture.At(column, row), drawn->At(mirrored, row), bytes);
-    });
+    for (const TwinPixel& pixel : **pixels)
+        std::memcpy(picture.At(pixel.column, pixel.row), drawn->At(pixel.mirroredColumn, pixel.row), bytes);
     return {};
 }
 
