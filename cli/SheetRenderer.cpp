@@ -57,12 +57,11 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::ShowPicture(TGLBMP image, Or
                                                                 const std::vector<Layer>& layers,
                                                                 const std::vector<TGLBMP>& layerPictures) {
     textures_.Release(PiecePicture::Wall);
-    const PictureDimensions size{image.Width, image.Height};
     if (!settings_.LayersOnly) {
         Result<std::vector<LaidLayer>> laid = LayLayers(image, layers, layerPictures);
         if (!laid) return Fail(laid.error());
         textures_.Set(PiecePicture::Wall, image);
-        return LoadedPicture{std::move(*laid), orientation, size};
+        return LoadedPicture{std::move(*laid), orientation};
     }
     // The layers alone, on a clear picture of the wall picture's size, so they land where they
     // would on the wall.
@@ -71,7 +70,7 @@ Result<SheetRenderer::LoadedPicture> SheetRenderer::ShowPicture(TGLBMP image, Or
     Result<std::vector<LaidLayer>> laid = LayLayers(*clear, layers, layerPictures);
     if (!laid) return Fail(laid.error());
     textures_.Set(PiecePicture::Wall, *clear, WallAlpha::Kept);
-    return LoadedPicture{std::move(*laid), orientation, size};
+    return LoadedPicture{std::move(*laid), orientation};
 }
 
 void SheetRenderer::SetPiecePictures(const std::array<const TGLBMP*, kPiecePictureCount>& pictures) {

@@ -13,7 +13,6 @@
 #include "imageio/PictureLimits.h"
 #include "imageio/PictureLoader.h"
 #include "imageio/PictureOrientation.h"
-#include "imageio/PictureSize.h"
 #include "profile/ProfileBake.h"
 #include "scene/RenderSettings.h"
 #include "scene/TextureSlots.h"
@@ -38,7 +37,6 @@ public:
     struct LoadedPicture {
         std::vector<LaidLayer> layers;
         Orientation orientation = Orientation::Upright;
-        PictureDimensions size;  // of the picture as drawn, upright
     };
 
     // Makes the picture, with `layers` laid over it, the wall texture and says where the layers
