@@ -71,12 +71,36 @@ convert -size 64x64 pattern:bricks -fill '#9c4a2a' -opaque white -fill '#e0d2b4'
 # "W H X Y" of what is not background (black) in an image, offset by the crop given.
 content() { convert "$1" ${2:+-crop "$2" +repage} -fuzz 3% -format '%[fx:w] %[fx:h] %@' info: | tr 'x+' '  '; }
 
+# Runs a command on a virtual display of the screen's size, its number chosen by the server itself
+# (-displayfd): a number picked beforehand can be taken by another test starting a display at the
+# same moment, and the program then finds no display at all.
+on_own_display() {
+  local screen=$1
+  shift
+  local number=$work/display-$screen
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$work/xvfb-$screen.log" &
+  local server=$!
+  local deadline=$((SECONDS + 30))
+  until [ -s "$number" ]; do
+    if ! kill -0 "$server" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+      cat "$work/xvfb-$screen.log" >&2
+      kill "$server" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.1
+  done
+  local status=0
+  env SHORT_SCREEN="$screen" DISPLAY=":$(tr -dc 0-9 <"$number")" "$@" || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  return $status
+}
+
 with_manager=()
 [ -n "${QUILLANE_TEST_WINDOW_MANAGER:-}" ] &&
   with_manager=("$source/scripts/with-window-manager.sh" "$QUILLANE_TEST_WINDOW_MANAGER")
 for screen in 1024x600 800x600; do
-  SHORT_SCREEN=$screen xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 ${screen}x24" \
-    "${with_manager[@]}" "$0" "$build" "$work" || fail "on $screen the program did not go through"
+  on_own_display "$screen" "${with_manager[@]}" "$0" "$build" "$work" || fail "on $screen the program did not go through"
   for resolution in 640 800 1024; do
     shot=$work/shot-$screen-$resolution.png
     [ -s "$shot" ] || fail "no picture of the $resolution sheet on $screen"
