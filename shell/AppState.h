@@ -87,8 +87,9 @@ struct AppState {
     std::filesystem::path engineMapFile;
     MapPlace enginePlace;
     bool engineSplit = false;
-    // What the engine view shows in the status line; empty while it shows nothing there.
+    // What the engine view says in the status line, and what the line says now (shell/StatusLine.h).
     std::string engineStatus;
+    std::string statusLineShown;
     // What the engine view keeps on the GL context: its pictures, the baked sheet and its texture.
     std::unique_ptr<EngineDrawing> engineDrawing;
     // The profile sheets are made for, and its file's watch.

@@ -19,6 +19,7 @@
 #include "shell/MenuMarks.h"
 #include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
+#include "shell/StatusLine.h"
 
 namespace quillane {
 
@@ -146,9 +147,8 @@ std::optional<LaidSheet> SheetToLay(AppState& state, EngineDrawing& drawing) {
 }
 
 void ShowStatus(AppState& state, Platform& platform, const std::string& text) {
-    if (state.engineStatus == text) return;
-    platform.SetStatusText(text);
     state.engineStatus = text;
+    ShowStatusLine(state, platform);
 }
 
 std::string PlaceText(const AppState& state, const LaidSheet& laid) {
@@ -250,12 +250,6 @@ void DrawEngineViewFrame(AppState& state, Platform& platform) {
     ShowStatus(state, platform, status);
     // The frame is the whole window's, as the other views leave it.
     glViewport(0, 0, client.width, client.height);
-}
-
-void LeaveEngineStatus(AppState& state, Platform& platform) {
-    if (state.engineStatus.empty()) return;
-    platform.SetStatusText(state.playback.statusShown);
-    state.engineStatus.clear();
 }
 
 void ReleaseEngineDrawing(AppState& state) {

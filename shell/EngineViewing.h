@@ -39,10 +39,6 @@ bool ReadEngineKeys(AppState& state, KeyLatches& latches, const KeyState& keys);
 // Draws one frame of the engine view into the back buffer.
 void DrawEngineViewFrame(AppState& state, Platform& platform);
 
-// Gives the status line back to what the other views show there (a moving wall's frame), once the
-// engine view is left.
-void LeaveEngineStatus(AppState& state, Platform& platform);
-
 // Deletes what the view keeps on the GL context; the context must be current.
 void ReleaseEngineDrawing(AppState& state);
 

@@ -7,6 +7,7 @@
 #include "base/ShownText.h"
 #include "imageio/FrameReader.h"
 #include "shell/MenuMarks.h"
+#include "shell/StatusLine.h"
 #include "shell/WallPicture.h"
 
 namespace quillane {
@@ -84,13 +85,11 @@ void PlayFrames(AppState& state, Platform& platform, Playback::Clock::time_point
     if (changed) static_cast<void>(ComposeWallTexture(state, platform));
 
     std::string status = FrameStatusText(playback);
-    if (status != playback.statusShown) {
-        // The engine view's status line names its place; the frame's text comes back when it is
-        // left (LeaveEngineStatus).
-        if (state.viewMode != ViewMode::EngineView) platform.SetStatusText(status);
+    if (status != playback.statusText) {
         MarkToggle(platform, MarkGroup::PauseToggle, playback.Moving() && playback.paused);
-        playback.statusShown = std::move(status);
+        playback.statusText = std::move(status);
     }
+    ShowStatusLine(state, platform);
 }
 
 int WallFrameCount(const AppState& state) {

@@ -28,8 +28,8 @@ struct Playback {
     // Where the clock stands while paused; while playing, how far it had gone at `since`.
     std::uint64_t positionMs = 0;
     Clock::time_point since{};
-    // What the status line says now.
-    std::string statusShown;
+    // What the status line says of the frames in every view but the engine view.
+    std::string statusText;
 
     bool Moving() const { return !files.empty(); }
     // The clock's position at `now`.

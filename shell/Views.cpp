@@ -12,6 +12,7 @@
 #include "shell/InspectSheets.h"
 #include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
+#include "shell/StatusLine.h"
 #include "shell/WallPicture.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallSheet.h"
@@ -81,7 +82,7 @@ bool ShowWallSheet(AppState& state, Platform& platform) {
 }  // namespace
 
 void DrawView(AppState& state, Platform& platform) {
-    if (state.viewMode != ViewMode::EngineView) LeaveEngineStatus(state, platform);
+    ShowStatusLine(state, platform);
     switch (state.viewMode) {
         case ViewMode::WallView:
             if (!ShowWallSheet(state, platform)) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -12,14 +13,18 @@
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
+#include "gl/FrameBuffer.h"
 #include "imageio/FrameReader.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLayers.h"
 #include "shell/AppState.h"
+#include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
+#include "shell/EngineViewing.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/PlayFrames.h"
 #include "shell/SaveSheets.h"
+#include "shell/Views.h"
 #include "shell/WallLayers.h"
 
 namespace quillane {
@@ -97,6 +102,32 @@ TEST_F(PlayFrames, EachFrameComesUpAtItsTimeNamedInTheStatusLineAndTheLoopRepeat
         EXPECT_EQ(state_.playback.NextChange(start_ + milliseconds(c.ms)), start_ + milliseconds(c.nextChangeMs))
             << c.ms << " ms";
     }
+}
+
+// The engine view names its place in the status line while the wall plays on under it, and the
+// frame's text comes back, as it now stands, when another view is shown.
+TEST_F(PlayFrames, TheEngineViewKeepsItsStatusLineWhileTheWallPlaysAndGivesItBack) {
+    OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    PlayAt(milliseconds(0));
+    ASSERT_EQ(platform_.statusText, "Frame 0 (1 of 3), 100 ms");
+    FrameBuffer window(320, 240);
+    ASSERT_TRUE(window.Complete());
+    platform_.clientSize = {320, 240};
+    // The engine view opens on a map of its own: the bundled one is not beside this test.
+    const fs::path map = folder_ / "map.txt";
+    std::ofstream(map) << "######\n#.SN.#\n######\n";
+    platform_.openAnswers.push_back(map.string());
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenMap));
+    ASSERT_EQ(state_.viewMode, ViewMode::EngineView) << platform_.boxes.size();
+    DrawView(state_, platform_);
+    const std::string place = platform_.statusText;
+    ASSERT_NE(place.find(" at "), std::string::npos) << place;
+    PlayAt(milliseconds(150));
+    EXPECT_EQ(platform_.statusText, place);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ShowWallView));
+    DrawView(state_, platform_);
+    EXPECT_EQ(platform_.statusText, "Frame 1 (2 of 3), 200 ms");
+    ReleaseEngineDrawing(state_);
 }
 
 TEST_F(PlayFrames, PausedTheFrameStaysAndStepsGoBackAndOnAroundTheLoop) {
