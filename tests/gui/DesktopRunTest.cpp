@@ -212,6 +212,28 @@ protected:
         }
         return static_cast<int>(seen.size());
     }
+    // Whether the window goes round a loop of at least three pictures within `span`: one seen
+    // before comes back after others. The repaints of a window coming up never go back to an
+    // earlier picture, so they do not count as playing, however many there are.
+    bool PlaysRound(X11Session::WindowId window, std::chrono::milliseconds span) {
+        std::vector<std::vector<std::uint32_t>> seen;
+        std::vector<std::uint32_t> last;
+        bool cameBack = false;
+        for (auto end = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < end;) {
+            std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            if (!pixels.empty() && pixels != last) {
+                if (std::find(seen.begin(), seen.end(), pixels) == seen.end()) {
+                    seen.push_back(pixels);
+                } else {
+                    cameBack = true;
+                }
+                last = std::move(pixels);
+            }
+            if (cameBack && seen.size() >= 3) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
     // Waits, within a generous limit, until the window shows a picture other than `before`.
     bool ChangesFrom(X11Session::WindowId window, const std::vector<std::uint32_t>& before) {
         for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
@@ -236,9 +258,9 @@ private:
 TEST_F(DesktopWithMovingPictureTest, TheWallPlaysPausesStepsAndPlaysOn) {
     const X11Session::WindowId window = WaitForMainWindow();
     ASSERT_NE(window, 0u) << "the main window did not appear";
-    // Three frames and the status line naming each: a loop of 750 ms shows them all within 3 s, on
-    // however slow a machine, while a wall that does not move shows one picture.
-    EXPECT_GE(DifferentPicturesOver(window, 3s), 3) << "the moving picture does not play";
+    // Three frames and the status line naming each, in a loop of 750 ms: round it within 20 s on
+    // however slow a machine, while a wall that does not move never comes back to a picture.
+    EXPECT_TRUE(PlaysRound(window, 20s)) << "the moving picture does not play";
     Press(window, "p");
     EXPECT_TRUE(HoldsStill(window)) << "P did not pause the wall";
     EXPECT_EQ(DifferentPicturesOver(window, 1500ms), 1) << "the paused wall still moves";
@@ -247,7 +269,7 @@ TEST_F(DesktopWithMovingPictureTest, TheWallPlaysPausesStepsAndPlaysOn) {
     EXPECT_TRUE(ChangesFrom(window, paused)) << "a step did not show another frame";
     EXPECT_TRUE(HoldsStill(window)) << "after a step the wall did not stay paused";
     Press(window, "p");
-    EXPECT_GE(DifferentPicturesOver(window, 3s), 3) << "P did not play the wall on";
+    EXPECT_TRUE(PlaysRound(window, 20s)) << "P did not play the wall on";
     x11.SendCloseRequest(window);
     EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
 }
