@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <array>
 #include <thread>
 
 namespace quillane::test {
@@ -47,6 +49,20 @@ Window FindByTitle(Display* display, Window under, const std::string& title, lon
         if (children) XFree(children);
     }
     return found;
+}
+
+// Sends a client message of `type` about `window` to `to`: the window itself for a protocol
+// message, the root window for a request the window manager acts on.
+void SendClientMessage(Display* display, Window to, Window window, const char* type, std::array<long, 5> data,
+                       long mask) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display, to, False, mask, &event);
+    XFlush(display);
 }
 
 }  // namespace
@@ -153,30 +169,18 @@ std::vector<std::uint32_t> X11Session::Pixels(WindowId window) {
 
 void X11Session::SendCloseRequest(WindowId window) {
     Display* display = static_cast<Display*>(display_);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    SendClientMessage(display, window, window, "WM_PROTOCOLS",
+                      {static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime}, NoEventMask);
 }
 
 void X11Session::Maximise(WindowId window) {
     Display* display = static_cast<Display*>(display_);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // add the states
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 1;  // asked by an application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
+    SendClientMessage(display, DefaultRootWindow(display), window, "_NET_WM_STATE",
+                      {1,  // add the states
+                       static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                       static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)),
+                       1},  // asked by an application
+                      SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 }  // namespace quillane::test

@@ -1,5 +1,4 @@
 // The desktop's engine view drawn on a real context into a frame of the window's size.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,20 +7,15 @@
 #include <vector>
 
 #include "engine/EngineView.h"
-#include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
-#include "fixtures/ScriptedPlatform.h"
-#include "fixtures/TestPaths.h"
-#include "gl/FrameBuffer.h"
+#include "fixtures/ViewFrame.h"
 #include "imageio/PictureLoader.h"
-#include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/EngineViewing.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/Views.h"
-#include "wallsheet/FrameCapture.h"
 
 namespace quillane {
 namespace {
@@ -39,17 +33,11 @@ constexpr const char* kMap =
     "#..SN..#\n"
     "#######\n";
 
-class EngineViewDrawing : public test::GLTest {
+class EngineViewDrawing : public test::ViewFrameTest {
 protected:
+    EngineViewDrawing() : ViewFrameTest(kClient) {}
     void SetUp() override {
-        test::GLTest::SetUp();
-        window_.emplace(kClient.width, kClient.height);
-        ASSERT_TRUE(window_->Complete());
-        ApplyInitialGLState(kClient.width, kClient.height);
-        glViewport(0, 0, kClient.width, kClient.height);
-        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
-        state_.ProgramDir = test::MakeTempDir();
-        platform_.clientSize = kClient;
+        ViewFrameTest::SetUp();
         const fs::path picture = state_.ProgramDir / "wall.png";
         ASSERT_TRUE(SavePicture(test::NoisePicture(64, 64, 7), picture));
         ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture.string()));
@@ -59,21 +47,6 @@ protected:
         DispatchCommand(state_, platform_, CommandIdOf(Action::OpenMap));
         ASSERT_EQ(state_.viewMode, ViewMode::EngineView);
     }
-    void TearDown() override {
-        ReleaseEngineDrawing(state_);
-        state_.textures.reset();
-        window_.reset();
-        test::GLTest::TearDown();
-    }
-
-    // One frame of the view as the window shows it, rows from the bottom as GL reads them.
-    TGLBMP Frame() {
-        DrawView(state_, platform_);
-        Result<TGLBMP> frame = CaptureViewport();
-        EXPECT_TRUE(frame) << frame.error();
-        return frame ? std::move(*frame) : TGLBMP{};
-    }
-
     // The engine view at 1x composed from the view's own baked sheet, off-screen.
     TGLBMP Composed() {
         const EngineDrawing& drawing = *state_.engineDrawing;
@@ -115,9 +88,6 @@ protected:
         return true;
     }
 
-    std::optional<FrameBuffer> window_;
-    AppState state_;
-    ScriptedPlatform platform_;
     fs::path mapFile_;
 };
 

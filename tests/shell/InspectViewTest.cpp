@@ -1,5 +1,4 @@
 // The inspect view drawn on a real context into a frame of the window's size.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,17 +7,14 @@
 #include <set>
 #include <thread>
 
-#include "fixtures/GLFixture.h"
 #include "fixtures/InkRows.h"
 #include "fixtures/Pictures.h"
-#include "fixtures/ScriptedPlatform.h"
 #include "fixtures/TestPaths.h"
-#include "gl/FrameBuffer.h"
+#include "fixtures/ViewFrame.h"
 #include "imageio/BoxReduce.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectKeys.h"
-#include "scene/InitialGLState.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
@@ -39,38 +35,17 @@ using test::NoisePicture;
 // Tall enough for the 1024 sheet at 1x with its label and the readout line.
 constexpr Size kClient{1024, 800};
 
-class InspectViewDrawing : public test::GLTest {
+class InspectViewDrawing : public test::ViewFrameTest {
 protected:
+    InspectViewDrawing() : ViewFrameTest(kClient) {}
     void SetUp() override {
-        test::GLTest::SetUp();
-        window_.emplace(kClient.width, kClient.height);
-        ASSERT_TRUE(window_->Complete());
-        ApplyInitialGLState(kClient.width, kClient.height);
-        glViewport(0, 0, kClient.width, kClient.height);
-        LoadConfig(state_.config, test::SourceDir() / "data" / "config.txt", {1024, 768});
-        state_.ProgramDir = test::MakeTempDir();
+        ViewFrameTest::SetUp();
         fs::create_directory(Dir() / "Data");
-        platform_.clientSize = kClient;
         picture_ = Dir() / "wall.png";
         ASSERT_TRUE(SavePicture(NoisePicture(48, 40, 1), picture_));
         ASSERT_TRUE(OpenSourceImageFile(state_, platform_, picture_.string()));
         ShowInspectView(state_, platform_);
     }
-    void TearDown() override {
-        ReleaseInspectDrawing(state_);
-        state_.textures.reset();
-        window_.reset();
-        test::GLTest::TearDown();
-    }
-
-    // One frame of the view as the window shows it, rows from the top.
-    TGLBMP Frame() {
-        DrawView(state_, platform_);
-        Result<TGLBMP> frame = CaptureViewport();
-        EXPECT_TRUE(frame) << frame.error();
-        return frame ? std::move(*frame) : TGLBMP{};
-    }
-
     // Whether `sheet` (a saved file) is in `frame` at the place the view gives its resolution: its
     // pixels where they are opaque, a grey of the checkerboard where they are clear (the greys
     // seen are gathered in clearGreys_).
@@ -103,9 +78,6 @@ protected:
         return Dir() / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
     }
 
-    std::optional<FrameBuffer> window_;
-    AppState state_;
-    ScriptedPlatform platform_;
     fs::path picture_;
     std::set<int> clearGreys_;
 };
