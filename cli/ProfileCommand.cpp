@@ -9,9 +9,9 @@
 #include "base/ShownText.h"
 #include "cli/OptionTable.h"
 #include "cli/ProfileSheets.h"
-#include "cli/SheetMetadata.h"
 #include "profile/BuiltinProfiles.h"
 #include "profile/PieceSheet.h"
+#include "profile/SheetMetadata.h"
 #include "wallsheet/Config.h"
 
 namespace quillane {

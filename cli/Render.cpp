@@ -23,13 +23,13 @@
 #include "cli/RenderOptions.h"
 #include "cli/RenderOutputs.h"
 #include "cli/RunSummary.h"
-#include "cli/SheetMetadata.h"
 #include "cli/SheetRenderer.h"
 #include "cli/SignalCleanup.h"
 #include "cli/WallFrames.h"
 #include "gl/EglContext.h"
 #include "imageio/PaletteFile.h"
 #include "imageio/PictureLoader.h"
+#include "profile/SheetMetadata.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -163,7 +163,6 @@ bool WriteSheetFiles(SheetRenderer& renderer, const Batch& batch, const PictureJ
                                 height, bytes->size(), Sha256Hex(*bytes), loaded.layers, loaded.orientation});
     }
     if (batch.options.metadata) {
-        const fs::path metadata = sheet.parent_path() / (sheet.stem().string() + ".json");
         const SheetImage image{sheet.filename().string(),
                                width,
                                height,
@@ -175,9 +174,8 @@ bool WriteSheetFiles(SheetRenderer& renderer, const Batch& batch, const PictureJ
             drawn.pieces ? PieceSheetMetadataJson(batch.options.metadataFormat, *camera,
                                                   static_cast<std::size_t>(resolution), *drawn.pieces, image)
                          : SheetMetadataJson(batch.options.metadataFormat, resolution, image);
-        const Status written =
-            WriteFileAtomically(metadata, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
-        if (!written) failures.Add(metadata, written.error());
+        if (const Status written = WriteSheetMetadata(sheet, json); !written)
+            failures.Add(MetadataFileOf(sheet), written.error());
     }
     report.SheetWritten("wrote " + sheet.string() + " (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     if (drawn.guides.HasPicture()) {

@@ -9,12 +9,12 @@
 #include "base/Result.h"
 #include "cli/NameTemplate.h"
 #include "cli/OptionTable.h"
-#include "cli/SheetMetadata.h"
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLimits.h"
 #include "imageio/Quantise.h"
 #include "profile/CameraProjection.h"
 #include "profile/Profile.h"
+#include "profile/SheetMetadata.h"
 #include "scene/RenderSettings.h"
 
 namespace quillane {

@@ -18,6 +18,7 @@
 #include "imageio/PictureLayers.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectView.h"
+#include "profile/SheetMetadata.h"
 #include "scene/RenderSettings.h"
 #include "shell/DesktopProfile.h"
 #include "shell/Playback.h"
@@ -60,6 +61,8 @@ struct AppState {
     std::filesystem::path OpenPicture;
     // The extension of the sheet saved last through a dialog, offered again (".bmp" at first).
     std::string LastSaveExtension = ".bmp";
+    // The metadata every save writes beside each sheet (Profile menu); none at start.
+    std::optional<MetadataFormat> sheetMetadata;
     // The executable's folder; the maze files and the quick-save folders are joined to it.
     std::filesystem::path ProgramDir;
     // The palette sheets are made in (File, Use Palette), and its file; none at start.
@@ -73,6 +76,8 @@ struct AppState {
     // The layers laid over it, in order, with the pictures last read well from their files.
     std::vector<Layer> layers;
     std::vector<TGLBMP> layerPictures;
+    // Where they lie on the wall picture now, with their sizes: what a sheet's metadata lists.
+    std::vector<LaidLayer> laidLayers;
     // While Layers Only is on, the layers alone (what no layer covers clear): the texture the sheets
     // are drawn with then, while the hallway keeps the wall with its layers. None while it is off.
     std::unique_ptr<TextureSlots> layerTextures;

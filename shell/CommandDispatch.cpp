@@ -120,6 +120,9 @@ void DispatchCommand(AppState& state, Platform& platform, int id) {
         case Action::OpenPiecePicture:
             OpenPiecePicture(state, platform, static_cast<PiecePicture>(command->argument));
             break;
+        case Action::SelectSheetMetadata:
+            SelectSheetMetadata(state, platform, command->argument);
+            break;
         case Action::OpenRecentPicture:
             OpenRecentPicture(state, platform, command->argument);
             break;

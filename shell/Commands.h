@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "profile/CameraProjection.h"
+#include "profile/SheetMetadata.h"
 #include "scene/Colours.h"
 #include "scene/Fog.h"
 #include "scene/TextureFilters.h"
@@ -65,11 +66,22 @@ enum class Action {
     ToggleEngineSplit,
     SelectProfile,
     OpenProfile,
-    OpenPiecePicture  // the argument's PiecePicture
+    OpenPiecePicture,    // the argument's PiecePicture
+    SelectSheetMetadata  // the argument's MetadataChoice
 };
 
 // The Background group's choice after the colours.
 inline constexpr int kTransparentBackgroundChoice = kColourCount;
+
+// The Profile menu's choice of what the saves write beside each sheet: nothing, or its metadata in
+// one of the formats `render --metadata-format` writes.
+inline constexpr int kNoMetadataChoice = 0;
+constexpr int MetadataChoice(MetadataFormat format) {
+    return static_cast<int>(format) + 1;
+}
+constexpr MetadataFormat MetadataFormatOfChoice(int choice) {
+    return static_cast<MetadataFormat>(choice - 1);
+}
 
 // Items of a radio group carry the mark one at a time; a toggle carries it while its setting is on.
 enum class MarkGroup {
@@ -85,7 +97,8 @@ enum class MarkGroup {
     LayersOnlyToggle,
     PauseToggle,
     EngineSplitToggle,
-    Profile
+    Profile,
+    SheetMetadata
 };
 
 // The lighting item is marked by the GL set-up, which switches lighting on, not by the menu itself.
@@ -177,6 +190,16 @@ constexpr MenuCommand ProfileItem(int id, std::string_view caption, int builtin)
             builtin,
             MarkGroup::Profile,
             builtin == 0 ? StartMark::Yes : StartMark::No,
+            0};
+}
+constexpr MenuCommand MetadataItem(int id, std::string_view caption, int choice) {
+    return {id,
+            MenuPopup::Profile,
+            caption,
+            Action::SelectSheetMetadata,
+            choice,
+            MarkGroup::SheetMetadata,
+            choice == kNoMetadataChoice ? StartMark::Yes : StartMark::No,
             0};
 }
 // The item of a wall resolution, from its row of the resolutions table; the first is marked at start.
@@ -285,6 +308,10 @@ inline constexpr MenuCommand kAfterResolutions[] = {
     ProfileItem(1098, "c&lassic-4x5", 2),
     ProfileItem(1099, "&deep-6x7", 3),
     Plain(1100, Profile, "&Open Profile…", Action::OpenProfile),
+    // What every save (S, all resolutions, Q) writes beside each sheet, for every profile.
+    MetadataItem(1104, "&No Metadata Beside Sheets", kNoMetadataChoice),
+    MetadataItem(1105, "&Quillane JSON Beside Sheets", MetadataChoice(MetadataFormat::Quillane)),
+    MetadataItem(1106, "&TexturePacker JSON Beside Sheets", MetadataChoice(MetadataFormat::TexturePacker)),
 
     Plain(1028, ViewOptions, "&Wall BMP View", Action::ShowWallView),
     Plain(1029, ViewOptions, "3D View &Hallway", Action::ShowHallwayView),
@@ -354,6 +381,7 @@ static_assert(menu_checks::GroupCovers(MarkGroup::Background, kColourCount + 1))
 static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Fog, kFogPresetCount));
+static_assert(menu_checks::GroupCovers(MarkGroup::SheetMetadata, static_cast<int>(kMetadataFormats.size()) + 1));
 
 // The row of a command identifier, or nullptr when no item has it.
 const MenuCommand* FindCommand(int id);

@@ -13,6 +13,9 @@
 #include "gl/StateGuards.h"
 #include "hallway/HallwayScene.h"
 #include "imageio/PictureFormats.h"
+#include "profile/SheetMetadata.h"
+#include "shell/Commands.h"
+#include "shell/MenuMarks.h"
 #include "shell/PlayFrames.h"
 #include "shell/ProfileCommands.h"
 #include "shell/SheetNames.h"
@@ -73,9 +76,29 @@ EncodeOptions SaveEncoding(const AppState& state) {
     return encoding;
 }
 
+// The files a save under `file` writes for a wall of `frames` frames: `file` itself for a still
+// wall, else each frame's (brick_640_03.png).
+std::vector<std::string> FrameFiles(const std::string& file, int frames) {
+    std::vector<std::string> files;
+    for (int index = 0; index < frames; ++index) files.push_back(FrameSheetPath(file, {index, frames}).string());
+    return files;
+}
+
+// What a save wrote of a sheet, as its metadata describes it: its size and, for a camera profile,
+// where its pieces lie.
+struct SavedSheet {
+    int width = 0;
+    int height = 0;
+    std::optional<PieceSheet> pieces;
+};
+
+SavedSheet SavedSheetOf(const TGLBMP& picture, std::optional<PieceSheet> pieces) {
+    return {static_cast<int>(picture.Width), static_cast<int>(picture.Height), std::move(pieces)};
+}
+
 // Draws the sheet of `wallResolution` off-screen at its exact size and writes it. The window's
 // viewport and projection, and the resolution the user chose, stay as they were.
-Status SaveSheetOf(AppState& state, int wallResolution, const std::string& file) {
+Result<SavedSheet> SaveSheetOf(AppState& state, int wallResolution, const std::string& file) {
     if (!state.textures) return Fail("there is no picture to draw the sheet with");
     if (FormatOfName(file) == PictureFormat::Jpeg) {
         if (state.render.LayersOnly)
@@ -101,13 +124,39 @@ Status SaveSheetOf(AppState& state, int wallResolution, const std::string& file)
                     "File menu, or choose a colour in the Background menu instead of Transparent.");
     }
     if (state.profile.Camera()) {
-        const Result<BakedSheet> baked = BakeDesktopSheet(state, wallResolution, SavedSheetColours(state));
+        Result<BakedSheet> baked = BakeDesktopSheet(state, wallResolution, SavedSheetColours(state));
         if (!baked) return Fail(baked.error());
-        return SavePicture(baked->picture, file, SaveEncoding(state));
+        if (Status saved = SavePicture(baked->picture, file, SaveEncoding(state)); !saved) return Fail(saved.error());
+        return SavedSheetOf(baked->picture, std::move(baked->pieces));
     }
-    ScopedViewportAndProjection keep;
-    return RenderSheetToFile(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
-                             SheetLayout(state.render), SavedSheetColours(state), SaveEncoding(state), file);
+    const Result<TGLBMP> sheet = DrawSheetAsSaved(state, wallResolution);
+    if (!sheet) return Fail(sheet.error());
+    if (Status saved = SavePicture(*sheet, file, SaveEncoding(state)); !saved) return Fail(saved.error());
+    return SavedSheetOf(*sheet, std::nullopt);
+}
+
+// The metadata of the sheet saved as `file`, frame `frame` of the wall saved under `wallFile`
+// (FrameFiles): what render writes beside the same sheet drawn with the same settings.
+std::string SheetMetadataOf(const AppState& state, MetadataFormat format, int wallResolution,
+                            const std::string& wallFile, SheetFrame frame, const std::string& file,
+                            const SavedSheet& saved) {
+    SheetImage image{fs::path(file).filename().string(),
+                     saved.width,
+                     saved.height,
+                     ClearsToTransparent(state.render),
+                     state.laidLayers,
+                     state.render.LayersOnly,
+                     {}};
+    if (frame.count > 1) {
+        const std::span<const std::uint32_t> durations = state.playback.Leader()->frames.Durations();
+        image.frames.durationsMs.assign(durations.begin(), durations.end());
+        for (const std::string& frameFile : FrameFiles(wallFile, frame.count))
+            image.frames.files.push_back(fs::path(frameFile).filename().string());
+        image.frames.shown = frame.index;
+    }
+    if (!saved.pieces) return SheetMetadataJson(format, wallResolution, image);
+    const Profile& profile = state.profile.profile;
+    return PieceSheetMetadataJson(format, profile, ProfileResolutionOf(profile, wallResolution), *saved.pieces, image);
 }
 
 // The hallway frame at the client size, drawn off-screen; the window's viewport and projection
@@ -150,14 +199,6 @@ std::string SuggestedSheetName(const AppState& state, int wallResolution) {
 bool IsOpenPicture(const AppState& state, const fs::path& file) {
     std::error_code error;
     return !state.OpenPicture.empty() && fs::equivalent(file, state.OpenPicture, error);
-}
-
-// The files a save under `file` writes for a wall of `frames` frames: `file` itself for a still
-// wall, else each frame's (brick_640_03.png).
-std::vector<std::string> FrameFiles(const std::string& file, int frames) {
-    std::vector<std::string> files;
-    for (int index = 0; index < frames; ++index) files.push_back(FrameSheetPath(file, {index, frames}).string());
-    return files;
 }
 
 // Asks for the file to save to until the user gives one that may be written, or cancels; a wall
@@ -218,12 +259,22 @@ void SaveReportingFailure(Platform& platform, const std::string& file, const Sta
 }
 
 // Saves the sheet of `wallResolution` of every frame of the wall under its frame's name of `file`
-// (a still wall's under `file`), telling `saved` how each went.
+// (a still wall's under `file`), with its metadata beside it when the Profile menu asks for it,
+// telling `saved` how each file went.
 void SaveSheetFrames(AppState& state, Platform& platform, int wallResolution, const std::string& file,
                      const std::function<void(const std::string&, const Status&)>& saved) {
     const Status played = ForEachWallFrame(state, platform, [&](SheetFrame frame) {
         const std::string named = FrameSheetPath(file, frame).string();
-        saved(named, SaveSheetOf(state, wallResolution, named));
+        const Result<SavedSheet> sheet = SaveSheetOf(state, wallResolution, named);
+        if (!sheet) {
+            saved(named, Fail(sheet.error()));
+            return;
+        }
+        saved(named, {});
+        if (!state.sheetMetadata) return;
+        const std::string json =
+            SheetMetadataOf(state, *state.sheetMetadata, wallResolution, file, frame, named, *sheet);
+        saved(MetadataFileOf(named).string(), WriteSheetMetadata(named, json));
     });
     if (!played) saved(file, played);
 }
@@ -239,6 +290,14 @@ Result<TGLBMP> DrawSheetAsSaved(const AppState& state, int wallResolution) {
     ScopedViewportAndProjection keep;
     return RenderSheet(state.config, wallResolution, *SheetTextures(state), state.render.FilterIndex,
                        SheetLayout(state.render), SavedSheetColours(state));
+}
+
+void SelectSheetMetadata(AppState& state, Platform& platform, int choice) {
+    if (choice == kNoMetadataChoice)
+        state.sheetMetadata.reset();
+    else
+        state.sheetMetadata = MetadataFormatOfChoice(choice);
+    MarkGroupChoice(platform, MarkGroup::SheetMetadata, choice);
 }
 
 void SaveWallSheet(AppState& state, Platform& platform) {

@@ -42,19 +42,6 @@ std::string LayeredPictureNames(const AppState& state) {
     return names;
 }
 
-// Lays every layer over `picture`, in order; why not when one does not fit it.
-Status LayAllOver(const AppState& state, TGLBMP& picture) {
-    for (std::size_t i = 0; i < state.layers.size(); ++i) {
-        const TGLBMP& layer = state.layerPictures[i];
-        const Result<LayerPlace> place =
-            PlaceOf(state.layers[i], static_cast<int>(layer.Width), static_cast<int>(layer.Height),
-                    static_cast<int>(picture.Width), static_cast<int>(picture.Height));
-        if (!place) return Fail(place.error());
-        LayOver(picture, layer, *place);
-    }
-    return {};
-}
-
 }  // namespace
 
 void TakeWallPicture(AppState& state, TGLBMP picture) {
@@ -68,10 +55,12 @@ void TakeWallPicture(AppState& state, TGLBMP picture) {
 
 Status ComposeWallTexture(AppState& state, Platform& platform) {
     TGLBMP composed = state.pictureAsRead;
-    if (Status laid = LayAllOver(state, composed); !laid) return laid;
+    Result<std::vector<LaidLayer>> laid = LayLayers(composed, state.layers, state.layerPictures);
+    if (!laid) return Fail(laid.error());
     if (state.render.LayersOnly) {
         if (Status made = MakeLayerTextures(state); !made) return made;
     }
+    state.laidLayers = std::move(*laid);
     // The composite is what the wall textures are made from, so the views that show the picture
     // (the inspect view's tile preview and seam scores) show the layers too.
     TakeWallPicture(state, std::move(composed));
@@ -82,7 +71,8 @@ Status ComposeWallTexture(AppState& state, Platform& platform) {
 Result<TGLBMP> LayersAlone(const AppState& state) {
     Result<TGLBMP> clear = BlankPicture(state.pictureAsRead.Width, state.pictureAsRead.Height, PixelLayout::Rgba);
     if (!clear) return Fail(clear.error());
-    if (Status laid = LayAllOver(state, *clear); !laid) return Fail(laid.error());
+    if (const Result<std::vector<LaidLayer>> laid = LayLayers(*clear, state.layers, state.layerPictures); !laid)
+        return Fail(laid.error());
     return clear;
 }
 

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "base/FileIO.h"
+#include "fixtures/AnimatedPictures.h"
 #include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
 #include "imageio/PictureFormats.h"
+#include "shell/CommandDispatch.h"
+#include "shell/Commands.h"
 #include "shell/InitGL.h"
 #include "shell/OpenSourceImage.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
+#include "shell/WallLayers.h"
 #include "tests/cli/CliRun.h"
 
 namespace quillane {
@@ -204,6 +209,111 @@ INSTANTIATE_TEST_SUITE_P(Sequences, CommandSequences,
                                                         },
                                                         false}),
                          [](const ::testing::TestParamInfo<SequenceCase>& testInfo) { return testInfo.param.name; });
+
+// The metadata the desktop saves beside each sheet (Profile, ... Beside Sheets) is, byte for byte,
+// what `render --metadata` writes beside the same sheet, for format 3 and a camera profile alike:
+// the sheet's file and size, its pieces, whether it is transparent and the layer laid on it.
+TEST_F(DesktopAndCommandLine, TheMetadataSavedBesideTheSheetsIsRenders) {
+    const fs::path layer = test::MakeTempDir() / "decal.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(8, 6, 2, PixelLayout::Rgba), layer));
+    platform_.openAnswers = {RoughPicture().string(), layer.string()};
+    OpenSourceImage(state_, platform_);
+    AddLayer(state_, platform_);
+    ASSERT_EQ(state_.layers.size(), 1u);
+    const auto choose = [&](Action action, int argument) {
+        DispatchCommand(state_, platform_, CommandIdOf(action, argument));
+    };
+    const struct {
+        const char* name;
+        int profile;  // among the built-in profiles
+        MetadataFormat format;
+        bool transparent;
+        std::string renderOptions;
+        std::vector<std::string> resolutions;
+    } cases[] = {
+        {"format 3", 0, MetadataFormat::Quillane, false, "--metadata", {"640", "800", "1024"}},
+        {"format 3, TexturePacker",
+         0,
+         MetadataFormat::TexturePacker,
+         false,
+         "--metadata-format texturepacker",
+         {"640", "800", "1024"}},
+        {"corridor-3x3",
+         1,
+         MetadataFormat::Quillane,
+         true,
+         "--profile corridor-3x3 --metadata --background transparent",
+         {"176x120", "320x200"}},
+        {"corridor-3x3, TexturePacker",
+         1,
+         MetadataFormat::TexturePacker,
+         false,
+         "--profile corridor-3x3 --metadata-format texturepacker",
+         {"176x120", "320x200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(Action::SelectProfile, c.profile);
+        choose(Action::SelectSheetMetadata, MetadataChoice(c.format));
+        if (c.transparent)
+            SelectTransparentBackground(state_.render, platform_);
+        else
+            SelectBackgroundColour(state_.render, platform_, Colour::Black);
+        const fs::path desktop = test::MakeTempDir();
+        const fs::path batch = test::MakeTempDir();
+        for (const std::string& resolution : c.resolutions)
+            platform_.saveAnswers.push_back((desktop / ("rough_" + resolution + ".png")).string());
+        SaveAllResolutions(state_, platform_);
+        const test::CliRun run = test::RunQuillaneIn(
+            test::SourceDir(), "render -q --name '{stem}_{res}' --layer " + test::Quoted(layer) + " -o " +
+                                   test::Quoted(batch) + " " + c.renderOptions + " " + test::Quoted(RoughPicture()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const std::string& resolution : c.resolutions) {
+            SCOPED_TRACE(resolution);
+            for (const char* extension : {".png", ".json"}) {
+                const std::string name = "rough_" + resolution + extension;
+                const std::vector<std::uint8_t> saved = Bytes(desktop / name);
+                EXPECT_FALSE(saved.empty()) << name;
+                EXPECT_EQ(saved, Bytes(batch / name)) << name;
+            }
+        }
+        // The note names the metadata files beside the sheets.
+        ASSERT_FALSE(platform_.passingNotes.empty());
+        EXPECT_NE(platform_.passingNotes.back().find("rough_" + c.resolutions.front() + ".png, rough_" +
+                                                     c.resolutions.front() + ".json, "),
+                  std::string::npos)
+            << platform_.passingNotes.back();
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+}
+
+// Each sheet of a moving wall has the metadata render writes beside its sheet of that frame: every
+// frame's duration and sheet, and the frame it shows.
+TEST_F(DesktopAndCommandLine, AMovingWallsMetadataListsItsFramesAsRendersDoes) {
+    const fs::path torch = test::MakeTempDir() / "torch.gif";
+    const std::vector<std::uint8_t> gif = test::AnimatedGif(
+        24, 24, {{0, 0, 24, 24, 10, 1, -1, 0}, {0, 0, 24, 24, 20, 1, -1, 7}, {0, 0, 24, 24, 30, 1, -1, 21}});
+    std::ofstream(torch, std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    platform_.openAnswers = {torch.string()};
+    OpenSourceImage(state_, platform_);
+    DispatchCommand(state_, platform_,
+                    CommandIdOf(Action::SelectSheetMetadata, MetadataChoice(MetadataFormat::Quillane)));
+    const fs::path desktop = test::MakeTempDir();
+    const fs::path batch = test::MakeTempDir();
+    platform_.saveAnswers = {(desktop / "torch_640.png").string()};
+    SaveWallSheet(state_, platform_);
+    const test::CliRun run =
+        test::RunQuillaneIn(test::SourceDir(), "render -q -r 640 --metadata --name '{stem}_{res}_{frame}' -o " +
+                                                   test::Quoted(batch) + " " + test::Quoted(torch));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"torch_640_0.json", "torch_640_1.json", "torch_640_2.json", "torch_640_2.png"}) {
+        const std::vector<std::uint8_t> saved = Bytes(desktop / name);
+        EXPECT_FALSE(saved.empty()) << name;
+        EXPECT_EQ(saved, Bytes(batch / name)) << name;
+    }
+    EXPECT_TRUE(platform_.boxes.empty());
+}
 
 }  // namespace
 }  // namespace quillane

@@ -59,8 +59,9 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
     };
     const std::vector<std::string> popups = {"&File", "&Background", "Bl&ending", "&Filtering",    "&Lighting",
                                              "F&og",  "&Resolution", "&Profile",  "&View Options", "&Help"};
-    const std::set<std::string> startMarks = {"&Black", "&Nearest/Nearest",  "&White Light",
-                                              "&Off",   "Walls For 640 Res", "&vormhallow-3"};
+    const std::set<std::string> startMarks = {"&Black",        "&Nearest/Nearest",  "&White Light",
+                                              "&Off",          "Walls For 640 Res", "&vormhallow-3",
+                                              "&No Metadata Beside Sheets"};
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.screenWidth);
         MenuBarModel bar = BuildMenuBar(c.screenWidth);
@@ -72,7 +73,7 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
-        EXPECT_EQ(itemCount, 74 + c.resolutionItems.size());
+        EXPECT_EQ(itemCount, 77 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
     }
@@ -113,6 +114,10 @@ TEST(MenuBar, PopupsHoldTheirItemsInMenuOrder) {
               (std::vector<std::string>{"&Wall BMP View", "3D View &Hallway", "3D View Long &Corridor",
                                         "&Inspect Sheets", "&Layers Only", "&Pause Frames = P", "Pre&vious Frame = ,",
                                         "&Next Frame = .", "&Engine View", "Engine View &Split"}));
+    EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Profile)]),
+              (std::vector<std::string>{"&vormhallow-3", "&corridor-3x3", "c&lassic-4x5", "&deep-6x7",
+                                        "&Open Profile…", "&No Metadata Beside Sheets", "&Quillane JSON Beside Sheets",
+                                        "&TexturePacker JSON Beside Sheets"}));
     EXPECT_EQ(bar.popups[static_cast<int>(MenuPopup::Help)].items.at(0).commandId, 1068);
 }
 

@@ -217,6 +217,38 @@ TEST_F(ProfileCommands, SavesOfEveryResolutionFollowTheProfilesResolutions) {
     EXPECT_TRUE(platform_.boxes.empty());
 }
 
+// The metadata asked for in the Profile menu goes beside the sheets of every save; one that
+// cannot be written is said in a box naming it, and the sheet beside it is kept and named. Quick
+// saves print the metadata files as they print the sheets; No Metadata writes none.
+TEST_F(ProfileCommands, MetadataGoesBesideEverySaveAndOneThatCannotBeWrittenIsSaid) {
+    Choose(Action::SelectSheetMetadata, MetadataChoice(MetadataFormat::TexturePacker));
+    EXPECT_TRUE(
+        platform_.IsMarked(CommandIdOf(Action::SelectSheetMetadata, MetadataChoice(MetadataFormat::TexturePacker))));
+    EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectSheetMetadata, kNoMetadataChoice)));
+
+    fs::create_directory(state_.ProgramDir / "blocked.json");
+    Saved("blocked.bmp");
+    ASSERT_EQ(platform_.boxes.size(), 1u);
+    EXPECT_NE(platform_.boxes[0].text.find("blocked.json could not be saved: "), std::string::npos)
+        << platform_.boxes[0].text;
+    ASSERT_FALSE(platform_.passingNotes.empty());
+    EXPECT_EQ(platform_.passingNotes.back().rfind("Saved blocked.bmp in ", 0), 0u) << platform_.passingNotes.back();
+
+    testing::internal::CaptureStdout();
+    QuickSaveForAll(state_, platform_);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    for (const char* folder : {"640", "800", "1024"}) {
+        const fs::path metadata = state_.ProgramDir / "Data" / folder / "walls1.json";
+        EXPECT_TRUE(fs::is_regular_file(metadata)) << metadata;
+        EXPECT_NE(printed.find(metadata.string()), std::string::npos) << printed;
+    }
+
+    Choose(Action::SelectSheetMetadata, kNoMetadataChoice);
+    Saved("plain.bmp");
+    EXPECT_FALSE(fs::exists(state_.ProgramDir / "plain.json"));
+    EXPECT_EQ(platform_.boxes.size(), 1u);
+}
+
 // A camera profile's floors are baked once File, Open Floor Picture has given their picture, and
 // follow its file when another program saves it; a picture that does not load keeps the last.
 TEST_F(ProfileCommands, FloorPiecesAreBakedWithTheFloorPictureAndFollowItsFile) {

@@ -1,5 +1,6 @@
-#include "cli/SheetMetadata.h"
+#include "profile/SheetMetadata.h"
 
+#include "base/FileIO.h"
 #include "base/JsonWriter.h"
 #include "wallsheet/EngineLayout.h"
 #include "wallsheet/FrameNames.h"
@@ -170,8 +171,8 @@ std::string TexturePackerJson(int wallResolution, const SheetImage& image) {
     std::vector<Sprite> sprites;
     for (int piece = 0; piece < kEnginePieceCount; ++piece) {
         const PixelRect frame = PixelRectOf(format.rects[piece]);
-        sprites.push_back({kEnginePieceNames[piece], frame, false, {0, 0, frame.width, frame.height}, frame.width,
-                           frame.height});
+        sprites.push_back(
+            {kEnginePieceNames[piece], frame, false, {0, 0, frame.width, frame.height}, frame.width, frame.height});
     }
     return TexturePackerHash(sprites, image);
 }
@@ -212,8 +213,8 @@ std::string ProfileQuillaneJson(const Profile& profile, const PieceSheet& sheet,
 std::string ProfileTexturePackerJson(const PieceSheet& sheet, const SheetImage& image) {
     std::vector<Sprite> sprites;
     for (const SheetPiece& piece : sheet.pieces) {
-        sprites.push_back({piece.name, piece.sheet, true, piece.screen, sheet.resolution.viewWidth,
-                           sheet.resolution.viewHeight});
+        sprites.push_back(
+            {piece.name, piece.sheet, true, piece.screen, sheet.resolution.viewWidth, sheet.resolution.viewHeight});
     }
     return TexturePackerHash(sprites, image);
 }
@@ -248,6 +249,15 @@ std::string PieceSheetMetadataJson(MetadataFormat format, const Profile& profile
             return ProfileTexturePackerJson(sheet, image);
     }
     return {};
+}
+
+std::filesystem::path MetadataFileOf(const std::filesystem::path& sheet) {
+    return sheet.parent_path() / (sheet.stem().string() + ".json");
+}
+
+Status WriteSheetMetadata(const std::filesystem::path& sheet, const std::string& json) {
+    return WriteFileAtomically(MetadataFileOf(sheet),
+                               {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
 }
 
 }  // namespace quillane

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
 #include "imageio/PictureLayers.h"
 #include "profile/PieceSheet.h"
 
@@ -74,5 +76,12 @@ std::string SheetMetadataJson(MetadataFormat format, int wallResolution, const S
 //   source places every piece where the engine draws it; a mirrored piece's frame is its twin's.
 std::string PieceSheetMetadataJson(MetadataFormat format, const Profile& profile, std::size_t resolution,
                                    const PieceSheet& sheet, const SheetImage& image);
+
+// The metadata file of the sheet written as `sheet`: beside it, under its name with ".json"
+// (brick_640.png: brick_640.json), whoever writes the sheet.
+std::filesystem::path MetadataFileOf(const std::filesystem::path& sheet);
+
+// Writes `json` as the metadata file of `sheet` (MetadataFileOf), replacing it whole or not at all.
+Status WriteSheetMetadata(const std::filesystem::path& sheet, const std::string& json);
 
 }  // namespace quillane
