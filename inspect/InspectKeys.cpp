@@ -4,9 +4,9 @@
 
 namespace quillane {
 
-void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& keys, const AppConfig& config,
+void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& keys, const InspectedSheets& sheets,
                      const InspectPicture& picture, Size client) {
-    SettleModel(model, config, picture, client);
+    SettleModel(model, sheets, picture, client);
     const PixelRect area = InspectFrameFor(client).area;
     const int cx = area.x + area.width / 2, cy = area.y + area.height / 2;
     // The arrows held together move once, by their sum.
@@ -16,16 +16,16 @@ void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& k
         latches.Read(binding, keys, [&] {
             switch (binding.action) {
                 case KeyAction::ZoomIn:
-                    StepZoom(model, config, picture, client, 1, cx, cy);
+                    StepZoom(model, sheets, picture, client, 1, cx, cy);
                     break;
                 case KeyAction::ZoomOut:
-                    StepZoom(model, config, picture, client, -1, cx, cy);
+                    StepZoom(model, sheets, picture, client, -1, cx, cy);
                     break;
                 case KeyAction::FitAll:
-                    FitAll(model, config, picture, client);
+                    FitAll(model, sheets, picture, client);
                     break;
                 case KeyAction::ActualPixels:
-                    StepZoom(model, config, picture, client, kInspectOneX - model.zoomIndex, cx, cy);
+                    StepZoom(model, sheets, picture, client, kInspectOneX - model.zoomIndex, cx, cy);
                     break;
                 case KeyAction::ToggleGuides:
                     model.guides = !model.guides;
@@ -37,11 +37,11 @@ void ReadInspectKeys(InspectModel& model, KeyLatches& latches, const KeyState& k
                     break;
                 case KeyAction::ToggleTiles:
                     model.tiles = !model.tiles;
-                    SettleModel(model, config, picture, client);
+                    SettleModel(model, sheets, picture, client);
                     model.frameWanted = true;
                     break;
                 case KeyAction::SeamCrossing:
-                    ToggleSeamCrossing(model, config, picture, client);
+                    ToggleSeamCrossing(model, sheets, picture, client);
                     break;
                 case KeyAction::MoveViewLeft:
                     dx += kInspectArrowStep;

@@ -21,8 +21,8 @@ std::array<int, 2> AreaCentre(const InspectFrame& frame) {
 }
 
 // The world shown now and the origin it is seen through.
-PixelRect ShownWorld(const InspectModel& model, const AppConfig& config, const InspectPicture& picture) {
-    return model.tiles ? TilesWorld(picture.width, picture.height) : SheetsWorld(config);
+PixelRect ShownWorld(const InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture) {
+    return model.tiles ? TilesWorld(picture.width, picture.height) : SheetsWorld(sheets);
 }
 int Below(const InspectModel& model) {
     return model.tiles ? 0 : kInspectLabelHeight;
@@ -53,14 +53,14 @@ struct Under {
     std::optional<TileHit> tile;
     bool operator==(const Under&) const = default;
 };
-Under PointedAt(const InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
+Under PointedAt(const InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client) {
     if (!model.pointer) return {};
     const InspectFrame frame = InspectFrameFor(client);
     const auto [px, py] = *model.pointer;
     if (model.tiles) {
         return {std::nullopt, TileAt(model.tilesOrigin, frame, model.Zoom(), picture.width, picture.height, px, py)};
     }
-    return {SheetAt(config, model.sheetsOrigin, frame, model.Zoom(), px, py), std::nullopt};
+    return {SheetAt(sheets, model.sheetsOrigin, frame, model.Zoom(), px, py), std::nullopt};
 }
 
 std::string Hex(const std::array<std::uint8_t, 3>& colour) {
@@ -77,13 +77,12 @@ std::string Score(double score) {
 
 }  // namespace
 
-std::array<InspectSheetPlace, kWallResolutionCount> PlaceSheets(const AppConfig& config) {
-    std::array<InspectSheetPlace, kWallResolutionCount> places{};
+std::vector<InspectSheetPlace> PlaceSheets(const InspectedSheets& sheets) {
+    std::vector<InspectSheetPlace> places;
     int left = 0;
-    for (int wallResolution : kWallResolutionValues) {
-        const int width = std::max(config.ViewportWidth(wallResolution), 0);
-        const int height = std::max(config.ViewportHeight(wallResolution), 0);
-        places[wallResolution - 1] = {wallResolution, {left, -height, width, height}};
+    for (const InspectedSheet& sheet : sheets.sheets) {
+        const int width = std::max(sheet.width, 0), height = std::max(sheet.height, 0);
+        places.push_back({static_cast<int>(places.size()) + 1, {left, -height, width, height}, sheet.name});
         left += width + kInspectSheetGap;
     }
     return places;
@@ -95,8 +94,9 @@ InspectFrame InspectFrameFor(Size client) {
             {0, std::max(client.height - readout, 0), std::max(client.width, 0), readout}};
 }
 
-PixelRect SheetsWorld(const AppConfig& config) {
-    const auto places = PlaceSheets(config);
+PixelRect SheetsWorld(const InspectedSheets& sheets) {
+    const auto places = PlaceSheets(sheets);
+    if (places.empty()) return {};
     int height = 0;
     for (const InspectSheetPlace& place : places) height = std::max(height, place.rect.height);
     return {0, -height, places.back().rect.Right(), height};
@@ -146,10 +146,10 @@ WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, In
     return {keep(px, ox) - cx, keep(py, oy) - cy, origin.placed};
 }
 
-std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame,
+std::optional<SheetHit> SheetAt(const InspectedSheets& sheets, const WorldOrigin& origin, const InspectFrame& frame,
                                 InspectZoom zoom, int px, int py) {
     if (!frame.area.Holds(px, py)) return std::nullopt;
-    for (const InspectSheetPlace& place : PlaceSheets(config)) {
+    for (const InspectSheetPlace& place : PlaceSheets(sheets)) {
         const PixelRect rect = OnScreen(origin, frame, zoom, place.rect);
         if (rect.Holds(px, py)) {
             return SheetHit{place.wallResolution, zoom.ToWorld(px - rect.x), zoom.ToWorld(py - rect.y)};
@@ -166,17 +166,24 @@ std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& fra
     return TileHit{zoom.ToWorld(px - rect.x) % pictureWidth, zoom.ToWorld(py - rect.y) % pictureHeight};
 }
 
-void SettleModel(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
+void SettleModel(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client) {
     model.zoomIndex = std::clamp(model.zoomIndex, 0, static_cast<int>(kInspectZooms.size()) - 1);
     if (model.tilesOrigin.placed && !(model.tilesPicture == picture)) {
         model.tilesOrigin.placed = false;
         model.frameWanted = true;
     }
     model.tilesPicture = picture;
+    std::vector<std::string> names;
+    for (const InspectedSheet& sheet : sheets.sheets) names.push_back(sheet.name);
+    if (model.sheetsOrigin.placed && names != model.sheetNames) {
+        model.sheetsOrigin.placed = false;
+        model.frameWanted = true;
+    }
+    model.sheetNames = std::move(names);
     WorldOrigin& origin = ShownOrigin(model);
     if (origin.placed) return;
     const InspectFrame frame = InspectFrameFor(client);
-    const PixelRect world = ShownWorld(model, config, picture);
+    const PixelRect world = ShownWorld(model, sheets, picture);
     if (model.tiles) {
         // At the zoom the sheets were seen at, as walls repeat beside them, if the middle tile shows
         // whole there with some of the tiles across its four seams; a larger picture is fitted, so
@@ -194,17 +201,17 @@ void SettleModel(InspectModel& model, const AppConfig& config, const InspectPict
     model.frameWanted = true;
 }
 
-void PointerMoved(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
+void PointerMoved(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int px,
                   int py) {
-    SettleModel(model, config, picture, client);
-    const Under before = PointedAt(model, config, picture, client);
+    SettleModel(model, sheets, picture, client);
+    const Under before = PointedAt(model, sheets, picture, client);
     if (model.dragFrom) {
         const auto [fromX, fromY] = *model.dragFrom;
         MoveView(model, px - fromX, py - fromY);
         model.dragFrom = {{px, py}};
     }
     model.pointer = {{px, py}};
-    if (!(PointedAt(model, config, picture, client) == before)) model.frameWanted = true;
+    if (!(PointedAt(model, sheets, picture, client) == before)) model.frameWanted = true;
 }
 
 void MoveView(InspectModel& model, int dx, int dy) {
@@ -228,9 +235,9 @@ void LeftButtonReleased(InspectModel& model) {
     model.dragFrom.reset();
 }
 
-void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int steps,
+void StepZoom(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int steps,
               int px, int py) {
-    SettleModel(model, config, picture, client);
+    SettleModel(model, sheets, picture, client);
     const int last = static_cast<int>(kInspectZooms.size()) - 1;
     const int index = std::clamp(model.zoomIndex + steps, 0, last);
     if (index == model.zoomIndex) return;
@@ -240,25 +247,25 @@ void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture
     SetZoomIndex(model, frame, index);
 }
 
-void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
+void WheelTurned(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int px,
                  int py, int eighths) {
     constexpr int kNotch = 120;
     model.wheelRemainder += eighths;
     const int steps = model.wheelRemainder / kNotch;
     model.wheelRemainder -= steps * kNotch;
-    if (steps != 0) StepZoom(model, config, picture, client, steps, px, py);
+    if (steps != 0) StepZoom(model, sheets, picture, client, steps, px, py);
 }
 
-void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
+void FitAll(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client) {
     const InspectFrame frame = InspectFrameFor(client);
-    const Fitting fitting = Fit(ShownWorld(model, config, picture), Below(model), frame);
+    const Fitting fitting = Fit(ShownWorld(model, sheets, picture), Below(model), frame);
     SetZoomIndex(model, frame, fitting.zoomIndex);
     ShownOrigin(model) = fitting.origin;
     model.frameWanted = true;
 }
 
-void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client) {
-    SettleModel(model, config, picture, client);
+void ToggleSeamCrossing(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client) {
+    SettleModel(model, sheets, picture, client);
     if (picture.width <= 0 || picture.height <= 0) return;
     const InspectFrame frame = InspectFrameFor(client);
     if (model.seamCrossing && model.tiles && model.zoomIndex == model.seamCrossing->atZoomIndex &&
@@ -274,7 +281,7 @@ void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const Insp
     }
     SeamCrossingVisit visit{model.tiles, model.zoomIndex, model.sheetsOrigin, model.tilesOrigin, 0, {}};
     model.tiles = true;
-    SettleModel(model, config, picture, client);
+    SettleModel(model, sheets, picture, client);
     SetZoomIndex(model, frame, std::max(model.zoomIndex, kInspectOneX));
     // The top-left corner of the middle tile, where its left and top seams cross, at the centre.
     const InspectZoom zoom = model.Zoom();
@@ -285,19 +292,24 @@ void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const Insp
     model.frameWanted = true;
 }
 
-std::string SheetReadoutText(const SheetReadout& readout) {
-    std::string text = std::to_string(WallResolutionOf(readout.hit.wallResolution).width) + "  X " +
-                       std::to_string(readout.hit.x) + " Y " + std::to_string(readout.hit.y) + "  ";
+std::string PixelReadoutText(const PixelReadout& readout) {
+    const auto corners = [](const PixelRect& rect) {
+        return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.Right()) + "," +
+               std::to_string(rect.Bottom());
+    };
+    std::string text = readout.sheet + "  X " + std::to_string(readout.x) + " Y " + std::to_string(readout.y) + "  ";
     if (readout.pieces.empty()) text += "OUTSIDE EVERY PIECE  ";
-    const EngineSheetFormat& format = EngineFormat(readout.hit.wallResolution);
-    for (EnginePiece piece : readout.pieces) {
-        const EngineRect& rect = format.rects[static_cast<int>(piece)];
-        text += std::string(kEnginePieceNames[static_cast<int>(piece)]) + " " + std::to_string(rect.left) + "," +
-                std::to_string(rect.top) + "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "  ";
+    for (const InspectedPiece& piece : readout.pieces) {
+        text += piece.name;
+        if (!piece.kind.empty()) text += " " + piece.kind + " CELL " + piece.cell;
+        if (piece.mirrored) text += " MIRRORED";
+        text += (piece.screen ? " SHEET " : " ") + corners(piece.sheet);
+        if (piece.screen) text += " SCREEN " + corners(*piece.screen);
+        text += "  ";
     }
-    if (readout.picturePixel) {
-        text +=
-            "PICTURE " + std::to_string((*readout.picturePixel)[0]) + "," + std::to_string((*readout.picturePixel)[1]);
+    if (readout.picture) {
+        if (!readout.picture->picture.empty()) text += readout.picture->picture + " ";
+        text += "PICTURE " + std::to_string(readout.picture->u) + "," + std::to_string(readout.picture->v);
     } else {
         text += "BACKGROUND";
     }
@@ -310,6 +322,28 @@ std::string SheetReadoutText(const SheetReadout& readout) {
     }
     if (readout.paletteIndex) text += " INDEX " + std::to_string(*readout.paletteIndex);
     return text;
+}
+
+std::string SheetReadoutText(const SheetReadout& readout) {
+    PixelReadout pixel{std::to_string(WallResolutionOf(readout.hit.wallResolution).width),
+                       readout.hit.x,
+                       readout.hit.y,
+                       {},
+                       std::nullopt,
+                       readout.colour,
+                       readout.alpha,
+                       readout.paletteIndex};
+    const EngineSheetFormat& format = EngineFormat(readout.hit.wallResolution);
+    for (EnginePiece piece : readout.pieces) {
+        pixel.pieces.push_back({std::string(kEnginePieceNames[static_cast<int>(piece)]),
+                                PixelRectOf(format.rects[static_cast<int>(piece)]),
+                                {},
+                                {},
+                                {},
+                                false});
+    }
+    if (readout.picturePixel) pixel.picture = PictureSpot{{}, (*readout.picturePixel)[0], (*readout.picturePixel)[1]};
+    return PixelReadoutText(pixel);
 }
 
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,
@@ -337,8 +371,7 @@ std::string ZoomText(const InspectModel& model) {
 }
 
 std::string SheetLabelText(const InspectSheetPlace& place) {
-    return std::to_string(WallResolutionOf(place.wallResolution).width) + ": " + std::to_string(place.rect.width) +
-           " X " + std::to_string(place.rect.height);
+    return place.name + ": " + std::to_string(place.rect.width) + " X " + std::to_string(place.rect.height);
 }
 
 }  // namespace quillane

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "base/PixelRect.h"
+#include "inspect/InspectedSheets.h"
 #include "wallsheet/Config.h"
 #include "wallsheet/EngineLayout.h"
 
 namespace quillane {
 
-// The inspect view without OpenGL: where the three sheets (or the tiled picture) lie at a zoom and
+// The inspect view without OpenGL: where the sheets (or the tiled picture) lie at a zoom and
 // position, which sheet pixel is under a point of the view, how the keys and the mouse move the
 // view, and the readout line. Screen points are the view's pixels, x to the right and y downwards
 // from its top-left corner.
@@ -61,13 +62,17 @@ inline constexpr int kInspectArrowStep = 12;
 // The tile preview repeats the picture this many times across and down.
 inline constexpr int kInspectTiles = 3;
 
-// Where the sheets lie in the view's world: side by side, 640 to 1024 from the left, in sheet
-// pixels, their bottom rows all ending at y = 0 (so a sheet's top is at -height).
+// Where the sheets lie in the view's world: side by side in their order (format 3's 640 to 1024)
+// from the left, in sheet pixels, their bottom rows all ending at y = 0 (so a sheet's top is at
+// -height). `wallResolution` is the sheet's place, from 1: format 3's resolution, a camera
+// profile's place in its list as the Resolution menu counts it.
 struct InspectSheetPlace {
     int wallResolution = 0;
     PixelRect rect;
+    std::string name;
+    bool operator==(const InspectSheetPlace&) const = default;
 };
-std::array<InspectSheetPlace, kWallResolutionCount> PlaceSheets(const AppConfig& config);
+std::vector<InspectSheetPlace> PlaceSheets(const InspectedSheets& sheets);
 
 // The view's parts for a client size, in screen pixels: the area the sheets are shown in and the
 // readout line.
@@ -113,6 +118,9 @@ struct InspectModel {
     // The picture the tiles were placed for: another one (of another size) is placed afresh, or
     // a smaller one would lie off screen where the larger one's middle was.
     InspectPicture tilesPicture;
+    // The names of the sheets placed: other sheets (another profile's) are fitted afresh, while
+    // the same sheets at new sizes (an edited profile) keep the zoom and place they are seen at.
+    std::vector<std::string> sheetNames;
     bool guides = false;
     bool tiles = false;
     std::optional<SeamCrossingVisit> seamCrossing;
@@ -129,9 +137,9 @@ struct InspectModel {
     InspectZoom Zoom() const { return kInspectZooms[static_cast<std::size_t>(zoomIndex)]; }
 };
 
-// Where what is shown lies in the world, in sheet or picture pixels: the three sheets (with room
-// for their labels), or the tiles.
-PixelRect SheetsWorld(const AppConfig& config);
+// Where what is shown lies in the world, in sheet or picture pixels: the sheets (with room for
+// their labels), or the tiles.
+PixelRect SheetsWorld(const InspectedSheets& sheets);
 PixelRect TilesWorld(int pictureWidth, int pictureHeight);
 
 // The screen point of world point (0, 0) for `origin` in `frame`.
@@ -155,7 +163,7 @@ WorldOrigin Centred(const PixelRect& world, int below, InspectZoom zoom);
 WorldOrigin ZoomedAbout(const WorldOrigin& origin, const InspectFrame& frame, InspectZoom zoom, InspectZoom newZoom,
                         int px, int py);
 
-// A sheet pixel of the inspect view: its resolution and x, y (rows downwards). At a reduced zoom
+// A sheet pixel of the inspect view: its sheet's place (InspectSheetPlace) and x, y (rows downwards). At a reduced zoom
 // the pixel under a point is the top-left one of the block that screen pixel shows.
 struct SheetHit {
     int wallResolution = 0;
@@ -163,7 +171,7 @@ struct SheetHit {
     int y = 0;
     bool operator==(const SheetHit&) const = default;
 };
-std::optional<SheetHit> SheetAt(const AppConfig& config, const WorldOrigin& origin, const InspectFrame& frame,
+std::optional<SheetHit> SheetAt(const InspectedSheets& sheets, const WorldOrigin& origin, const InspectFrame& frame,
                                 InspectZoom zoom, int px, int py);
 // The picture pixel under a screen point of the tile preview (whichever tile it is in).
 struct TileHit {
@@ -176,10 +184,10 @@ std::optional<TileHit> TileAt(const WorldOrigin& origin, const InspectFrame& fra
 
 // Places whatever is shown for the first time (fitted), and keeps a zoom in range. Called before
 // a frame is drawn and before any input is applied.
-void SettleModel(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client);
+void SettleModel(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client);
 
 // The input of the inspect view. Each asks for a new frame when it changes what is shown.
-void PointerMoved(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
+void PointerMoved(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int px,
                   int py);
 void PointerLeft(InspectModel& model);
 // Moves what is shown by (dx, dy) screen pixels, as a drag or the arrows do.
@@ -187,17 +195,17 @@ void MoveView(InspectModel& model, int dx, int dy);
 void LeftButtonPressed(InspectModel& model, int px, int py);
 void LeftButtonReleased(InspectModel& model);
 // `eighths` of a degree as wheels report them: 120 a notch, positive away from the user (zoom in).
-void WheelTurned(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int px,
+void WheelTurned(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int px,
                  int py, int eighths);
 
 // One zoom step in (+1) or out (-1) about a screen point, within the zooms there are.
-void StepZoom(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client, int steps,
+void StepZoom(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client, int steps,
               int px, int py);
 // 0: the largest zoom step that shows everything whole.
-void FitAll(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client);
+void FitAll(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client);
 // C: the tile preview at 1x or larger, with the crossing of the middle tile's left and top seams at
 // the centre of the view; pressed again before the view is moved or zoomed, back to what it showed.
-void ToggleSeamCrossing(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client);
+void ToggleSeamCrossing(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client);
 
 // The readout line's facts for the pixel under the pointer.
 struct SheetReadout {
@@ -214,10 +222,27 @@ struct TileReadout {
     TileHit hit;
     std::array<std::uint8_t, 3> colour{};
 };
+// The readout of a pixel of any sheet shown: its sheet's name, where it is, the pieces whose
+// rectangles hold it, the picture pixel drawn there and the pixel as the sheet is saved.
+struct PixelReadout {
+    std::string sheet;
+    int x = 0;
+    int y = 0;
+    std::vector<InspectedPiece> pieces;
+    std::optional<PictureSpot> picture;  // none where the background shows
+    std::array<std::uint8_t, 3> colour{};
+    std::uint8_t alpha = 255;
+    std::optional<int> paletteIndex;
+};
 // "1024  X 120 Y 500  E3 104,430,328,698  C3 104,430,168,698  PICTURE 12,40  #A0B0C0", or with
-// "OUTSIDE EVERY PIECE" in place of the pieces, "BACKGROUND" in place of the picture pixel. The
-// colour ends with "INDEX 5" on an indexed sheet and "ALPHA 128" where it is partly clear; a clear
-// pixel says "TRANSPARENT" instead of a colour, which it does not have.
+// "OUTSIDE EVERY PIECE" in place of the pieces, "BACKGROUND" in place of the picture pixel. A
+// camera profile's piece says more, "front_1_c0 FRONT CELL 1,0 SHEET 2,2,50,40 SCREEN 64,30,112,68"
+// ("MIRRORED" after the cell where the engine flips its twin), and its picture pixel names the
+// picture, "FLOOR PICTURE 12,40". The colour ends with "INDEX 5" on an indexed sheet and
+// "ALPHA 128" where it is partly clear; a clear pixel says "TRANSPARENT" instead of a colour,
+// which it does not have.
+std::string PixelReadoutText(const PixelReadout& readout);
+// The readout of a format-3 sheet's pixel, by the engine's pieces.
 std::string SheetReadoutText(const SheetReadout& readout);
 // "TILES 3X3 OF 256X256  SEAMS LEFT-RIGHT 1.04  TOP-BOTTOM 3.20 VISIBLE", then the pixel.
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,
@@ -226,7 +251,7 @@ std::string TilesReadoutText(const InspectPicture& picture, double leftRight, do
 std::string IdleReadoutText(const InspectModel& model);
 // "4X", or "REDUCED 1/2" below 1x; shown at the right end of the readout line.
 std::string ZoomText(const InspectModel& model);
-// "640: 168 X 352"
+// "640: 168 X 352", "176x120: 180 X 246": the sheet's name and size
 std::string SheetLabelText(const InspectSheetPlace& place);
 
 }  // namespace quillane

@@ -8,7 +8,6 @@
 #include "imageio/SeamScores.h"
 #include "scene/Draw2D.h"
 #include "wallsheet/SheetGuides.h"
-#include "wallsheet/SheetPixel.h"
 #include "wallsheet/TransparencyCheckerboard.h"
 #include "wallsheet/WallResolutions.h"
 
@@ -100,11 +99,12 @@ struct DrawnSheet {
 
 class InspectDrawing {
 public:
-    std::array<DrawnSheet, kWallResolutionCount> sheets;
-    // What the sheets were drawn from: the picture, the settings, the configuration and the
-    // colours they are saved in.
+    std::vector<DrawnSheet> sheets;
+    // What the sheets were drawn from: the picture, the profile, the settings, the configuration
+    // and the colours they are saved in.
     bool drawn = false;
     unsigned pictureGeneration = 0;
+    unsigned sheetsGeneration = 0;
     RenderSettings render;
     AppConfig config;
     std::optional<ColourPalette> palette;
@@ -132,7 +132,8 @@ std::optional<ColourPalette> PaletteOf(const SheetColours& colours) {
 }
 
 bool SheetsCurrent(const InspectDrawing& drawing, const InspectSource& source) {
-    return drawing.drawn && drawing.pictureGeneration == source.pictureGeneration && drawing.render == source.render &&
+    return drawing.drawn && drawing.pictureGeneration == source.pictureGeneration &&
+           drawing.sheetsGeneration == source.sheetsGeneration && drawing.render == source.render &&
            drawing.config == source.config && drawing.palette == PaletteOf(source.colours) &&
            drawing.dither == source.colours.dither;
 }
@@ -146,39 +147,46 @@ Result<TGLBMP> ShownPixels(const TGLBMP& saved) {
     return OverCheckerboard(std::move(*expanded));
 }
 
-// Draws the three sheets off-screen with the code the saves use, and keeps them as textures.
+// Draws the sheets off-screen with the code the saves use, and keeps them as textures.
 void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectSource& source, Platform& platform) {
     if (SheetsCurrent(drawing, source) || !source.texturesMade) return;
-    std::array<TGLBMP, kWallResolutionCount> images;
-    std::array<TGLBMP, kWallResolutionCount> shown;
+    const std::size_t count = source.sheets.sheets.size();
+    std::vector<TGLBMP> images(count);
+    std::vector<TGLBMP> shown(count);
     bool allDrawn = true;
     ++inspect.sheetDrawings;
-    for (int wallResolution : kWallResolutionValues) {
-        Result<TGLBMP> sheet = source.drawSheet(wallResolution);
+    for (std::size_t i = 0; i < count; ++i) {
+        Result<TGLBMP> sheet = source.drawSheet(static_cast<int>(i) + 1);
         Result<TGLBMP> pixels = sheet ? ShownPixels(*sheet) : sheet;
         if (pixels) {
-            images[wallResolution - 1] = std::move(*sheet);
-            shown[wallResolution - 1] = std::move(*pixels);
+            images[i] = std::move(*sheet);
+            shown[i] = std::move(*pixels);
         } else {
             allDrawn = false;
         }
     }
+    // Sheets drawn for other places (another profile's) are not shown for these.
+    const bool samePlaces = drawing.sheets.size() == count;
     drawing.pictureGeneration = source.pictureGeneration;
+    drawing.sheetsGeneration = source.sheetsGeneration;
     drawing.render = source.render;
     drawing.config = source.config;
     drawing.palette = PaletteOf(source.colours);
     drawing.dither = source.colours.dither;
     drawing.drawn = true;
-    if (!allDrawn) {
+    if (!allDrawn && samePlaces) {
         // The sheets drawn last stay on show; said once for what they were to be drawn from.
         platform.ShowMessage("The sheets could not be drawn for the inspect view; it shows the last ones drawn.");
         return;
     }
-    for (int wallResolution : kWallResolutionValues) {
-        DrawnSheet& sheet = drawing.sheets[wallResolution - 1];
+    if (!allDrawn) platform.ShowMessage("Some sheets could not be drawn for the inspect view.");
+    drawing.sheets.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawnSheet& sheet = drawing.sheets[i];
         sheet = DrawnSheet{};
-        sheet.image = std::move(images[wallResolution - 1]);
-        sheet.shown = std::move(shown[wallResolution - 1]);
+        if (!images[i].HasPicture()) continue;
+        sheet.image = std::move(images[i]);
+        sheet.shown = std::move(shown[i]);
         sheet.texture = FlatTexture(static_cast<int>(sheet.shown.Width), static_cast<int>(sheet.shown.Height), 3,
                                     sheet.shown.Pixels.data(), 4, FlatTexture::Wrap::ClampToEdge);
     }
@@ -210,9 +218,9 @@ const FlatTexture& SheetTextureAt(DrawnSheet& sheet, int zoomIndex) {
     return reduced;
 }
 
-void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
-    if (sheet.guides || !sheet.image.HasPicture()) return;
-    sheet.guides = GuidesOver(wallResolution, sheet.image);
+void LayOutGuidesOf(DrawnSheet& sheet, const InspectedSheet& shown) {
+    if (sheet.guides || !sheet.image.HasPicture() || !shown.guides) return;
+    sheet.guides = shown.guides(sheet.image);
     for (const GuideLabel& label : sheet.guides->labels) {
         const TGLBMP plate = LabelPicture(*sheet.guides, label);
         sheet.labelTextures.push_back(plate.Width > 0 && plate.Height > 0
@@ -223,8 +231,8 @@ void LayOutGuidesOf(DrawnSheet& sheet, int wallResolution) {
 }
 
 // Outlines a screen pixel or more thick just inside each piece, then the labels over them.
-void DrawGuides(DrawnSheet& sheet, int wallResolution, const PixelRect& onScreen, InspectZoom zoom) {
-    LayOutGuidesOf(sheet, wallResolution);
+void DrawGuides(DrawnSheet& sheet, const InspectedSheet& shown, const PixelRect& onScreen, InspectZoom zoom) {
+    LayOutGuidesOf(sheet, shown);
     if (!sheet.guides) return;
     const SheetGuides& guides = *sheet.guides;
     const int thickness = std::max(1, zoom.times / 4);
@@ -287,8 +295,12 @@ void FrameAround(const PixelRect& rect, const Rgba& colour) {
 void DrawSheets(const InspectModel& model, const InspectSource& source, InspectDrawing& drawing,
                 const InspectFrame& frame, Platform& platform) {
     const InspectZoom zoom = model.Zoom();
-    for (const InspectSheetPlace& place : PlaceSheets(source.config)) {
-        DrawnSheet& sheet = drawing.sheets[place.wallResolution - 1];
+    const std::vector<InspectSheetPlace> places = PlaceSheets(source.sheets);
+    // Framed and labelled before there is anything to show in them.
+    if (drawing.sheets.size() < places.size()) drawing.sheets.resize(places.size());
+    for (const InspectSheetPlace& place : places) {
+        const std::size_t index = static_cast<std::size_t>(place.wallResolution) - 1;
+        DrawnSheet& sheet = drawing.sheets[index];
         const PixelRect onScreen = OnScreen(model.sheetsOrigin, frame, zoom, place.rect);
         const bool chosen = place.wallResolution == source.chosenResolution;
         FrameAround(onScreen, chosen ? kChosenFrame : kSheetFrame);
@@ -302,7 +314,7 @@ void DrawSheets(const InspectModel& model, const InspectSource& source, InspectD
             glDisable(GL_TEXTURE_2D);
         }
         if (zoom.times >= kInspectGridZoom) DrawGrid(onScreen, frame.area, zoom.times);
-        if (model.guides) DrawGuides(sheet, place.wallResolution, onScreen, zoom);
+        if (model.guides) DrawGuides(sheet, source.sheets.sheets[index], onScreen, zoom);
         DrawLettering(Lettered(SheetLabelText(place), kInspectLabelHeight - kLabelGap, platform), onScreen.x,
                       onScreen.y + onScreen.height + kLabelGap, chosen ? kChosenLabelText : kLabelText);
     }
@@ -393,7 +405,7 @@ std::array<std::uint8_t, 3> ColourAt(const TGLBMP& picture, int x, int y) {
 
 // A saved sheet's pixel counted from the top-left corner: its colour and alpha, and on an indexed
 // sheet the palette entry they come from.
-void ReadSavedPixel(const TGLBMP& sheet, int x, int y, SheetReadout& readout) {
+void ReadSavedPixel(const TGLBMP& sheet, int x, int y, PixelReadout& readout) {
     if (!sheet.HasPicture() || x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= sheet.Width ||
         static_cast<std::uint32_t>(y) >= sheet.Height) {
         return;
@@ -427,17 +439,19 @@ std::string ReadoutText(const InspectModel& model, const InspectSource& source, 
                                 IsVisibleSeam(drawing.seams.leftRight), IsVisibleSeam(drawing.seams.topBottom), pixel);
     }
     if (model.pointer) {
-        if (const auto hit = SheetAt(source.config, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0],
-                                     (*model.pointer)[1])) {
-            SheetReadout readout;
-            readout.hit = *hit;
-            readout.pieces = PiecesHolding(hit->wallResolution, hit->x, hit->y);
-            if (const auto texel = TexelAt(source.config, hit->wallResolution, hit->x, hit->y)) {
-                const PicturePixel pixel = PicturePixelOf(*texel, picture.width, picture.height);
-                readout.picturePixel = {{pixel.u, pixel.v}};
-            }
-            ReadSavedPixel(drawing.sheets[hit->wallResolution - 1].image, hit->x, hit->y, readout);
-            return SheetReadoutText(readout);
+        const auto hit = SheetAt(source.sheets, model.sheetsOrigin, frame, model.Zoom(), (*model.pointer)[0],
+                                 (*model.pointer)[1]);
+        const std::size_t index = hit ? static_cast<std::size_t>(hit->wallResolution) - 1 : 0;
+        if (hit && index < drawing.sheets.size()) {
+            const InspectedSheet& sheet = source.sheets.sheets[index];
+            PixelReadout readout;
+            readout.sheet = sheet.name;
+            readout.x = hit->x;
+            readout.y = hit->y;
+            readout.pieces = PiecesAt(sheet, hit->x, hit->y);
+            if (sheet.pictureAt) readout.picture = sheet.pictureAt(hit->x, hit->y, {picture.width, picture.height});
+            ReadSavedPixel(drawing.sheets[index].image, hit->x, hit->y, readout);
+            return PixelReadoutText(readout);
         }
     }
     return IdleReadoutText(model);
@@ -471,7 +485,7 @@ InspectPicture PictureOf(const TGLBMP* picture) {
 void DrawInspectFrame(InspectState& inspect, const InspectSource& source, Platform& platform) {
     const Size client = platform.ClientSize();
     InspectModel& model = inspect.model;
-    SettleModel(model, source.config, PictureOf(source.picture.get()), client);
+    SettleModel(model, source.sheets, PictureOf(source.picture.get()), client);
     InspectDrawing& drawing = DrawingOf(inspect);
     RenderSheets(drawing, inspect, source, platform);
     if (model.tiles) MakePicture(drawing, source);

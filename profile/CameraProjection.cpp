@@ -127,4 +127,32 @@ std::optional<PixelRect> ScreenRectOf(const CameraView& view, const PieceQuad& q
     return rect;
 }
 
+std::optional<std::array<double, 2>> QuadTexelAt(const CameraView& view, const PieceQuad& quad, double x, double y) {
+    // The line of sight through (x, y) runs along `ray`, one unit forward per unit of depth.
+    const std::array<double, 3> ray{(x - view.centreX) / view.focal, -(y - view.centreY) / view.focal, -1.0};
+    const PieceCorner& topLeft = quad.corners[0];
+    const PieceCorner& bottomRight = quad.corners[2];
+    const PieceCorner& bottomLeft = quad.corners[3];
+    const auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const std::array<double, 3> origin{bottomLeft.x, bottomLeft.y, bottomLeft.z};
+    const double facing = dot(quad.normal, ray);
+    if (facing == 0) return std::nullopt;
+    // The ray meets the quad's plane `along` units of depth before the eye.
+    const double along = dot(quad.normal, origin) / facing;
+    if (along < view.nearPlane) return std::nullopt;
+    // The point in the quad's own axes: along its bottom edge (s) and its left edge (t), 0 to 1
+    // inside (its sides meet at right angles, as every piece's do).
+    const std::array<double, 3> point{ray[0] * along - origin[0], ray[1] * along - origin[1],
+                                      ray[2] * along - origin[2]};
+    const std::array<double, 3> across{bottomRight.x - origin[0], bottomRight.y - origin[1], bottomRight.z - origin[2]};
+    const std::array<double, 3> up{topLeft.x - origin[0], topLeft.y - origin[1], topLeft.z - origin[2]};
+    const double a = dot(point, across) / dot(across, across);
+    const double b = dot(point, up) / dot(up, up);
+    if (a < 0 || a > 1 || b < 0 || b > 1) return std::nullopt;
+    return std::array<double, 2>{bottomLeft.s + a * (bottomRight.s - bottomLeft.s),
+                                 bottomLeft.t + b * (topLeft.t - bottomLeft.t)};
+}
+
 }  // namespace quillane

@@ -60,4 +60,9 @@ std::vector<PieceQuad> CellQuads(const Profile& profile, const PieceCell& cell);
 // boundary (a half to the boundary before it). Nothing when no pixel's centre lies inside.
 std::optional<PixelRect> ScreenRectOf(const CameraView& view, const PieceQuad& quad, int viewWidth, int viewHeight);
 
+// The texture coordinates (s, t) of the quad's point seen at view point (x, y), in pixels from the
+// view's top-left corner (a pixel's centre is at .5), or nothing where the line of sight through it
+// misses the quad or meets it nearer than the near plane. The inverse of the projection above.
+std::optional<std::array<double, 2>> QuadTexelAt(const CameraView& view, const PieceQuad& quad, double x, double y);
+
 }  // namespace quillane

@@ -164,4 +164,34 @@ Result<PieceSheet> PieceSheetOf(const Profile& profile, std::size_t resolution, 
     return CameraSheet(profile, resolution);
 }
 
+std::optional<PieceTexel> PieceTexelAt(const PieceSheet& sheet, enum SheetLayout layout, int x, int y) {
+    if (!sheet.camera) return std::nullopt;
+    // The quads of piece `index` seen at view pixel (column, row), the last drawn first.
+    const auto drawnIn = [&](std::size_t index, int column, int row) -> std::optional<PieceTexel> {
+        const std::vector<PieceQuad>& quads = sheet.pieces[index].quads;
+        for (auto quad = quads.rbegin(); quad != quads.rend(); ++quad) {
+            if (const auto texel = QuadTexelAt(*sheet.camera, *quad, column + 0.5, row + 0.5))
+                return PieceTexel{static_cast<int>(index), quad->picture, (*texel)[0], (*texel)[1]};
+        }
+        return std::nullopt;
+    };
+    for (std::size_t index = sheet.pieces.size(); index-- > 0;) {
+        const SheetPiece& piece = sheet.pieces[index];
+        if (piece.mirrored || !piece.sheet.Holds(x, y)) continue;
+        if (auto texel = drawnIn(index, piece.screen.x + x - piece.sheet.x, piece.screen.y + y - piece.sheet.y))
+            return texel;
+        // A packed sheet draws each piece alone in its rectangle.
+        if (layout == SheetLayout::Packed) break;
+    }
+    if (layout != SheetLayout::Packed) return std::nullopt;
+    for (std::size_t index = 0; index < sheet.pieces.size(); ++index) {
+        const SheetPiece& piece = sheet.pieces[index];
+        if (!piece.mirrored || !piece.sheet.Holds(x, y)) continue;
+        // The twin shows the rectangle flipped: its column for x is counted from the right.
+        if (auto texel = drawnIn(index, piece.screen.x + piece.sheet.Right() - 1 - x, piece.screen.y + y - piece.sheet.y))
+            return texel;
+    }
+    return std::nullopt;
+}
+
 }  // namespace quillane

@@ -45,4 +45,19 @@ struct PieceSheet {
 // Fails when a packed sheet would be too large.
 Result<PieceSheet> PieceSheetOf(const Profile& profile, std::size_t resolution, const AppConfig& config);
 
+// What a pixel of a camera profile's baked sheet shows: the piece drawn there (its index in the
+// sheet's pieces), the picture and its texture coordinates (as PieceCorner's s and t).
+struct PieceTexel {
+    int piece = 0;
+    PiecePicture picture = PiecePicture::Wall;
+    double s = 0;
+    double t = 0;
+};
+
+// What the bake draws at the centre of sheet pixel (x, y) (rows downwards) of `sheet` laid out as
+// `layout`: the quad drawn last there, or nothing where no quad is (a gutter, the background, a
+// format-3 sheet). In a packed sheet a left piece also holds what its mirrored twin covers and it
+// does not, as the bake adds it; that pixel is the twin's.
+std::optional<PieceTexel> PieceTexelAt(const PieceSheet& sheet, enum SheetLayout layout, int x, int y);
+
 }  // namespace quillane

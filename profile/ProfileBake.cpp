@@ -245,6 +245,7 @@ void DrawPieceQuad(const PieceQuad& quad, const PieceTextures& textures, int fil
 void PieceTextures::Set(PiecePicture which, const TGLBMP& picture, WallAlpha alpha) {
     BuildWallTextures(slots_[Index(which)], picture, alpha);
     held_[Index(which)] = true;
+    sizes_[Index(which)] = {static_cast<int>(picture.Width), static_cast<int>(picture.Height)};
 }
 
 void PieceTextures::Release() {
@@ -254,6 +255,7 @@ void PieceTextures::Release() {
 void PieceTextures::Release(PiecePicture which) {
     ReleaseWallTextures(slots_[Index(which)]);
     held_[Index(which)] = false;
+    sizes_[Index(which)] = {};
 }
 
 bool KindHasPictures(PieceKind kind, const std::array<bool, kPiecePictureCount>& held) {

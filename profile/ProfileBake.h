@@ -39,11 +39,14 @@ public:
     bool Has(PiecePicture which) const { return held_[Index(which)]; }
     const TextureSlots& Slots(PiecePicture which) const { return slots_[Index(which)]; }
     std::array<bool, kPiecePictureCount> Held() const { return held_; }
+    // The size of the picture `which` was made from (none while it is not held).
+    Size PictureSize(PiecePicture which) const { return sizes_[Index(which)]; }
 
 private:
     static std::size_t Index(PiecePicture which) { return static_cast<std::size_t>(which); }
     std::array<TextureSlots, kPiecePictureCount> slots_;
     std::array<bool, kPiecePictureCount> held_{};
+    std::array<Size, kPiecePictureCount> sizes_{};
 };
 
 // The picture each kind of piece shows, indexed by PieceKind: fronts and sides the wall's, tiles

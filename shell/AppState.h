@@ -101,6 +101,16 @@ struct AppState {
     DesktopProfile profile;
     // The inspect view's zoom, position, toggles and what it keeps on the GL context.
     InspectState inspect;
+    // The sheets it shows (SheetsToInspect) and what they were described from: the profile's
+    // generation, the configuration and the piece pictures held.
+    struct InspectedFrom {
+        unsigned profileGeneration = 0;
+        AppConfig config;
+        std::array<bool, kPiecePictureCount> pictures{};
+        bool operator==(const InspectedFrom&) const = default;
+    };
+    std::optional<InspectedFrom> inspectedFrom;
+    InspectedSheets inspectedSheets;
     // The frames of those of the opened picture and its layers that move, and the clock they play by.
     Playback playback;
     // The opened picture's file and the layer files, read again whenever another program saves them.

@@ -5,7 +5,12 @@
 namespace quillane {
 
 // View Options, Inspect Sheets: the inspect view (inspect/) shown with the program's state, its
-// sheets drawn by the save commands' own drawing.
+// sheets drawn by the save commands' own drawing: format 3's three, or every resolution of the
+// camera profile chosen.
+
+// The sheets the view shows for the profile of the moment, described again only when the profile,
+// a piece picture or the configuration has changed.
+const InspectedSheets& SheetsToInspect(AppState& state);
 
 // Arms the event zones again, as the wall view does, and shows the inspect view as it was last
 // left (fitted the first time).
@@ -21,7 +26,7 @@ void InspectLeftButton(AppState& state, Size client, int px, int py, bool down);
 void InspectWheel(AppState& state, Size client, int px, int py, int eighths);
 
 // Whether the inspect view has something new to show; a frame drawn clears it.
-bool InspectFrameWanted(const AppState& state);
+bool InspectFrameWanted(AppState& state);
 
 // Deletes what the view keeps on the GL context; the context must be current.
 void ReleaseInspectDrawing(AppState& state);

@@ -54,8 +54,8 @@ void ProgramActions::UpdateWalk() {
 }
 
 void ProgramActions::UpdateInspect() {
-    ReadInspectKeys(state_.inspect.model, inspectLatches_, keys_, state_.config, PictureOf(state_.wallPicture.get()),
-                    platform_.ClientSize());
+    ReadInspectKeys(state_.inspect.model, inspectLatches_, keys_, SheetsToInspect(state_),
+                    PictureOf(state_.wallPicture.get()), platform_.ClientSize());
 }
 
 }  // namespace quillane

@@ -124,10 +124,14 @@ std::optional<SheetTexel> TexelAt(const AppConfig& config, int wallResolution, i
 }
 
 PicturePixel PicturePixelOf(const SheetTexel& texel, int width, int height) {
+    return PicturePixelAt(texel.s, texel.t, width, height);
+}
+
+PicturePixel PicturePixelAt(double s, double t, int width, int height) {
     // As a texture that repeats is sampled: the fraction of each coordinate picks the texel, and
     // rows go upwards from the picture's bottom row in the texture.
-    const double s = texel.s - std::floor(texel.s);
-    const double t = texel.t - std::floor(texel.t);
+    s -= std::floor(s);
+    t -= std::floor(t);
     const int column = static_cast<int>(std::floor(s * width));
     const int rowUpwards = static_cast<int>(std::floor(t * height));
     return {std::clamp(column, 0, std::max(width - 1, 0)),

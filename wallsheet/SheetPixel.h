@@ -35,6 +35,8 @@ std::optional<SheetTexel> TexelAt(const AppConfig& config, int wallResolution, i
 // The picture pixel that texture coordinates fall in, for a picture of `width` x `height`: the
 // texture repeats, so a slanted wall's coordinates beyond 1 wrap.
 PicturePixel PicturePixelOf(const SheetTexel& texel, int width, int height);
+// The same for texture coordinates (s, t) of any surface.
+PicturePixel PicturePixelAt(double s, double t, int width, int height);
 
 // Where texture coordinates (s, t) of `surface` land on the sheet, in sheet pixels (x to the right,
 // y downwards, pixel centres at .5), or nothing when that point is not in front of the viewer. The
