@@ -41,7 +41,7 @@ constexpr KeyBinding kInspect[] = {
     {kMouseInput, WheelZoom, Tapped, {0, "Mouse Wheel", "Zoom In/Out About The Mouse Pointer"}},
     {vk::Plus, ZoomIn, Latched, {1, "+ / -", "Zoom In/Out About The Centre"}},
     {vk::Minus, ZoomOut, Latched, AlsoOn(1)},
-    {vk::Letter('0'), FitAll, Latched, {2, "0", "Fit All Three Sheets"}},
+    {vk::Letter('0'), FitAll, Latched, {2, "0", "Fit All Sheets"}},
     {vk::Letter('1'), ActualPixels, Latched, {3, "1", "Actual Pixels (1X) About The Centre"}},
     {vk::Letter('G'), ToggleGuides, Latched, {6, "G", "Piece Guides On/Off"}},
     {vk::Letter('T'), ToggleTiles, Latched, {7, "T", "Tile Preview And Seam Scores On/Off"}},

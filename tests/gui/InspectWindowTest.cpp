@@ -315,6 +315,70 @@ INSTANTIATE_TEST_SUITE_P(ScaleFactors, InspectReadoutScaled, ::testing::Values("
                              return "Scale" + name;
                          });
 
+// Profile, classic-4x5, then View Options, Inspect Sheets: the pointer over the picture on a sheet,
+// the readout (copied with Y) names the sheet by the profile's resolution and the piece there by
+// its kind and cell.
+TEST(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
+    X11Session x11;
+    if (!x11.Connected()) GTEST_SKIP() << "no X display";
+    const fs::path folder = test::MakeTempDir();
+    const fs::path program = test::CopyProgram(folder);
+    const fs::path picture = folder / "wall.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 13), picture));
+    test::RunningProgram running(folder, {}, picture.string(), program);
+    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
+    ASSERT_NE(window, 0u) << "the main window did not appear";
+    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+p", "l"));
+    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
+    ASSERT_TRUE(InspectViewShown(x11, window)) << "the inspect view is not shown";
+
+    const int width = x11.GeometryOf(window).width;
+    ASSERT_GT(width, 0);
+    // The sheets are drawn on a pass after the view is shown: wait for the picture on them, away
+    // from the ground, the frames and the black background, 8 pixels across and down.
+    std::optional<std::array<int, 2>> onSheet;
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+            const int height = static_cast<int>(pixels.size()) / width;
+            auto onPicture = [&](int x, int y) {
+                const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
+                return shown != kGround && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
+            };
+            for (int y = height / 4; y < height * 3 / 4; y += 5) {
+                for (int x = 0; x + 8 < width; x += 3) {
+                    bool all = true;
+                    for (int step = 0; step < 8 && all; ++step) all = onPicture(x + step, y) && onPicture(x, y + step);
+                    if (all) {
+                        onSheet = {{x + 4, y + 4}};
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        20s))
+        << "no sheet on screen";
+    const std::string move = "xdotool mousemove --window " + std::to_string(window) + " " +
+                             std::to_string((*onSheet)[0]) + " " + std::to_string((*onSheet)[1]);
+    ASSERT_EQ(std::system(move.c_str()), 0);
+    std::string readout;
+    const bool named = test::WaitUntil(
+        [&] {
+            readout = ReadoutCopied(window);
+            return readout.find(" CELL ") != std::string::npos;
+        },
+        20s);
+    EXPECT_TRUE(named) << "the readout names no piece: \"" << readout << "\"";
+    EXPECT_TRUE(readout.starts_with("176x120  X ") || readout.starts_with("224x136  X ") ||
+                readout.starts_with("320x200  X "))
+        << readout;
+    EXPECT_TRUE(readout.find(" FRONT CELL ") != std::string::npos || readout.find(" SIDE CELL ") != std::string::npos)
+        << readout;
+    x11.SendCloseRequest(window);
+    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+}
+
 // At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
 // below 1x: each is on screen whole, every pixel the mean of the block it covers (checked again by
 // an independent reader of the window and the saved sheet), its label whole under it.

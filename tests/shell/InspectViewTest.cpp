@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -11,19 +12,23 @@
 #include "fixtures/Pictures.h"
 #include "fixtures/TestPaths.h"
 #include "fixtures/ViewFrame.h"
+#include "gl/StateGuards.h"
 #include "imageio/BoxReduce.h"
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectKeys.h"
+#include "profile/ProfileBake.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
 #include "shell/Commands.h"
 #include "shell/InspectSheets.h"
 #include "shell/OpenSourceImage.h"
+#include "shell/ProfileCommands.h"
 #include "shell/SaveSheets.h"
 #include "shell/SettingsCommands.h"
 #include "shell/Views.h"
 #include "wallsheet/FrameCapture.h"
+#include "wallsheet/SheetPixel.h"
 #include "wallsheet/WallResolutions.h"
 
 namespace quillane {
@@ -51,9 +56,9 @@ protected:
     // seen are gathered in clearGreys_).
     bool ShownAt1x(const TGLBMP& frame, int resolution, const fs::path& sheetFile) {
         Result<TGLBMP> loaded = LoadPicture(sheetFile);
-        if (!loaded) return false;
-        const TGLBMP& sheet = *loaded;
-        const InspectSheetPlace place = PlaceSheets(state_.config)[resolution - 1];
+        return loaded && ShownAt1x(frame, PlaceSheets(state_.config)[resolution - 1], *loaded);
+    }
+    bool ShownAt1x(const TGLBMP& frame, const InspectSheetPlace& place, const TGLBMP& sheet) {
         const PixelRect rect = OnScreen(state_.inspect.model.sheetsOrigin, InspectFrameFor(kClient), {}, place.rect);
         if (rect.width != static_cast<int>(sheet.Width) || rect.height != static_cast<int>(sheet.Height)) return false;
         for (int row = 0; row < rect.height; ++row) {  // both bottom row first
@@ -353,6 +358,109 @@ TEST_F(InspectViewDrawing, TheTilePreviewOfALargePictureShowsItsReducedTilesAndS
         }
     }
     EXPECT_EQ(bare, 0);
+}
+
+// classic-4x5 chosen: its three resolutions' sheets side by side, at 1x each the sheet its bake
+// makes, byte for byte, mirrored pieces' edges and gutters included; drawn once for the change
+// and not again at rest. Format 3 chosen again shows format 3's sheets, fitted afresh.
+TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakesIt) {
+    Frame();
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 2));
+    EXPECT_TRUE(InspectFrameWanted(state_));
+    InspectModel& model = state_.inspect.model;
+    const InspectPicture wall = PictureOf(state_.wallPicture.get());
+    const InspectFrame view = InspectFrameFor(kClient);
+    SettleModel(model, SheetsToInspect(state_), wall, kClient);
+    StepZoom(model, SheetsToInspect(state_), wall, kClient, kInspectOneX - model.zoomIndex, view.area.width / 2,
+             view.area.height / 2);
+    const TGLBMP frame = Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 2);
+
+    const Profile& profile = state_.profile.profile;
+    const std::vector<InspectSheetPlace> places = PlaceSheets(SheetsToInspect(state_));
+    ASSERT_EQ(places.size(), profile.resolutions.size());
+    ASSERT_EQ(places.size(), 3u);
+    {
+        // The bake sets its sheet's viewport and projection; the window keeps the view's.
+        const ScopedViewportAndProjection keep;
+        PieceTextures textures;
+        textures.Set(PiecePicture::Wall, *state_.wallPicture);
+        for (std::size_t r = 0; r < places.size(); ++r) {
+            SCOPED_TRACE(profile.resolutions[r].name);
+            EXPECT_EQ(places[r].name, profile.resolutions[r].name);
+            EXPECT_TRUE(view.area.Contains(OnScreen(model.sheetsOrigin, view, {}, places[r].rect)));
+            const Result<BakedSheet> baked = BakeProfileSheet(profile, r, state_.config, textures, state_.render);
+            EXPECT_TRUE(baked && ShownAt1x(frame, places[r], baked->picture));
+        }
+        textures.Release();
+    }
+    Frame();
+    EXPECT_EQ(state_.inspect.sheetDrawings, 2);
+    EXPECT_FALSE(InspectFrameWanted(state_));
+
+    StepZoom(model, SheetsToInspect(state_), wall, kClient, 2, 0, 0);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 0));
+    const TGLBMP format3 = Frame();
+    EXPECT_EQ(model.Zoom(), InspectZoom{});
+    QuickSaveForAll(state_, platform_);
+    for (int resolution : kWallResolutionValues) {
+        SCOPED_TRACE(resolution);
+        EXPECT_TRUE(ShownAt1x(format3, resolution, QuickSaved(resolution)));
+    }
+}
+
+// The readout over classic-4x5's first sheet names the piece under the pointer with its kind,
+// cell, sheet and screen rectangles; where the engine also draws a mirrored twin from those
+// pixels, both; and the picture pixel shown there, whose very colour the sheet has (unlit, the
+// picture magnified with the nearest texel). A gutter pixel is outside every piece.
+TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixelItShows) {
+    const TGLBMP picture = NoisePicture(16, 12, 3);
+    ASSERT_TRUE(SavePicture(picture, Dir() / "small.png"));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, (Dir() / "small.png").string()));
+    DispatchCommand(state_, platform_, CommandIdOf(Action::ToggleLighting));
+    ASSERT_FALSE(state_.render.LightingOn);
+    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 2));
+    InspectModel& model = state_.inspect.model;
+    const InspectPicture wall = PictureOf(state_.wallPicture.get());
+    const InspectFrame view = InspectFrameFor(kClient);
+    SettleModel(model, SheetsToInspect(state_), wall, kClient);
+    StepZoom(model, SheetsToInspect(state_), wall, kClient, kInspectOneX - model.zoomIndex, view.area.width / 2,
+             view.area.height / 2);
+    const PixelRect sheet = OnScreen(model.sheetsOrigin, view, {}, PlaceSheets(SheetsToInspect(state_))[0].rect);
+
+    struct Row {
+        int x, y;
+        std::string pieces;
+        std::optional<PicturePixel> shown;
+    };
+    const Row rows[] = {
+        {39, 161, "front_2_c0 FRONT CELL 2,0 SHEET 1,123,77,199 SCREEN 50,22,126,98", PicturePixel{8, 6}},
+        {187, 56,
+         "side_1_l1 SIDE CELL 1,-1 SHEET 179,1,229,121 SCREEN 0,0,50,120  "
+         "side_1_r1 SIDE CELL 1,1 MIRRORED SHEET 179,1,229,121 SCREEN 126,0,176,120",
+         PicturePixel{3, 5}},
+        {0, 0, "OUTSIDE EVERY PIECE", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pieces);
+        PointerMoved(model, SheetsToInspect(state_), wall, kClient, sheet.x + row.x, sheet.y + row.y);
+        Frame();
+        const auto found = std::find_if(platform_.textLines.rbegin(), platform_.textLines.rend(),
+                                        [](const std::string& line) { return line.starts_with("176x120  X"); });
+        ASSERT_NE(found, platform_.textLines.rend());
+        const std::string readout = *found;
+        std::string expected = "176x120  X " + std::to_string(row.x) + " Y " + std::to_string(row.y) + "  " + row.pieces;
+        if (row.shown) {
+            const std::uint8_t* colour = picture.At(static_cast<std::uint32_t>(row.shown->u),
+                                                    picture.Height - 1 - static_cast<std::uint32_t>(row.shown->v));
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "#%02X%02X%02X", colour[0], colour[1], colour[2]);
+            expected += "  WALL PICTURE " + std::to_string(row.shown->u) + "," + std::to_string(row.shown->v) + "  " + hex;
+            EXPECT_EQ(readout, expected);
+        } else {
+            EXPECT_TRUE(readout.starts_with(expected + "  BACKGROUND  #")) << readout;
+        }
+    }
 }
 
 }  // namespace
