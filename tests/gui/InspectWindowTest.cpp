@@ -224,6 +224,25 @@ std::optional<Named> NamedBy(const std::string& readout) {
     return named;
 }
 
+// A place on a sheet in the middle third of the window where the picture shows: colours other
+// than the view's ground, the frames and the black background, for 8 pixels to the right and
+// downwards from it.
+std::optional<std::array<int, 2>> PictureOnSheet(const std::vector<std::uint32_t>& pixels, int width) {
+    const int height = width > 0 ? static_cast<int>(pixels.size()) / width : 0;
+    auto onPicture = [&](int x, int y) {
+        const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
+        return shown != kGround && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
+    };
+    for (int y = height / 3; y < height * 2 / 3; y += 5) {
+        for (int x = 0; x + 8 < width; x += 3) {
+            bool all = true;
+            for (int step = 0; step < 8 && all; ++step) all = onPicture(x + step, y) && onPicture(x, y + step);
+            if (all) return std::array<int, 2>{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
 // Under a fractional or whole scale factor, moving the real pointer one device pixel at a time
 // across the chosen sheet names one sheet pixel after the other, each the one under the pointer:
 // its colour is the colour the window shows there.
@@ -255,7 +274,6 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     const int width = x11.GeometryOf(window).width;
     std::vector<std::uint32_t> pixels = x11.Pixels(window);
     ASSERT_GT(width, 0);
-    const int height = static_cast<int>(pixels.size()) / width;
 
     // Each step: the pointer to a device pixel of the window, then the readout read back until it
     // names the pixel the window shows there (or the time is up).
@@ -276,21 +294,9 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
         }
         return named;
     };
-    // A place on a sheet where the picture shows: colours other than the view's ground, the
-    // frames and the black background, for 8 device pixels to the right and downwards.
-    auto onPicture = [&](int x, int y) {
-        const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
-        return shown != kGround && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
-    };
-    int startX = -1, startY = -1;
-    for (int y = height / 3; y < height * 2 / 3 && startX < 0; y += 5) {
-        for (int x = 0; x + 8 < width && startX < 0; x += 3) {
-            bool all = true;
-            for (int step = 0; step < 8 && all; ++step) all = onPicture(x + step, y) && onPicture(x, y + step);
-            if (all) startX = x, startY = y;
-        }
-    }
-    ASSERT_GE(startX, 0) << "no sheet on screen";
+    const std::optional<std::array<int, 2>> start = PictureOnSheet(pixels, width);
+    ASSERT_TRUE(start) << "no sheet on screen";
+    const int startX = (*start)[0], startY = (*start)[1];
     const std::optional<Named> first = readAt(startX, startY, std::nullopt);
     ASSERT_TRUE(first) << "no readout of a sheet pixel: \"" << ReadoutCopied(window) << "\"";
     for (int step = 0; step < 8; ++step) {
@@ -334,33 +340,12 @@ TEST(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
 
     const int width = x11.GeometryOf(window).width;
     ASSERT_GT(width, 0);
-    // The sheets are drawn on a pass after the view is shown: wait for the picture on them, away
-    // from the ground, the frames and the black background, 8 pixels across and down.
+    // The sheets are drawn on a pass after the view is shown.
     std::optional<std::array<int, 2>> onSheet;
-    ASSERT_TRUE(test::WaitUntil(
-        [&] {
-            const std::vector<std::uint32_t> pixels = x11.Pixels(window);
-            const int height = static_cast<int>(pixels.size()) / width;
-            auto onPicture = [&](int x, int y) {
-                const std::uint32_t shown = pixels[static_cast<std::size_t>(y * width + x)];
-                return shown != kGround && shown != 0x585860 && shown != 0xD2D2DC && shown != 0;
-            };
-            for (int y = height / 4; y < height * 3 / 4; y += 5) {
-                for (int x = 0; x + 8 < width; x += 3) {
-                    bool all = true;
-                    for (int step = 0; step < 8 && all; ++step) all = onPicture(x + step, y) && onPicture(x, y + step);
-                    if (all) {
-                        onSheet = {{x + 4, y + 4}};
-                        return true;
-                    }
-                }
-            }
-            return false;
-        },
-        20s))
+    ASSERT_TRUE(test::WaitUntil([&] { return (onSheet = PictureOnSheet(x11.Pixels(window), width)).has_value(); }, 20s))
         << "no sheet on screen";
     const std::string move = "xdotool mousemove --window " + std::to_string(window) + " " +
-                             std::to_string((*onSheet)[0]) + " " + std::to_string((*onSheet)[1]);
+                             std::to_string((*onSheet)[0] + 4) + " " + std::to_string((*onSheet)[1] + 4);
     ASSERT_EQ(std::system(move.c_str()), 0);
     std::string readout;
     const bool named = test::WaitUntil(

@@ -78,6 +78,17 @@ protected:
         return true;
     }
 
+    // Profile, a built-in profile, its sheets then shown at 1x about the centre.
+    void ChooseProfileAt1x(int builtin) {
+        DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, builtin));
+        InspectModel& model = state_.inspect.model;
+        const InspectPicture wall = PictureOf(state_.wallPicture.get());
+        const PixelRect area = InspectFrameFor(kClient).area;
+        SettleModel(model, SheetsToInspect(state_), wall, kClient);
+        StepZoom(model, SheetsToInspect(state_), wall, kClient, kInspectOneX - model.zoomIndex, area.width / 2,
+                 area.height / 2);
+    }
+
     fs::path Dir() const { return state_.ProgramDir; }
     fs::path QuickSaved(int resolution) const {
         return Dir() / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
@@ -365,14 +376,11 @@ TEST_F(InspectViewDrawing, TheTilePreviewOfALargePictureShowsItsReducedTilesAndS
 // and not again at rest. Format 3 chosen again shows format 3's sheets, fitted afresh.
 TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakesIt) {
     Frame();
-    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 2));
+    ChooseProfileAt1x(2);  // classic-4x5
     EXPECT_TRUE(InspectFrameWanted(state_));
     InspectModel& model = state_.inspect.model;
     const InspectPicture wall = PictureOf(state_.wallPicture.get());
     const InspectFrame view = InspectFrameFor(kClient);
-    SettleModel(model, SheetsToInspect(state_), wall, kClient);
-    StepZoom(model, SheetsToInspect(state_), wall, kClient, kInspectOneX - model.zoomIndex, view.area.width / 2,
-             view.area.height / 2);
     const TGLBMP frame = Frame();
     EXPECT_EQ(state_.inspect.sheetDrawings, 2);
 
@@ -419,13 +427,10 @@ TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixel
     ASSERT_TRUE(OpenSourceImageFile(state_, platform_, (Dir() / "small.png").string()));
     DispatchCommand(state_, platform_, CommandIdOf(Action::ToggleLighting));
     ASSERT_FALSE(state_.render.LightingOn);
-    DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 2));
+    ChooseProfileAt1x(2);  // classic-4x5
     InspectModel& model = state_.inspect.model;
     const InspectPicture wall = PictureOf(state_.wallPicture.get());
     const InspectFrame view = InspectFrameFor(kClient);
-    SettleModel(model, SheetsToInspect(state_), wall, kClient);
-    StepZoom(model, SheetsToInspect(state_), wall, kClient, kInspectOneX - model.zoomIndex, view.area.width / 2,
-             view.area.height / 2);
     const PixelRect sheet = OnScreen(model.sheetsOrigin, view, {}, PlaceSheets(SheetsToInspect(state_))[0].rect);
 
     struct Row {
