@@ -419,6 +419,35 @@ TEST_F(InspectModelTest, TheTilePreviewOfAnySizeOfPictureShowsItsSeams) {
     EXPECT_EQ(TileAt(model.tilesOrigin, frame, model.Zoom(), 1024, 768, cx - 1, cy - 1), (TileHit{1023, 767}));
 }
 
+// Other sheets (another profile's) are placed afresh, fitted as at their first showing; the same
+// sheets at other sizes (an edited profile) stay at the zoom and place they are seen at.
+TEST_F(InspectModelTest, OtherSheetsAreFittedAfreshAndTheSameSheetsResizedKeepTheirPlace) {
+    const auto sheetsOf = [](std::vector<std::pair<std::string, Size>> sizes) {
+        std::vector<InspectedSheet> sheets;
+        for (const auto& [name, size] : sizes) sheets.push_back({name, size.width, size.height, {}, {}, {}});
+        return InspectedSheets(std::move(sheets));
+    };
+    const InspectedSheets profile = sheetsOf({{"176x120", {230, 248}}, {"320x200", {400, 300}}});
+    const InspectFrame frame = InspectFrameFor(kClient);
+    StepZoom(model, profile, picture, kClient, 2, 100, 100);
+    MoveView(model, 30, -20);
+    ASSERT_NE(model.zoomIndex, Fit(SheetsWorld(profile), kInspectLabelHeight, frame).zoomIndex);
+    const InspectModel seen = model;
+    model.frameWanted = false;
+    SettleModel(model, sheetsOf({{"176x120", {232, 250}}, {"320x200", {404, 302}}}), picture, kClient);
+    EXPECT_EQ(model.Zoom(), seen.Zoom());
+    EXPECT_EQ(model.sheetsOrigin, seen.sheetsOrigin);
+
+    const InspectedSheets other = sheetsOf({{"1024x720", {1100, 800}}, {"512x360", {560, 400}}});
+    SettleModel(model, other, picture, kClient);
+    const Fitting fitted = Fit(SheetsWorld(other), kInspectLabelHeight, frame);
+    EXPECT_EQ(model.zoomIndex, fitted.zoomIndex);
+    EXPECT_EQ(model.sheetsOrigin, fitted.origin);
+    EXPECT_TRUE(model.frameWanted);
+    SettleModel(model, config, picture, kClient);
+    EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(config), kInspectLabelHeight, frame).origin);
+}
+
 TEST(InspectReadout, SaysWhatIsUnderThePointer) {
     const EngineRect e3 = RectOf(Res1024, EnginePiece::E3);
     SheetReadout readout{{Res1024, e3.left, e3.top},

@@ -17,6 +17,7 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectKeys.h"
+#include "profile/PieceGuides.h"
 #include "profile/ProfileBake.h"
 #include "shell/AppState.h"
 #include "shell/CommandDispatch.h"
@@ -373,7 +374,8 @@ TEST_F(InspectViewDrawing, TheTilePreviewOfALargePictureShowsItsReducedTilesAndS
 
 // classic-4x5 chosen: its three resolutions' sheets side by side, at 1x each the sheet its bake
 // makes, byte for byte, mirrored pieces' edges and gutters included; drawn once for the change
-// and not again at rest. Format 3 chosen again shows format 3's sheets, fitted afresh.
+// and not again at rest; the guides outline its pieces. Format 3 chosen again shows format 3's
+// sheets, fitted afresh.
 TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakesIt) {
     Frame();
     ChooseProfileAt1x(2);  // classic-4x5
@@ -388,6 +390,7 @@ TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakes
     const std::vector<InspectSheetPlace> places = PlaceSheets(SheetsToInspect(state_));
     ASSERT_EQ(places.size(), profile.resolutions.size());
     ASSERT_EQ(places.size(), 3u);
+    std::vector<SheetGuides> guides;
     {
         // The bake sets its sheet's viewport and projection; the window keeps the view's.
         const ScopedViewportAndProjection keep;
@@ -399,12 +402,38 @@ TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakes
             EXPECT_TRUE(view.area.Contains(OnScreen(model.sheetsOrigin, view, {}, places[r].rect)));
             const Result<BakedSheet> baked = BakeProfileSheet(profile, r, state_.config, textures, state_.render);
             EXPECT_TRUE(baked && ShownAt1x(frame, places[r], baked->picture));
+            if (baked) guides.push_back(PieceSheetGuides(baked->pieces, baked->picture));
         }
         textures.Release();
     }
     Frame();
     EXPECT_EQ(state_.inspect.sheetDrawings, 2);
     EXPECT_FALSE(InspectFrameWanted(state_));
+    // G: every baked piece outlined at its sheet rectangle in the guides' ink (at a corner clear
+    // of the labels).
+    model.guides = true;
+    const TGLBMP guided = Frame();
+    ASSERT_EQ(guides.size(), places.size());
+    for (std::size_t r = 0; r < places.size(); ++r) {
+        const PixelRect sheet = OnScreen(model.sheetsOrigin, view, {}, places[r].rect);
+        const GuideColour ink = guides[r].ink;
+        ASSERT_GT(guides[r].outlines.size(), 8u);
+        for (const PixelRect& outline : guides[r].outlines) {
+            for (const auto& [x, y] : {std::array<int, 2>{outline.x, outline.y},
+                                       {outline.Right() - 1, outline.y},
+                                       {outline.x, outline.Bottom() - 1},
+                                       {outline.Right() - 1, outline.Bottom() - 1}}) {
+                const auto& labels = guides[r].labels;
+                if (std::any_of(labels.begin(), labels.end(), [&](const GuideLabel& l) { return l.box.Holds(x, y); }))
+                    continue;
+                const std::uint8_t* shown = guided.At(static_cast<std::uint32_t>(sheet.x + x),
+                                                      static_cast<std::uint32_t>(kClient.height - 1 - sheet.y - y));
+                EXPECT_EQ((GuideColour{shown[0], shown[1], shown[2]}), ink) << x << "," << y;
+                break;
+            }
+        }
+    }
+    model.guides = false;
 
     StepZoom(model, SheetsToInspect(state_), wall, kClient, 2, 0, 0);
     DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, 0));
