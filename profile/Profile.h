@@ -50,6 +50,10 @@ struct ProfileCamera {
     double horizon = 0;
 };
 
+// The most resolutions a profile may have: more screen sizes than any engine offers (each is a
+// sheet to bake, and an item of the desktop's Resolution menu).
+inline constexpr std::size_t kMaxProfileResolutions = 16;
+
 struct Profile {
     std::string name;
     std::string description;

@@ -21,8 +21,6 @@ namespace {
 constexpr int kMinViewSide = 8, kMaxViewSide = 16384;
 constexpr int kMaxDepth = 16, kMaxRowWidth = 31;
 constexpr int kMaxGutter = 64;
-// More screen sizes than any engine offers; each is a sheet to bake.
-constexpr std::size_t kMaxResolutions = 16;
 
 std::string_view TypeName(const toml::node& node) {
     switch (node.type()) {
@@ -188,9 +186,9 @@ public:
             Error(LineOf(*node), "resolutions", "expected [[resolutions]] tables, each with a name and a view size");
             return;
         }
-        if (list->size() > kMaxResolutions) {
-            Error(LineOf(*list->get(kMaxResolutions)), "resolutions",
-                  "more than " + std::to_string(kMaxResolutions) + " resolutions");
+        if (list->size() > kMaxProfileResolutions) {
+            Error(LineOf(*list->get(kMaxProfileResolutions)), "resolutions",
+                  "more than " + std::to_string(kMaxProfileResolutions) + " resolutions");
             return;
         }
         std::set<std::string> names;

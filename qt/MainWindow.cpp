@@ -163,6 +163,7 @@ void MainWindow::BuildMenus(const MenuBarModel& menus) {
                 Messages().PostCommand(id);
             });
             SetMenuMark(id, item.startMark);
+            action->setVisible(item.shown);
         }
     }
 }

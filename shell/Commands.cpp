@@ -17,7 +17,8 @@ MenuBarModel BuildMenuBar(int screen_width) {
         const bool recent = command.action == Action::OpenRecentPicture;
         bar.popups[static_cast<int>(command.popup)].items.push_back(
             {command.id, std::string(command.caption), command.startMark == StartMark::Yes,
-             recent ? std::string(kRecentSubmenuCaption) : std::string(), recent ? command.argument : -1});
+             recent ? std::string(kRecentSubmenuCaption) : std::string(), recent ? command.argument : -1,
+             ShownAtStart(command)});
     }
     return bar;
 }

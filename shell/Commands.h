@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "profile/CameraProjection.h"
+#include "profile/Profile.h"
 #include "profile/SheetMetadata.h"
 #include "scene/Colours.h"
 #include "scene/Fog.h"
@@ -216,6 +217,21 @@ constexpr MenuCommand ResolutionItem(int wallResolution) {
 }
 // The all-resolution saves are offered where every resolution is.
 inline constexpr int kAllResolutionsMinWidth = WallResolutionOf(kWallResolutionCount).minScreenWidth;
+// The Resolution menu's places after format 3's three, for a camera profile with more resolutions
+// (up to the most a profile may have): hidden until such a profile names them, offered where the
+// third is.
+inline constexpr int kFirstProfileResolutionId = 1107;
+inline constexpr int kProfileResolutionPlaces = static_cast<int>(kMaxProfileResolutions) - kWallResolutionCount;
+constexpr MenuCommand ProfileResolutionItem(int place) {
+    return {kFirstProfileResolutionId + place - kWallResolutionCount - 1,
+            MenuPopup::Resolution,
+            "Walls For Another Res",
+            Action::SelectWallResolution,
+            place,
+            MarkGroup::Resolution,
+            StartMark::No,
+            kAllResolutionsMinWidth};
+}
 }  // namespace menu_rows
 
 namespace menu_rows {
@@ -332,8 +348,9 @@ inline constexpr MenuCommand kAfterResolutions[] = {
 };
 }  // namespace menu_rows
 
-inline constexpr std::size_t kMenuCommandCount =
-    std::size(menu_rows::kBeforeResolutions) + kWallResolutionCount + std::size(menu_rows::kAfterResolutions);
+inline constexpr std::size_t kMenuCommandCount = std::size(menu_rows::kBeforeResolutions) + kWallResolutionCount +
+                                                 menu_rows::kProfileResolutionPlaces +
+                                                 std::size(menu_rows::kAfterResolutions);
 
 // Every menu item, in menu order: the one source of the menu bar, the command dispatch and the marks.
 inline constexpr std::array<MenuCommand, kMenuCommandCount> kMenuCommands = [] {
@@ -341,6 +358,8 @@ inline constexpr std::array<MenuCommand, kMenuCommandCount> kMenuCommands = [] {
     std::size_t next = 0;
     for (const MenuCommand& row : menu_rows::kBeforeResolutions) rows[next++] = row;
     for (int wallResolution : kWallResolutionValues) rows[next++] = menu_rows::ResolutionItem(wallResolution);
+    for (int place = kWallResolutionCount + 1; place <= static_cast<int>(kMaxProfileResolutions); ++place)
+        rows[next++] = menu_rows::ProfileResolutionItem(place);
     for (const MenuCommand& row : menu_rows::kAfterResolutions) rows[next++] = row;
     return rows;
 }();
@@ -382,6 +401,12 @@ static_assert(menu_checks::GroupCovers(MarkGroup::LightColour, kColourCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Filter, kFilterCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::Fog, kFogPresetCount));
 static_assert(menu_checks::GroupCovers(MarkGroup::SheetMetadata, static_cast<int>(kMetadataFormats.size()) + 1));
+
+// Whether the menu bar shows the item from the start: all but the Resolution menu's places beyond
+// format 3's, which a camera profile with that many resolutions shows.
+constexpr bool ShownAtStart(const MenuCommand& command) {
+    return command.action != Action::SelectWallResolution || command.argument <= kWallResolutionCount;
+}
 
 // The row of a command identifier, or nullptr when no item has it.
 const MenuCommand* FindCommand(int id);

@@ -14,6 +14,8 @@ struct MenuItemModel {
     std::string submenu;
     // The item names one of the recent pictures, by its place in the list (from 0); -1 for others.
     int recentPicture = -1;
+    // Whether the item is shown from the start; a hidden one waits for a command to show it.
+    bool shown = true;
 };
 
 struct MenuPopupModel {

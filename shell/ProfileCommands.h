@@ -25,8 +25,8 @@ void OpenPiecePicture(AppState& state, Platform& platform, PiecePicture which);
 // the last good profile; it is said once, when it has held still for the watch's quiet period.
 void ReloadChangedProfile(AppState& state, Platform& platform);
 
-// The resolution of `profile` a wall resolution (the Resolution menu's 1, 2, 3) stands for: the
-// same place in the profile's list, or its last where it has fewer.
+// The resolution of `profile` a wall resolution (the Resolution menu's place, from 1) stands for:
+// the same place in the profile's list, or its last where it has fewer.
 std::size_t ProfileResolutionOf(const Profile& profile, int wallResolution);
 
 // The camera profile's sheet of `wallResolution`, baked from the wall picture (and the floor,

@@ -22,9 +22,11 @@
 namespace quillane {
 namespace {
 
+// The captions of the items shown from the start.
 std::vector<std::string> Captions(const MenuPopupModel& popup) {
     std::vector<std::string> captions;
-    for (const MenuItemModel& item : popup.items) captions.push_back(item.caption);
+    for (const MenuItemModel& item : popup.items)
+        if (item.shown) captions.push_back(item.caption);
     return captions;
 }
 
@@ -69,13 +71,28 @@ TEST(MenuBar, ResolutionPopupFollowsTheScreenWidthAndTheRestDoesNot) {
         std::size_t itemCount = 0;
         for (const MenuPopupModel& popup : bar.popups) {
             popupCaptions.push_back(popup.caption);
-            itemCount += popup.items.size();
+            itemCount += Captions(popup).size();
         }
         EXPECT_EQ(popupCaptions, popups);
         EXPECT_EQ(Captions(bar.popups[static_cast<int>(MenuPopup::Resolution)]), c.resolutionItems);
         EXPECT_EQ(itemCount, 77 + c.resolutionItems.size());
         // The lighting item is marked by the GL set-up when it switches lighting on.
         EXPECT_EQ(MarkedCaptions(bar), startMarks);
+        // The places after format 3's, hidden for a camera profile with more resolutions, are
+        // offered where the third is.
+        std::vector<int> hiddenPlaces;
+        for (const MenuItemModel& item : bar.popups[static_cast<int>(MenuPopup::Resolution)].items) {
+            if (item.shown) continue;
+            const MenuCommand* command = FindCommand(item.commandId);
+            ASSERT_NE(command, nullptr);
+            EXPECT_EQ(command->action, Action::SelectWallResolution);
+            hiddenPlaces.push_back(command->argument);
+        }
+        std::vector<int> places;
+        for (int place = kWallResolutionCount + 1;
+             c.screenWidth >= 1024 && place <= static_cast<int>(kMaxProfileResolutions); ++place)
+            places.push_back(place);
+        EXPECT_EQ(hiddenPlaces, places);
     }
 }
 

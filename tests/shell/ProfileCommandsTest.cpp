@@ -85,6 +85,16 @@ protected:
         EXPECT_TRUE(shown);
         return shown ? std::move(*shown) : TGLBMP{};
     }
+    // Whether the wall view, in a window larger than the sheet, shows `saved` in its lower left
+    // corner, pixel for pixel.
+    bool ShowsSaved(const TGLBMP& saved) {
+        const TGLBMP shown = Shown({static_cast<int>(saved.Width) + 20, static_cast<int>(saved.Height) + 10});
+        bool same = true;
+        for (std::uint32_t y = 0; y < saved.Height; ++y)
+            for (std::uint32_t x = 0; x < saved.Width; ++x)
+                same = same && std::equal(saved.At(x, y), saved.At(x, y) + 3, shown.At(x, y));
+        return same;
+    }
     static Size SizeOf(const TGLBMP& picture) {
         return {static_cast<int>(picture.Width), static_cast<int>(picture.Height)};
     }
@@ -128,13 +138,7 @@ TEST_F(ProfileCommands, ACameraProfilesSheetIsSavedAndShownAndFormat3ComesBackUn
         ASSERT_TRUE(layout);
         const TGLBMP saved = Saved("corridor_" + std::to_string(c.wallResolution) + ".bmp");
         EXPECT_EQ(SizeOf(saved), layout->sheet);
-        // The window is larger than the sheet: the sheet sits in its lower left corner, pixel for pixel.
-        const TGLBMP shown = Shown({layout->sheet.width + 20, layout->sheet.height + 10});
-        bool same = true;
-        for (std::uint32_t y = 0; y < saved.Height; ++y)
-            for (std::uint32_t x = 0; x < saved.Width; ++x)
-                same = same && std::equal(saved.At(x, y), saved.At(x, y) + 3, shown.At(x, y));
-        EXPECT_TRUE(same);
+        EXPECT_TRUE(ShowsSaved(saved));
     }
     EXPECT_TRUE(platform_.boxes.empty());
 
@@ -190,6 +194,56 @@ TEST_F(ProfileCommands, SavedSheetsEqualTheCommandLinesRender) {
     state_.WallResolution = Res640;
     Saved("desktop_decals.png");
     EXPECT_EQ(test::FileBytes(state_.ProgramDir / "desktop_decals.png"), test::FileBytes(written[0]));
+    EXPECT_TRUE(platform_.boxes.empty());
+}
+
+// Every resolution of a profile with more than format 3's three can be chosen: the Resolution
+// menu names each (format 3's places, then those after them) and hides the rest, and the place
+// chosen is the one the wall view shows and the saves write. Format 3 hides them again.
+TEST_F(ProfileCommands, EveryResolutionOfAProfileWithFourIsChosenInTheResolutionMenu) {
+    std::string text(BuiltinProfiles()[1].text);  // corridor-3x3: 176x120, 320x200
+    const std::string last = "view = [320, 200]\n";
+    ASSERT_NE(text.find(last), std::string::npos);
+    text.replace(text.find(last), last.size(),
+                 last +
+                     "\n[[resolutions]]\nname = \"400x250\"\nview = [400, 250]\n\n[[resolutions]]\nname = "
+                     "\"640x400\"\nview = [640, 400]\n");
+    const fs::path file = state_.ProgramDir / "four.toml";
+    std::ofstream(file) << text;
+    platform_.openAnswers = {file.string()};
+    Choose(Action::OpenProfile);
+    const Profile& profile = state_.profile.profile;
+    ASSERT_EQ(profile.resolutions.size(), 4u) << (platform_.boxes.empty() ? "" : platform_.boxes[0].text);
+
+    const auto item = [&](int place) { return platform_.menuItems[CommandIdOf(Action::SelectWallResolution, place)]; };
+    const char* names[] = {"176x120", "320x200", "400x250", "640x400"};
+    for (int place = 1; place <= 4; ++place) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(item(place).caption, "Walls For " + std::string(names[place - 1]) + " Res");
+        EXPECT_TRUE(item(place).shown);
+    }
+    for (int place = 5; place <= static_cast<int>(kMaxProfileResolutions); ++place) EXPECT_FALSE(item(place).shown);
+
+    Choose(Action::SelectWallResolution, 4);
+    EXPECT_TRUE(platform_.IsMarked(CommandIdOf(Action::SelectWallResolution, 4)));
+    EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectWallResolution, Res640)));
+    const Result<PieceSheet> layout = PieceSheetOf(profile, 3, state_.config);
+    ASSERT_TRUE(layout);
+    const TGLBMP saved = Saved("fourth.png");
+    EXPECT_EQ(SizeOf(saved), layout->sheet);
+    EXPECT_TRUE(ShowsSaved(saved)) << "the wall view shows the fourth resolution's sheet";
+
+    platform_.saveDialogRequests.clear();
+    for (const char* name : names) platform_.saveAnswers.push_back((state_.ProgramDir / name).string() + ".png");
+    SaveAllResolutions(state_, platform_);
+    ASSERT_EQ(platform_.saveDialogRequests.size(), 4u);
+    EXPECT_EQ(platform_.saveDialogRequests[3].title, "Save In All Resolutions: 640x400 Sheet (4 of 4)");
+    EXPECT_EQ(SizeOf(*LoadPicture(state_.ProgramDir / "640x400.png")), layout->sheet);
+
+    Choose(Action::SelectProfile, 0);
+    EXPECT_EQ(state_.WallResolution, Res1024);
+    EXPECT_TRUE(item(Res1024).shown);
+    EXPECT_FALSE(item(4).shown);
     EXPECT_TRUE(platform_.boxes.empty());
 }
 
