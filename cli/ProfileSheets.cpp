@@ -22,9 +22,15 @@ NamedProfile ReadReportedProfile(std::string_view command, std::string_view name
 ProfileSheets ReadProfileSheets(std::string_view command, std::string_view nameOrFile,
                                 const std::optional<std::string>& resolution,
                                 const std::optional<std::filesystem::path>& configFile) {
+    return LayOutProfileSheets(command, ReadReportedProfile(command, nameOrFile), resolution, configFile);
+}
+
+ProfileSheets LayOutProfileSheets(std::string_view command, NamedProfile named,
+                                  const std::optional<std::string>& resolution,
+                                  const std::optional<std::filesystem::path>& configFile) {
     const std::string prefix(command);
     ProfileSheets read;
-    read.named = ReadReportedProfile(command, nameOrFile);
+    read.named = std::move(named);
     if (!read.named.reading.profile) {
         read.failure = 2;
         return read;

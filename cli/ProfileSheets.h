@@ -34,4 +34,10 @@ ProfileSheets ReadProfileSheets(std::string_view command, std::string_view nameO
                                 const std::optional<std::string>& resolution,
                                 const std::optional<std::filesystem::path>& configFile);
 
+// The same for a profile ReadReportedProfile has read already, for a command that looks at it
+// before anything else is read (a command that takes only camera profiles says so first).
+ProfileSheets LayOutProfileSheets(std::string_view command, NamedProfile named,
+                                  const std::optional<std::string>& resolution,
+                                  const std::optional<std::filesystem::path>& configFile);
+
 }  // namespace quillane

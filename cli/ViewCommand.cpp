@@ -172,14 +172,17 @@ std::size_t ResolutionIndex(const Profile& profile, const ProfileResolution& res
 }
 
 int DrawView(const ViewOptions& options) {
-    const ProfileSheets read = ReadProfileSheets("quillane view", *options.profile, options.resolution, std::nullopt);
-    if (read.failure != 0) return read.failure;
-    const Profile& profile = read.profile;
-    if (profile.geometry != ProfileGeometry::Camera) {
-        return Refuse(2, ShownText(profile.name) +
+    NamedProfile named = ReadReportedProfile("quillane view", *options.profile);
+    if (!named.reading.profile) return 2;
+    // Said before format 3's configuration is looked for, which the view would not use.
+    if (named.reading.profile->geometry != ProfileGeometry::Camera) {
+        return Refuse(2, ShownText(named.reading.profile->name) +
                              " is format 3, whose pieces the engine places from its own viewport coordinates: "
                              "the engine view takes a camera profile (see quillane profile list)");
     }
+    const ProfileSheets read = LayOutProfileSheets("quillane view", std::move(named), options.resolution, std::nullopt);
+    if (read.failure != 0) return read.failure;
+    const Profile& profile = read.profile;
     // Without -r, the profile's first resolution.
     const ProfileResolution& resolution = read.sheets.front().resolution;
 

@@ -52,5 +52,20 @@ TEST(ViewCommand, RefusesWhatItCannotDrawWithTheExitStatusOfEach) {
     EXPECT_FALSE(std::filesystem::exists(dir / "v.png"));
 }
 
+// Format 3 is refused as the usage error it is before anything else is looked for: a program with
+// no configuration beside it says so, not that the configuration is missing.
+TEST(ViewCommand, SaysFormat3IsNoCameraProfileWithoutLookingForItsConfiguration) {
+    const std::filesystem::path dir = test::MakeTempDir();
+    const std::filesystem::path program = dir / "quillane";
+    std::filesystem::copy_file(test::ExecutablePath(), program);
+    const test::CliRun run = test::RunProgramIn(
+        program, dir,
+        "view --profile vormhallow-3 " + test::Quoted(test::SourceDir() / "Data/wall2.bmp") + " -o v.png");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output,
+              "quillane view: vormhallow-3 is format 3, whose pieces the engine places from its own viewport "
+              "coordinates: the engine view takes a camera profile (see quillane profile list)\n");
+}
+
 }  // namespace
 }  // namespace quillane
