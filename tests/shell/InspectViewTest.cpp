@@ -448,12 +448,17 @@ TEST_F(InspectViewDrawing, ACameraProfilesSheetsAreEveryResolutionAsItsBakeMakes
 
 // The readout over classic-4x5's first sheet names the piece under the pointer with its kind,
 // cell, sheet and screen rectangles; where the engine also draws a mirrored twin from those
-// pixels, both; and the picture pixel shown there, whose very colour the sheet has (unlit, the
-// picture magnified with the nearest texel). A gutter pixel is outside every piece.
+// pixels, both; and the picture pixel shown there, of the wall's or the floor's picture, whose
+// very colour the sheet has (unlit, pictures of power-of-two sides, which their textures hold as
+// they are, magnified with the nearest texel). A gutter pixel is outside every piece.
 TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixelItShows) {
-    const TGLBMP picture = NoisePicture(16, 12, 3);
-    ASSERT_TRUE(SavePicture(picture, Dir() / "small.png"));
+    const TGLBMP wallPicture = NoisePicture(16, 16, 3);
+    const TGLBMP floorPicture = NoisePicture(16, 8, 4);
+    ASSERT_TRUE(SavePicture(wallPicture, Dir() / "small.png"));
+    ASSERT_TRUE(SavePicture(floorPicture, Dir() / "floor.png"));
     ASSERT_TRUE(OpenSourceImageFile(state_, platform_, (Dir() / "small.png").string()));
+    platform_.openAnswers = {(Dir() / "floor.png").string()};
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenPiecePicture, static_cast<int>(PiecePicture::Floor)));
     DispatchCommand(state_, platform_, CommandIdOf(Action::ToggleLighting));
     ASSERT_FALSE(state_.render.LightingOn);
     ChooseProfileAt1x(2);  // classic-4x5
@@ -465,15 +470,19 @@ TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixel
     struct Row {
         int x, y;
         std::string pieces;
-        std::optional<PicturePixel> shown;
+        const TGLBMP* picture;  // the picture the pixel shows, by its name in the readout
+        std::string pictureName;
+        PicturePixel shown;
     };
     const Row rows[] = {
-        {39, 161, "front_2_c0 FRONT CELL 2,0 SHEET 1,123,77,199 SCREEN 50,22,126,98", PicturePixel{8, 6}},
+        {41, 158, "front_2_c0 FRONT CELL 2,0 SHEET 1,123,77,199 SCREEN 50,22,126,98", &wallPicture, "WALL", {8, 7}},
         {187, 56,
          "side_1_l1 SIDE CELL 1,-1 SHEET 179,1,229,121 SCREEN 0,0,50,120  "
          "side_1_r1 SIDE CELL 1,1 MIRRORED SHEET 179,1,229,121 SCREEN 126,0,176,120",
-         PicturePixel{3, 5}},
-        {0, 0, "OUTSIDE EVERY PIECE", std::nullopt},
+         &wallPicture, "WALL", {3, 7}},
+        {163, 212, "floor_1_c0 FLOOR CELL 1,0 SHEET 101,201,221,223 SCREEN 28,98,148,120", &floorPicture, "FLOOR",
+         {8, 2}},
+        {0, 0, "OUTSIDE EVERY PIECE", nullptr, "", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pieces);
@@ -484,12 +493,13 @@ TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixel
         ASSERT_NE(found, platform_.textLines.rend());
         const std::string readout = *found;
         std::string expected = "176x120  X " + std::to_string(row.x) + " Y " + std::to_string(row.y) + "  " + row.pieces;
-        if (row.shown) {
-            const std::uint8_t* colour = picture.At(static_cast<std::uint32_t>(row.shown->u),
-                                                    picture.Height - 1 - static_cast<std::uint32_t>(row.shown->v));
+        if (row.picture) {
+            const std::uint8_t* colour = row.picture->At(static_cast<std::uint32_t>(row.shown.u),
+                                                         row.picture->Height - 1 - static_cast<std::uint32_t>(row.shown.v));
             char hex[8];
             std::snprintf(hex, sizeof hex, "#%02X%02X%02X", colour[0], colour[1], colour[2]);
-            expected += "  WALL PICTURE " + std::to_string(row.shown->u) + "," + std::to_string(row.shown->v) + "  " + hex;
+            expected += "  " + row.pictureName + " PICTURE " + std::to_string(row.shown.u) + "," +
+                        std::to_string(row.shown.v) + "  " + hex;
             EXPECT_EQ(readout, expected);
         } else {
             EXPECT_TRUE(readout.starts_with(expected + "  BACKGROUND  #")) << readout;
