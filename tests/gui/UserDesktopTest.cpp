@@ -3,6 +3,7 @@
 // letters, quick taps of keys, and no display at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -509,34 +510,84 @@ void SaveWindowPicture(X11Session& x11, X11Session::WindowId window, const fs::p
     EXPECT_TRUE(SavePicture(picture, (screenshots ? fs::path(screenshots) : folder) / name));
 }
 
+// The engine view as the window shows it: the status line at the window's foot (the rows that
+// begin in the menu bar's colour, where the drawing area begins in its black margin) and the view
+// drawn in the drawing area between the menu bar and the status line.
+struct EngineWindow {
+    std::vector<std::uint32_t> drawing;     // the drawing area's pixels
+    std::vector<std::uint32_t> statusLine;  // the status line's; empty while it is hidden
+    int statusTextRight = -1;               // the rightmost column of its text; -1 without text
+    // Whether the view (everything in the drawing area that is not its black) lies in the middle
+    // of the drawing area, as a frame drawn at the area's size lays it: a frame of before the
+    // status line appeared, or of another size, does not.
+    bool centred = false;
+};
+
+EngineWindow EngineWindowOf(X11Session& x11, X11Session::WindowId window) {
+    EngineWindow shown;
+    const X11Session::Geometry size = x11.GeometryOf(window);
+    const std::vector<std::uint32_t> pixels = x11.Pixels(window);
+    if (size.width <= 0 || pixels.size() != static_cast<std::size_t>(size.width) * size.height) return shown;
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * size.width + x]; };
+    const std::uint32_t menuColour = at(0, 0);
+    int statusTop = size.height;
+    while (statusTop > 0 && at(0, statusTop - 1) == menuColour) --statusTop;
+    int drawingTop = 0;
+    while (drawingTop < statusTop && at(0, drawingTop) != 0) ++drawingTop;
+    int left = size.width, right = -1, top = statusTop, bottom = -1;
+    for (int y = drawingTop; y < statusTop; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            shown.drawing.push_back(at(x, y));
+            if (at(x, y) == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    for (int y = statusTop; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            shown.statusLine.push_back(at(x, y));
+            if (at(x, y) != menuColour) shown.statusTextRight = std::max(shown.statusTextRight, x);
+        }
+    }
+    shown.centred = right >= 0 && std::abs(left - (size.width - 1 - right)) <= 1 &&
+                    std::abs((top - drawingTop) - (statusTop - 1 - bottom)) <= 1;
+    return shown;
+}
+
 // View Options, Engine View walks the bundled map with the arrow keys; Engine View Split adds the
-// 3D drawing beside it. Each change shows in the window.
+// 3D drawing beside it. Each change shows in the window, the view and the status line naming the
+// place alike, before the window's picture is taken.
 TEST_F(UserDesktopTest, TheEngineViewWalksByArrowKeysAndSplitsWithThe3DDrawing) {
     Start();
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
-    const auto changes = [&](const std::vector<std::uint32_t>& before) {
-        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(50ms);
-            if (x11.Pixels(main) != before) return true;
-        }
-        return false;
+    EngineWindow shown;
+    const auto showsWhere = [&](const auto& wanted) {
+        return test::WaitUntil(
+            [&] {
+                shown = EngineWindowOf(x11, main);
+                return shown.centred && shown.statusTextRight >= 0 && wanted(shown);
+            },
+            20s);
     };
-    std::vector<std::uint32_t> before = x11.Pixels(main);
     ASSERT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+v", "e"));
-    ASSERT_TRUE(changes(before)) << "the engine view did not show";
+    ASSERT_TRUE(showsWhere([](const EngineWindow&) { return true; }))
+        << "the engine view did not show, with its place in the status line";
     Focus(main);
     constexpr unsigned kUpKeyCode = 111;
-    before = x11.Pixels(main);
+    const EngineWindow start = shown;
     x11.PressKeyCode(kUpKeyCode, 100ms);
-    EXPECT_TRUE(changes(before)) << "the step did not show";
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(showsWhere([&](const EngineWindow& now) {
+        return now.drawing != start.drawing && now.statusLine != start.statusLine;
+    })) << "the step did not show, in the view and the status line";
     SaveWindowPicture(x11, main, folder, "desktop-engine-view.png");
 
-    before = x11.Pixels(main);
+    const EngineWindow stepped = shown;
     ASSERT_TRUE(test::ChooseFromMenu(x11, *program, main, "alt+v", "s"));
-    EXPECT_TRUE(changes(before)) << "the split mode did not show";
-    std::this_thread::sleep_for(300ms);
+    // The split mode's status line adds the share of pixels that differ from the 3D drawing.
+    EXPECT_TRUE(showsWhere([&](const EngineWindow& now) {
+        return now.drawing != stepped.drawing && now.statusTextRight > stepped.statusTextRight;
+    })) << "the split mode did not show, with the share of differing pixels";
     SaveWindowPicture(x11, main, folder, "desktop-engine-split.png");
     Focus(main);
     x11.PressKeyCode(kEscapeKeyCode, 150ms);
