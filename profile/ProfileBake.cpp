@@ -191,7 +191,7 @@ Result<TGLBMP> BakeCameraSheet(const PieceSheet& sheet, const Profile& profile, 
                                const RenderSettings& settings, const SheetColours& colours) {
     if (std::none_of(sheet.pieces.begin(), sheet.pieces.end(), [](const SheetPiece& p) { return !p.mirrored; }))
         return Fail("no piece of the profile is seen in this view");
-    FrameBuffer target(sheet.sheet.width, sheet.sheet.height);
+    FrameBuffer target(sheet.sheet.width, sheet.sheet.height, FrameBuffer::Depth::None);
     if (!target.Complete()) return Fail("no off-screen buffer of the sheet's size");
     const bool packed = profile.layout == SheetLayout::Packed;
     DrawCameraPieces(sheet, packed, DrawnPieces::Baked, &textures, settings.FilterIndex);

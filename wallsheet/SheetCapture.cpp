@@ -11,7 +11,7 @@ Result<TGLBMP> RenderSheet(const AppConfig& config, int wallResolution, const Te
     const int width = config.ViewportWidth(wallResolution);
     const int height = config.ViewportHeight(wallResolution);
     if (width <= 0 || height <= 0) return Fail("the configuration gives this sheet no size");
-    FrameBuffer target(width, height);
+    FrameBuffer target(width, height, FrameBuffer::Depth::None);
     if (!target.Complete()) return Fail("no off-screen buffer of the sheet's size");
     SetWallProjection(config, wallResolution, width, height);
     if (!DrawWallSheet(config, wallResolution, slots, filterIndex)) return Fail("the sheet could not be drawn");
