@@ -27,58 +27,64 @@ constexpr double kCameraFarPlane = 64.0;
 // ones, each at its twin's sheet rectangle, the right way round.
 enum class DrawnPieces { Baked, MirroredTwins };
 
+// A sheet rectangle in OpenGL's rows, counted from the bottom, as the scissor and read-backs take it.
+PixelRect RectFromBottom(const PieceSheet& sheet, const PixelRect& rect) {
+    return {rect.x, sheet.sheet.height - rect.Bottom(), rect.width, rect.height};
+}
+
+// The drawing of a camera profile's sheet in the current frame buffer, of the sheet's size: its
+// projection, the sheet cleared. Without `textures`, the pieces are plain white shapes.
+void BeginCameraPieces(const PieceSheet& sheet, const PieceTextures* textures) {
+    SetCameraProjection(*sheet.camera, sheet.resolution.viewWidth, sheet.resolution.viewHeight);
+    glViewport(0, 0, sheet.resolution.viewWidth, sheet.resolution.viewHeight);
+    BeginSheetDrawing();
+    if (textures == nullptr) glDisable(GL_TEXTURE_2D);
+}
+
+void DrawPieceQuads(const SheetPiece& piece, const PieceTextures* textures, int filterIndex) {
+    for (const PieceQuad& quad : piece.quads) {
+        if (textures != nullptr) {
+            DrawPieceQuad(quad, *textures, filterIndex);
+            continue;
+        }
+        glBegin(GL_QUADS);
+        for (const PieceCorner& corner : quad.corners) {
+            glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
+        }
+        glEnd();
+    }
+}
+
+// Draws a piece of a packed sheet alone, inside `clip` (rows from the bottom): the whole view,
+// moved so that the piece's screen rectangle lands on its sheet rectangle, so the piece is drawn
+// exactly as it is in the view (OpenGL counts rows from the bottom). The scissor only leaves
+// fragments out; it never changes one.
+void DrawPackedPiece(const PieceSheet& sheet, const SheetPiece& piece, const PixelRect& clip,
+                     const PieceTextures* textures, int filterIndex) {
+    const int viewHeight = sheet.resolution.viewHeight;
+    glViewport(piece.sheet.x - piece.screen.x, sheet.sheet.height - piece.sheet.y + piece.screen.y - viewHeight,
+               sheet.resolution.viewWidth, viewHeight);
+    glScissor(clip.x, clip.y, clip.width, clip.height);
+    DrawPieceQuads(piece, textures, filterIndex);
+}
+
 // Draws the pieces of a camera profile's sheet into the current frame buffer, of the sheet's size;
 // without `textures`, as plain white shapes.
 void DrawCameraPieces(const PieceSheet& sheet, bool packed, DrawnPieces drawn, const PieceTextures* textures,
                       int filterIndex) {
-    const int viewWidth = sheet.resolution.viewWidth, viewHeight = sheet.resolution.viewHeight;
-    SetCameraProjection(*sheet.camera, viewWidth, viewHeight);
-    glViewport(0, 0, viewWidth, viewHeight);
-    BeginSheetDrawing();
-    if (textures == nullptr) glDisable(GL_TEXTURE_2D);
+    BeginCameraPieces(sheet, textures);
     // Each piece alone inside its rectangle: nothing of a neighbour's drawing reaches it.
     if (packed) glEnable(GL_SCISSOR_TEST);
     for (const SheetPiece& piece : sheet.pieces) {
         if (piece.mirrored != (drawn == DrawnPieces::MirroredTwins)) continue;
         if (packed) {
-            // The whole view, moved so that the piece's screen rectangle lands on its sheet
-            // rectangle: the piece is drawn exactly as it is in the view. OpenGL counts rows from
-            // the bottom.
-            glViewport(piece.sheet.x - piece.screen.x, sheet.sheet.height - piece.sheet.y + piece.screen.y - viewHeight,
-                       viewWidth, viewHeight);
-            glScissor(piece.sheet.x, sheet.sheet.height - piece.sheet.Bottom(), piece.sheet.width, piece.sheet.height);
-        }
-        for (const PieceQuad& quad : piece.quads) {
-            if (textures != nullptr) {
-                DrawPieceQuad(quad, *textures, filterIndex);
-                continue;
-            }
-            glBegin(GL_QUADS);
-            for (const PieceCorner& corner : quad.corners) {
-                glVertex3f(static_cast<float>(corner.x), static_cast<float>(corner.y), static_cast<float>(corner.z));
-            }
-            glEnd();
+            DrawPackedPiece(sheet, piece, RectFromBottom(sheet, piece.sheet), textures, filterIndex);
+        } else {
+            DrawPieceQuads(piece, textures, filterIndex);
         }
     }
     if (packed) glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sheet.sheet.width, sheet.sheet.height);
-}
-
-// Calls `visit(column, mirroredColumn, row)` for every pixel of every mirrored piece's sheet
-// rectangle, `mirroredColumn` the one it lands on when the rectangle is flipped, the row counted
-// from the picture's bottom row as pictures keep them.
-template <class Visit>
-void ForEachMirroredPixel(const PieceSheet& sheet, Visit visit) {
-    for (const SheetPiece& piece : sheet.pieces) {
-        if (!piece.mirrored) continue;
-        const PixelRect& rect = piece.sheet;
-        for (int y = rect.y; y < rect.Bottom(); ++y) {
-            for (int x = rect.x; x < rect.Right(); ++x) {
-                visit(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(rect.x + rect.Right() - 1 - x),
-                      static_cast<std::uint32_t>(sheet.sheet.height - 1 - y));
-            }
-        }
-    }
 }
 
 // The pixels a packed sheet's baked pieces cover, in the first byte of each pixel, and those the
@@ -100,11 +106,18 @@ Result<TGLBMP> CoverageOfBakedAndTwins(const PieceSheet& sheet) {
 }
 
 // A pixel of a left piece's sheet rectangle that its own quads leave empty and its twin covers,
-// with the column the twin, drawn the right way round, has it in.
+// with the column the twin, drawn the right way round, has it in; rows from the picture's bottom.
 struct TwinPixel {
     std::uint32_t column, mirroredColumn, row;
 };
-using TwinPixels = std::vector<TwinPixel>;
+// The pixels one mirrored piece takes from its twin, and the box (rows from the bottom) that
+// holds them where the twin is drawn: the twin is drawn and read back inside it alone.
+struct TwinEdge {
+    std::size_t piece;  // in the sheet's pieces
+    PixelRect drawn;
+    std::vector<TwinPixel> pixels;
+};
+using TwinEdges = std::vector<TwinEdge>;
 
 // Everything the twin pixels depend on: the sizes, the camera, and each piece's rectangles and
 // corners. Not the pictures, their texture coordinates or the settings.
@@ -136,37 +149,56 @@ std::string GeometryKey(const PieceSheet& sheet) {
     return key;
 }
 
-Result<TwinPixels> FindTwinPixels(const PieceSheet& sheet) {
+Result<TwinEdges> FindTwinEdges(const PieceSheet& sheet) {
     Result<TGLBMP> coverage = CoverageOfBakedAndTwins(sheet);
     if (!coverage) return coverage.failure();
-    TwinPixels pixels;
-    ForEachMirroredPixel(sheet, [&](std::uint32_t column, std::uint32_t mirrored, std::uint32_t row) {
-        if (coverage->At(mirrored, row)[1] != 0 && coverage->At(column, row)[0] == 0)
-            pixels.push_back({column, mirrored, row});
-    });
-    return pixels;
+    TwinEdges edges;
+    for (std::size_t index = 0; index < sheet.pieces.size(); ++index) {
+        const SheetPiece& piece = sheet.pieces[index];
+        if (!piece.mirrored) continue;
+        TwinEdge edge{index, {}, {}};
+        const PixelRect& rect = piece.sheet;
+        int left = rect.Right(), right = rect.x, bottom = sheet.sheet.height, top = 0;
+        for (int y = rect.y; y < rect.Bottom(); ++y) {
+            const auto row = static_cast<std::uint32_t>(sheet.sheet.height - 1 - y);
+            for (int x = rect.x; x < rect.Right(); ++x) {
+                const auto column = static_cast<std::uint32_t>(x);
+                const auto mirrored = static_cast<std::uint32_t>(rect.x + rect.Right() - 1 - x);
+                if (coverage->At(mirrored, row)[1] == 0 || coverage->At(column, row)[0] != 0) continue;
+                edge.pixels.push_back({column, mirrored, row});
+                left = std::min(left, static_cast<int>(mirrored));
+                right = std::max(right, static_cast<int>(mirrored) + 1);
+                bottom = std::min(bottom, static_cast<int>(row));
+                top = std::max(top, static_cast<int>(row) + 1);
+            }
+        }
+        if (edge.pixels.empty()) continue;
+        edge.drawn = {left, bottom, right - left, top - bottom};
+        edges.push_back(std::move(edge));
+    }
+    return edges;
 }
 
 // The twin pixels depend on the geometry alone, while a batch bakes the same few geometries from
 // many pictures on many threads: each is found once and kept. Every context draws through the
 // same driver, so the rasterisation it stands for is the same in all of them.
-Result<std::shared_ptr<const TwinPixels>> TwinPixelsOf(const PieceSheet& sheet) {
+Result<std::shared_ptr<const TwinEdges>> TwinEdgesOf(const PieceSheet& sheet) {
     // Enough for every resolution of a handful of profiles; an edited profile file makes new ones.
     constexpr std::size_t kKeptGeometries = 64;
     static std::mutex guard;
-    static std::map<std::string, std::shared_ptr<const TwinPixels>> kept;
+    static std::map<std::string, std::shared_ptr<const TwinEdges>> kept;
     std::string key = GeometryKey(sheet);
     {
         const std::lock_guard<std::mutex> lock(guard);
         if (auto found = kept.find(key); found != kept.end()) return found->second;
     }
-    Result<TwinPixels> found = FindTwinPixels(sheet);
+    Result<TwinEdges> found = FindTwinEdges(sheet);
     if (!found) return found.failure();
-    auto pixels = std::make_shared<const TwinPixels>(std::move(*found));
+    auto edges = std::make_shared<const TwinEdges>(std::move(*found));
     const std::lock_guard<std::mutex> lock(guard);
     if (kept.size() >= kKeptGeometries) kept.clear();
-    kept.emplace(std::move(key), pixels);
-    return pixels;
+    kept.emplace(std::move(key), edges);
+    return edges;
 }
 
 // OpenGL gives a pixel whose centre lies exactly on an edge to the piece on the edge's right, so a
@@ -175,15 +207,24 @@ Result<std::shared_ptr<const TwinPixels>> TwinPixelsOf(const PieceSheet& sheet) 
 // them to nobody: the engine's view would have a seam there. So a left piece takes, beside its own
 // pixels, those its twin covers, flipped, drawn as the twin draws them.
 Status AddTwinEdges(TGLBMP& picture, const PieceSheet& sheet, const PieceTextures& textures, int filterIndex) {
-    Result<std::shared_ptr<const TwinPixels>> pixels = TwinPixelsOf(sheet);
-    if (!pixels) return pixels.failure();
-    if ((*pixels)->empty()) return {};
-    DrawCameraPieces(sheet, true, DrawnPieces::MirroredTwins, &textures, filterIndex);
-    Result<TGLBMP> drawn = CaptureViewport(picture.Layout);
-    if (!drawn) return drawn.failure();
+    Result<std::shared_ptr<const TwinEdges>> edges = TwinEdgesOf(sheet);
+    if (!edges) return edges.failure();
+    if ((*edges)->empty()) return {};
+    // Only the twins that give a pixel are drawn, each inside the box of the pixels it gives.
+    BeginCameraPieces(sheet, &textures);
+    glEnable(GL_SCISSOR_TEST);
+    for (const TwinEdge& edge : **edges) DrawPackedPiece(sheet, sheet.pieces[edge.piece], edge.drawn, &textures, filterIndex);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sheet.sheet.width, sheet.sheet.height);
     const std::size_t bytes = static_cast<std::size_t>(BytesPerPixel(picture.Layout));
-    for (const TwinPixel& pixel : **pixels)
-        std::memcpy(picture.At(pixel.column, pixel.row), drawn->At(pixel.mirroredColumn, pixel.row), bytes);
+    for (const TwinEdge& edge : **edges) {
+        Result<TGLBMP> drawn = CaptureRect(edge.drawn, picture.Layout);
+        if (!drawn) return drawn.failure();
+        const auto left = static_cast<std::uint32_t>(edge.drawn.x), bottom = static_cast<std::uint32_t>(edge.drawn.y);
+        for (const TwinPixel& pixel : edge.pixels)
+            std::memcpy(picture.At(pixel.column, pixel.row), drawn->At(pixel.mirroredColumn - left, pixel.row - bottom),
+                        bytes);
+    }
     return {};
 }
 

@@ -7,14 +7,16 @@
 namespace quillane {
 
 Result<TGLBMP> CaptureViewport(PixelLayout layout) {
-    if (layout == PixelLayout::Indexed) return Fail("a frame is read back in direct colour");
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLint width = viewport[2];
-    const GLint height = viewport[3];
-    if (width <= 0 || height <= 0) return Fail("the frame has no size");
+    return CaptureRect({0, 0, viewport[2], viewport[3]}, layout);
+}
+
+Result<TGLBMP> CaptureRect(const PixelRect& rect, PixelLayout layout) {
+    if (layout == PixelLayout::Indexed) return Fail("a frame is read back in direct colour");
+    if (rect.Empty()) return Fail("the frame has no size");
     Result<TGLBMP> picture =
-        BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), layout);
+        BlankPicture(static_cast<std::uint64_t>(rect.width), static_cast<std::uint64_t>(rect.height), layout);
     if (!picture) return picture;
 
     glFinish();
@@ -23,7 +25,7 @@ Result<TGLBMP> CaptureViewport(PixelLayout layout) {
     }
     // Alignment 4 gives rows padded exactly like the picture's layout.
     ScopedPackState pack(4);
-    glReadPixels(0, 0, width, height, layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, layout == PixelLayout::Rgba ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
                  picture->Pixels.data());
     if (glGetError() != GL_NO_ERROR) return Fail("the frame could not be read back");
     return picture;
