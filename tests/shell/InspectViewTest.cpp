@@ -17,6 +17,7 @@
 #include "imageio/PictureFormats.h"
 #include "imageio/PictureLoader.h"
 #include "inspect/InspectKeys.h"
+#include "profile/BuiltinProfiles.h"
 #include "profile/PieceGuides.h"
 #include "profile/ProfileBake.h"
 #include "shell/AppState.h"
@@ -82,6 +83,9 @@ protected:
     // Profile, a built-in profile, its sheets then shown at 1x about the centre.
     void ChooseProfileAt1x(int builtin) {
         DispatchCommand(state_, platform_, CommandIdOf(Action::SelectProfile, builtin));
+        ShowAt1x();
+    }
+    void ShowAt1x() {
         InspectModel& model = state_.inspect.model;
         const InspectPicture wall = PictureOf(state_.wallPicture.get());
         const PixelRect area = InspectFrameFor(kClient).area;
@@ -505,6 +509,42 @@ TEST_F(InspectViewDrawing, ACameraProfilesReadoutNamesThePieceAndThePicturePixel
             EXPECT_TRUE(readout.starts_with(expected + "  BACKGROUND  #")) << readout;
         }
     }
+}
+
+// A profile file saved again by another program with a resolution added: the view shows the new
+// version's three sheets, each at 1x its bake's, none left from the last version.
+TEST_F(InspectViewDrawing, AProfileFileSavedAgainShowsTheNewVersionsSheets) {
+    const fs::path file = Dir() / "engine.toml";
+    const std::string corridor(BuiltinProfiles()[1].text);  // 176x120 and 320x200
+    std::ofstream(file) << corridor;
+    platform_.openAnswers = {file.string()};
+    DispatchCommand(state_, platform_, CommandIdOf(Action::OpenProfile));
+    ShowAt1x();
+    Frame();
+    ASSERT_EQ(PlaceSheets(SheetsToInspect(state_)).size(), 2u);
+
+    std::ofstream(file.string() + ".new") << corridor << "\n[[resolutions]]\nname = \"224x136\"\nview = [224, 136]\n";
+    fs::rename(file.string() + ".new", file);
+    for (int pass = 0; pass < 500 && state_.profile.profile.resolutions.size() != 3; ++pass) {
+        ReloadChangedProfile(state_, platform_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(state_.profile.profile.resolutions.size(), 3u);
+    EXPECT_TRUE(InspectFrameWanted(state_));
+    ShowAt1x();
+    const TGLBMP frame = Frame();
+    const std::vector<InspectSheetPlace> places = PlaceSheets(SheetsToInspect(state_));
+    ASSERT_EQ(places.size(), 3u);
+    const ScopedViewportAndProjection keep;
+    PieceTextures textures;
+    textures.Set(PiecePicture::Wall, *state_.wallPicture);
+    for (std::size_t r = 0; r < places.size(); ++r) {
+        SCOPED_TRACE(places[r].name);
+        const Result<BakedSheet> baked =
+            BakeProfileSheet(state_.profile.profile, r, state_.config, textures, state_.render);
+        EXPECT_TRUE(baked && ShownAt1x(frame, places[r], baked->picture));
+    }
+    textures.Release();
 }
 
 }  // namespace
