@@ -228,13 +228,15 @@ TEST_F(DesktopAndCommandLine, TheMetadataSavedBesideTheSheetsIsRenders) {
         int profile;  // among the built-in profiles
         MetadataFormat format;
         bool transparent;
+        bool layersOnly;
         std::string renderOptions;
         std::vector<std::string> resolutions;
     } cases[] = {
-        {"format 3", 0, MetadataFormat::Quillane, false, "--metadata", {"640", "800", "1024"}},
+        {"format 3", 0, MetadataFormat::Quillane, false, false, "--metadata", {"640", "800", "1024"}},
         {"format 3, TexturePacker",
          0,
          MetadataFormat::TexturePacker,
+         false,
          false,
          "--metadata-format texturepacker",
          {"640", "800", "1024"}},
@@ -242,11 +244,20 @@ TEST_F(DesktopAndCommandLine, TheMetadataSavedBesideTheSheetsIsRenders) {
          1,
          MetadataFormat::Quillane,
          true,
+         false,
          "--profile corridor-3x3 --metadata --background transparent",
+         {"176x120", "320x200"}},
+        {"corridor-3x3, the layer alone",
+         1,
+         MetadataFormat::Quillane,
+         false,
+         true,
+         "--profile corridor-3x3 --metadata --layers-only",
          {"176x120", "320x200"}},
         {"corridor-3x3, TexturePacker",
          1,
          MetadataFormat::TexturePacker,
+         false,
          false,
          "--profile corridor-3x3 --metadata-format texturepacker",
          {"176x120", "320x200"}},
@@ -259,6 +270,7 @@ TEST_F(DesktopAndCommandLine, TheMetadataSavedBesideTheSheetsIsRenders) {
             SelectTransparentBackground(state_.render, platform_);
         else
             SelectBackgroundColour(state_.render, platform_, Colour::Black);
+        if (state_.render.LayersOnly != c.layersOnly) ToggleLayersOnly(state_, platform_);
         const fs::path desktop = test::MakeTempDir();
         const fs::path batch = test::MakeTempDir();
         for (const std::string& resolution : c.resolutions)
