@@ -101,6 +101,103 @@ bool InspectViewShown(X11Session& x11, X11Session::WindowId window) {
         20s);
 }
 
+// The window's pixels (0xRRGGBB, rows from the top) and its width, read back at one moment.
+struct WindowPixels {
+    int width = 0;
+    std::vector<std::uint32_t> pixels;
+    int Height() const { return width > 0 ? static_cast<int>(pixels.size()) / width : 0; }
+};
+
+// A read-back of the window in which every one of `sheets` is on screen whole, with each one's
+// top-left corner, within 20 s; else the last read-back, with no place for a sheet it lacks. The
+// view may draw its sheets on its own time after the keys that change them (a palette sheet is
+// quantised first, a quick save's note covers a corner for a few seconds), so on a busy machine
+// the first frames read back may not show them yet.
+struct SheetsOnScreen {
+    WindowPixels window;
+    std::vector<std::optional<std::array<int, 2>>> places;
+};
+SheetsOnScreen WhenEverySheetIsShown(X11Session& x11, X11Session::WindowId window, const std::vector<TGLBMP>& sheets) {
+    SheetsOnScreen shown;
+    test::WaitUntil(
+        [&] {
+            shown.window = {x11.GeometryOf(window).width, x11.Pixels(window)};
+            shown.places.clear();
+            for (const TGLBMP& sheet : sheets) {
+                shown.places.push_back(shown.window.Height() > 0 ? Find(shown.window.pixels, shown.window.width, sheet)
+                                                                 : std::nullopt);
+            }
+            return std::all_of(shown.places.begin(), shown.places.end(), [](const auto& at) { return at.has_value(); });
+        },
+        20s);
+    return shown;
+}
+
+// Whether the label under a sheet shown `shownWidth` x `shownHeight` screen pixels large with its
+// top-left corner at `place` is whole, in the desktop's font: ink below the sheet's frame, at
+// least as many rows as a small capital takes, ending above a row of the view's ground (so that
+// neither the window's edge nor the readout line cuts it).
+::testing::AssertionResult LabelWholeUnder(const WindowPixels& window, std::array<int, 2> place, int shownWidth,
+                                           int shownHeight) {
+    const int left = place[0], right = left + shownWidth, below = place[1] + shownHeight;
+    const int height = window.Height();
+    const auto groundRow = [&](int y) {
+        for (int x = left; x < right; ++x)
+            if (window.pixels[static_cast<std::size_t>(y * window.width + x)] != kGround) return false;
+        return true;
+    };
+    int first = -1, last = -1;
+    for (int y = below + 1; y < std::min(height, below + 1 + kInspectLabelHeight); ++y) {
+        if (groundRow(y)) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first < 0) return ::testing::AssertionFailure() << "no label under the sheet at " << left << "," << place[1];
+    if (last - first + 1 < 6) return ::testing::AssertionFailure() << "the label is " << last - first + 1 << " rows";
+    if (last + 1 >= height || !groundRow(last + 1))
+        return ::testing::AssertionFailure() << "the label is cut at row " << last + 1;
+    return ::testing::AssertionSuccess();
+}
+
+// The copied program (whose configuration a test may change with SetInConfig before Start) started
+// on a noise picture, and its main window once it is shown.
+class InspectProgram : public test::CopiedProgramTest {
+protected:
+    void Start(unsigned pictureSeed, const std::string& environment = {}) {
+        const fs::path picture = folder / "wall.png";
+        ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, pictureSeed), picture));
+        running.emplace(folder, environment, picture.string(), executable);
+        window = test::WaitForWindow(x11, *running, test::kMainTitle);
+        ASSERT_NE(window, 0u) << "the main window did not appear";
+    }
+    // Types `keys` (xdotool's key words) into the main window.
+    void Type(const std::string& keys) {
+        ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window) + " " + keys).c_str()), 0);
+    }
+    // Q, and the three sheets it saved once each is there; none when one was not saved.
+    std::vector<TGLBMP> QuickSaveSheets() {
+        Type("keydown q sleep 0.2 keyup q");
+        std::vector<TGLBMP> sheets;
+        for (int resolution : kWallResolutionValues) {
+            const fs::path saved = QuickSaved(folder, resolution);
+            Result<TGLBMP> sheet = LoadWhenSaved(saved);
+            if (!sheet) {
+                ADD_FAILURE() << saved << ": " << sheet.error();
+                return {};
+            }
+            sheets.push_back(std::move(*sheet));
+        }
+        return sheets;
+    }
+    void Close() {
+        x11.SendCloseRequest(window);
+        EXPECT_EQ(running->Wait(20s), std::optional<int>(0));
+    }
+
+    std::optional<test::RunningProgram> running;
+    X11Session::WindowId window = 0;
+};
+
 // What the user chooses before View Options, Inspect Sheets.
 struct InspectCase {
     const char* name;
@@ -116,74 +213,47 @@ void PrintTo(const InspectCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class InspectWindow : public ::testing::TestWithParam<InspectCase> {};
+class InspectWindow : public InspectProgram, public ::testing::WithParamInterface<InspectCase> {};
 
 TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     const InspectCase& c = GetParam();
-    X11Session x11;
-    if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    const fs::path folder = test::MakeTempDir();
-    const fs::path program = test::CopyProgram(folder);
     // A window tall enough for the 1024 sheet at 1x, its label and the readout line.
     SetInConfig(folder, "screen_height = 768", "screen_height = 1000");
-    const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 7), picture));
-    test::RunningProgram running(folder, {}, picture.string(), program);
-
-    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+    Start(7);
     if (!c.menu.empty()) {
-        ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, c.menu, c.item));
+        ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, c.menu, c.item));
     }
     if (!c.dialog.empty()) {
-        const X11Session::WindowId dialog = test::WaitForWindow(x11, running, c.dialog);
+        const X11Session::WindowId dialog = test::WaitForWindow(x11, *running, c.dialog);
         ASSERT_NE(dialog, 0u) << "the " << c.dialog << " dialog did not appear";
         const std::string answer =
             "xdotool windowfocus --sync " + std::to_string(dialog) + " key ctrl+a type --delay 20 '" + c.answer + "'";
         ASSERT_EQ(std::system(answer.c_str()), 0);
         ASSERT_EQ(std::system("xdotool key Return"), 0);
         for (auto end = std::chrono::steady_clock::now() + 20s;
-             x11.FindMappedWindow(c.dialog, running.Pid()) && std::chrono::steady_clock::now() < end;) {
+             x11.FindMappedWindow(c.dialog, running->Pid()) && std::chrono::steady_clock::now() < end;) {
             std::this_thread::sleep_for(100ms);
         }
     }
     // View Options, Inspect Sheets; then Q quick-saves the three sheets.
-    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
-    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
-
-    std::vector<TGLBMP> sheets;
-    for (int resolution : kWallResolutionValues) {
-        const fs::path saved = QuickSaved(folder, resolution);
-        Result<TGLBMP> sheet = LoadWhenSaved(saved);
-        ASSERT_TRUE(sheet) << saved << ": " << sheet.error();
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
+    const std::vector<TGLBMP> sheets = QuickSaveSheets();
+    ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const TGLBMP& sheet = sheets[i];
+        const fs::path saved = QuickSaved(folder, static_cast<int>(i) + 1);
         bool clear = false;
-        for (std::uint32_t row = 0; sheet->Layout == PixelLayout::Rgba && row < sheet->Height; ++row)
-            for (std::uint32_t x = 0; x < sheet->Width; ++x) clear = clear || sheet->At(x, row)[3] == 0;
+        for (std::uint32_t row = 0; sheet.Layout == PixelLayout::Rgba && row < sheet.Height; ++row)
+            for (std::uint32_t x = 0; x < sheet.Width; ++x) clear = clear || sheet.At(x, row)[3] == 0;
         EXPECT_EQ(clear, c.clearPixels) << saved;
         EXPECT_EQ(test::FileBytes(saved).at(28), c.bitsPerPixel) << saved;
-        sheets.push_back(std::move(*sheet));
     }
-    // The view draws its sheets again after the save on its own time (a palette sheet is quantised
-    // first), so on a busy machine the first frames read back may still be the earlier ones: look
-    // again until every sheet is on screen or the time is up.
-    std::vector<bool> shown(sheets.size(), false);
-    for (auto end = std::chrono::steady_clock::now() + 20s;;) {
-        const X11Session::Geometry geometry = x11.GeometryOf(window);
-        const std::vector<std::uint32_t> pixels = x11.Pixels(window);
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(geometry.width) * geometry.height);
-        for (std::size_t i = 0; i < sheets.size(); ++i)
-            shown[i] = shown[i] || Find(pixels, geometry.width, sheets[i]).has_value();
-        if (std::all_of(shown.begin(), shown.end(), [](bool s) { return s; }) || std::chrono::steady_clock::now() > end)
-            break;
-        std::this_thread::sleep_for(250ms);
-    }
+    const SheetsOnScreen shown = WhenEverySheetIsShown(x11, window, sheets);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         SCOPED_TRACE(WallResolutionOf(static_cast<int>(i) + 1).width);
-        EXPECT_TRUE(shown[i]);
+        EXPECT_TRUE(shown.places[i].has_value());
     }
-    x11.SendCloseRequest(window);
-    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+    Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,29 +316,21 @@ std::optional<std::array<int, 2>> PictureOnSheet(const std::vector<std::uint32_t
 // Under a fractional or whole scale factor, moving the real pointer one device pixel at a time
 // across the chosen sheet names one sheet pixel after the other, each the one under the pointer:
 // its colour is the colour the window shows there.
-class InspectReadoutScaled : public ::testing::TestWithParam<const char*> {};
+class InspectReadoutScaled : public InspectProgram, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
-    X11Session x11;
-    if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    const fs::path folder = test::MakeTempDir();
-    const fs::path program = test::CopyProgram(folder);
     // A window that fits the test display's screen scaled by 2 (which X can read back whole).
     SetInConfig(folder, "screen_width = 1024", "screen_width = 640");
     SetInConfig(folder, "screen_height = 768", "screen_height = 480");
-    const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 11), picture));
-    test::RunningProgram running(folder, std::string("QT_SCALE_FACTOR=") + GetParam(), picture.string(), program);
-    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
+    Start(11, std::string("QT_SCALE_FACTOR=") + GetParam());
     const std::string id = std::to_string(window);
-    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
     ASSERT_TRUE(InspectViewShown(x11, window)) << "the inspect view is not shown";
     // At 1x: the fitted view of this small window is reduced. The window takes its keys in turn, so
     // once a copy of the readout line (Y) has arrived, the view has taken the 1 before it and drawn
     // at 1x.
     ASSERT_EQ(std::system("printf '' | xclip -selection clipboard"), 0);
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key 1").c_str()), 0);
+    Type("key 1");
     ASSERT_TRUE(test::WaitUntil([&] { return !ReadoutCopied(window).empty(); }, 20s)) << "no copy of the readout";
 
     const int width = x11.GeometryOf(window).width;
@@ -310,8 +372,7 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
                                         << named->y;
         }
     }
-    x11.SendCloseRequest(window);
-    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+    Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, InspectReadoutScaled, ::testing::Values("1.25", "1.5", "2"),
@@ -367,89 +428,58 @@ TEST(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
 // At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
 // below 1x: each is on screen whole, every pixel the mean of the block it covers (checked again by
 // an independent reader of the window and the saved sheet), its label whole under it.
-TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
-    X11Session x11;
-    if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    const fs::path folder = test::MakeTempDir();
-    const fs::path program = test::CopyProgram(folder);
-    const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 5), picture));
-    test::RunningProgram running(folder, {}, picture.string(), program);
-    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
+class InspectFit : public InspectProgram {};
+
+TEST_F(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
+    Start(5);
     // Moved off the fit and back with 0, then Q saves the sheets shown.
-    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
     ASSERT_TRUE(InspectViewShown(x11, window));
-    ASSERT_EQ(std::system((focus + " key --delay 300 1 0").c_str()), 0);
-    ASSERT_EQ(std::system((focus + " keydown q sleep 0.2 keyup q").c_str()), 0);
-    std::vector<fs::path> saved;
-    std::vector<TGLBMP> sheets;
-    for (int resolution : kWallResolutionValues) {
-        saved.push_back(QuickSaved(folder, resolution));
-        Result<TGLBMP> sheet = LoadWhenSaved(saved.back());
-        ASSERT_TRUE(sheet) << saved.back() << ": " << sheet.error();
-        sheets.push_back(std::move(*sheet));
-    }
+    Type("key --delay 300 1 0");
+    const std::vector<TGLBMP> sheets = QuickSaveSheets();
+    ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
     // Whichever step the fit took, every sheet is on screen reduced by it.
-    int width = 0, shrink = 0;
-    std::vector<std::uint32_t> pixels;
+    int shrink = 0;
+    WindowPixels shown;
     std::vector<std::array<int, 2>> places;
     for (auto end = std::chrono::steady_clock::now() + 20s; shrink == 0 && std::chrono::steady_clock::now() < end;) {
-        width = x11.GeometryOf(window).width;
-        pixels = x11.Pixels(window);
-        for (int step = 2; step <= 4 && shrink == 0 && width > 0; ++step) {
+        shown = {x11.GeometryOf(window).width, x11.Pixels(window)};
+        for (int step = 2; step <= 4 && shrink == 0 && shown.Height() > 0; ++step) {
             places.clear();
             for (const TGLBMP& sheet : sheets) {
                 const Result<TGLBMP> reduced = BoxReduced(sheet, step);
                 ASSERT_TRUE(reduced);
-                if (const auto place = Find(pixels, width, *reduced)) places.push_back(*place);
+                if (const auto place = Find(shown.pixels, shown.width, *reduced)) places.push_back(*place);
             }
             if (places.size() == sheets.size()) shrink = step;
         }
         if (shrink == 0) std::this_thread::sleep_for(250ms);
     }
     ASSERT_NE(shrink, 0) << "the three sheets are not all on screen whole at one reduced step";
-    const int height = static_cast<int>(pixels.size()) / width;
+    const int width = shown.width, height = shown.Height();
 
-    TGLBMP shown =
+    TGLBMP picture =
         *BlankPicture(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), PixelLayout::Rgb);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = shown.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
-            const std::uint32_t colour = pixels[static_cast<std::size_t>(y * width + x)];
+            std::uint8_t* pixel = picture.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(height - 1 - y));
+            const std::uint32_t colour = shown.pixels[static_cast<std::size_t>(y * width + x)];
             pixel[0] = static_cast<std::uint8_t>(colour >> 16);
             pixel[1] = static_cast<std::uint8_t>(colour >> 8);
             pixel[2] = static_cast<std::uint8_t>(colour);
         }
     }
     const fs::path windowFile = folder / "window.bmp";
-    ASSERT_TRUE(SavePicture(shown, windowFile));
+    ASSERT_TRUE(SavePicture(picture, windowFile));
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        SCOPED_TRACE(saved[i].string());
+        const fs::path saved = QuickSaved(folder, static_cast<int>(i) + 1);
+        SCOPED_TRACE(saved.string());
         const std::string check = "python3 " + (test::SourceDir() / "tests/gui/box_means.py").string() + " " +
-                                  windowFile.string() + " " + saved[i].string() + " " + std::to_string(shrink) + " " +
+                                  windowFile.string() + " " + saved.string() + " " + std::to_string(shrink) + " " +
                                   std::to_string(places[i][0]) + " " + std::to_string(places[i][1]);
         EXPECT_EQ(std::system(check.c_str()), 0);
-        // The label under the sheet, in the desktop's font: ink below the sheet's frame, at least
-        // as many rows as a small capital takes, ending above a row of the view's ground (so
-        // neither the window's edge nor the readout line cuts it).
-        const int left = places[i][0], right = left + static_cast<int>((sheets[i].Width + shrink - 1) / shrink);
-        const int below = places[i][1] + static_cast<int>((sheets[i].Height + shrink - 1) / shrink);
-        auto groundRow = [&](int y) {
-            for (int x = left; x < right; ++x)
-                if (pixels[static_cast<std::size_t>(y * width + x)] != kGround) return false;
-            return true;
-        };
-        int first = -1, last = -1;
-        for (int y = below + 1; y < std::min(height, below + 1 + kInspectLabelHeight); ++y) {
-            if (groundRow(y)) continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-        ASSERT_GE(first, 0) << "no label";
-        EXPECT_GE(last - first + 1, 6);
-        EXPECT_TRUE(last + 1 < height && groundRow(last + 1)) << "the label is cut at row " << last + 1;
+        EXPECT_TRUE(LabelWholeUnder(shown, places[i], static_cast<int>((sheets[i].Width + shrink - 1) / shrink),
+                                    static_cast<int>((sheets[i].Height + shrink - 1) / shrink)));
     }
     // The pointer over the first screen pixels of each sheet, through real pointer events: the
     // readout names the top-left sheet pixel of the block each one shows, and its saved colour.
@@ -472,8 +502,42 @@ TEST(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
             EXPECT_EQ(named, expected) << "screen pixel " << column << "," << row << " of sheet " << i;
         }
     }
-    x11.SendCloseRequest(window);
-    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+    Close();
+}
+
+// The window started at its configured size (1024 x 768, too low for the sheets at 1x) and then
+// made larger, and maximised where a window manager can, gives the inspect view its whole drawing
+// area: at 1x each of the three sheets is on screen whole, pixel for pixel the sheet Q saves, with
+// its label whole under it.
+class InspectSized : public InspectProgram {};
+
+TEST_F(InspectSized, MadeLargerAndMaximisedTheWindowHoldsEverySheetWholeAtOneX) {
+    Start(3);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
+    ASSERT_TRUE(InspectViewShown(x11, window));
+    const std::vector<TGLBMP> sheets = QuickSaveSheets();
+    ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
+    const auto everySheetWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const SheetsOnScreen shown = WhenEverySheetIsShown(x11, window, sheets);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE(WallResolutionOf(static_cast<int>(i) + 1).width);
+            ASSERT_TRUE(shown.places[i].has_value()) << "the sheet is not whole in the window, "
+                                                     << test::Describe(x11.GeometryOf(window));
+            EXPECT_TRUE(LabelWholeUnder(shown.window, *shown.places[i], static_cast<int>(sheets[i].Width),
+                                        static_cast<int>(sheets[i].Height)));
+        }
+    };
+
+    ASSERT_TRUE(test::SizeWindow(x11, window, 1200, 900)) << test::Describe(x11.GeometryOf(window));
+    Type("key 1");
+    everySheetWhole("made larger");
+    if (std::getenv("QUILLANE_TEST_WINDOW_MANAGER")) {
+        ASSERT_TRUE(test::MaximiseWindow(x11, window))
+            << test::Describe(x11.OuterGeometryOf(window)) << " in " << test::Describe(x11.WorkArea());
+        everySheetWhole("maximised");
+    }
+    Close();
 }
 
 }  // namespace

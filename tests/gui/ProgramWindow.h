@@ -1,7 +1,10 @@
 #pragma once
 // The running program's windows, found on the display as a user sees them.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +13,21 @@
 #include "gui/X11Session.h"
 
 namespace quillane::test {
+
+// A test of the built program copied into a folder of the test's own, with its bundled data (which
+// a test may change before it starts the program), on the X display; skipped where there is none.
+class CopiedProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11.Connected()) GTEST_SKIP() << "no X display";
+        folder = MakeTempDir();
+        executable = CopyProgram(folder);
+    }
+
+    X11Session x11;
+    std::filesystem::path folder;
+    std::filesystem::path executable;
+};
 
 // The titles of the program's windows: the tests find them by these, as a user reads them.
 inline constexpr const char* kMainTitle = "Quillane Created By Vellacott For Vormhallow";
@@ -33,6 +51,41 @@ bool WaitUntil(Condition shown, std::chrono::milliseconds limit) {
         if (shown()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
     }
+}
+
+// A window's place and size, for a failure's message.
+inline std::string Describe(const X11Session::Geometry& g) {
+    return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" + std::to_string(g.x) + ", " +
+           std::to_string(g.y) + ")";
+}
+
+// Sizes the window's client area to `width` x `height`, as dragging its frame does (the window
+// manager, where there is one, lets it or not); true once the client area is that size, within 5 s.
+inline bool SizeWindow(X11Session& x11, X11Session::WindowId window, int width, int height) {
+    using namespace std::chrono_literals;
+    const std::string size = "xdotool windowsize " + std::to_string(window) + " " + std::to_string(width) + " " +
+                             std::to_string(height);
+    return std::system(size.c_str()) == 0 && WaitUntil(
+                                                 [&] {
+                                                     const X11Session::Geometry client = x11.GeometryOf(window);
+                                                     return client.width == width && client.height == height;
+                                                 },
+                                                 5s);
+}
+
+// Maximises the window through the window manager, as its maximise button does; true once its
+// frame covers the work area (icewm lays its border just outside it), within 5 s.
+inline bool MaximiseWindow(X11Session& x11, X11Session::WindowId window) {
+    using namespace std::chrono_literals;
+    const X11Session::Geometry area = x11.WorkArea();
+    x11.Maximise(window);
+    return WaitUntil(
+        [&] {
+            const X11Session::Geometry frame = x11.OuterGeometryOf(window);
+            return frame.x <= area.x && frame.y <= area.y && frame.x + frame.width >= area.x + area.width &&
+                   frame.y + frame.height >= area.y + area.height;
+        },
+        5s);
 }
 
 // Chooses a menu item from the keyboard as a user does: `menuKeys` (such as "alt+v") open the

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::X11Session;
 
+using test::Describe;
 using test::kHelpTitle;
 using test::kMainTitle;
 // X key codes of physical keys (the kernel's scan codes plus 8).
@@ -72,23 +73,13 @@ bool SameGeometry(const X11Session::Geometry& a, const X11Session::Geometry& b) 
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-std::string Describe(const X11Session::Geometry& g) {
-    return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" + std::to_string(g.x) + ", " +
-           std::to_string(g.y) + ")";
-}
-
 bool Near(const X11Session::Geometry& a, const X11Session::Geometry& b, int tolerance) {
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
            std::abs(a.width - b.width) <= tolerance && std::abs(a.height - b.height) <= tolerance;
 }
 
-class UserDesktopTest : public ::testing::Test {
+class UserDesktopTest : public test::CopiedProgramTest {
 protected:
-    void SetUp() override {
-        if (!x11.Connected()) GTEST_SKIP() << "no X display";
-        folder = test::MakeTempDir();
-        executable = test::CopyProgram(folder);
-    }
     void Start(const std::string& environment = {}) { program.emplace(folder, environment, std::string(), executable); }
     // The configuration's window size (the bundled one asks for 1024 x 768).
     void SetWindowSize(int width, int height) {
@@ -126,9 +117,6 @@ protected:
         return WaitForWindow(kHelpTitle);
     }
 
-    X11Session x11;
-    fs::path folder;
-    fs::path executable;
     std::optional<test::RunningProgram> program;
 };
 
@@ -403,37 +391,11 @@ TEST_F(UserDesktopTest, TheWindowCanBeSizedAndMaximisedAndTheSheetStaysInTheLowe
         }
         return false;
     };
-    const auto clientSettles = [&](auto wanted) {
-        X11Session::Geometry client = x11.GeometryOf(main);
-        for (auto end = std::chrono::steady_clock::now() + 5s;
-             !wanted(client) && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(100ms);
-            client = x11.GeometryOf(main);
-        }
-        return client;
-    };
-
-    ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(main) + " 1200 900").c_str()), 0);
-    const X11Session::Geometry sized =
-        clientSettles([](const X11Session::Geometry& g) { return g.width == 1200 && g.height == 900; });
-    EXPECT_EQ(sized.width, 1200) << Describe(sized);
-    EXPECT_EQ(sized.height, 900) << Describe(sized);
+    EXPECT_TRUE(test::SizeWindow(x11, main, 1200, 900)) << Describe(x11.GeometryOf(main));
     EXPECT_TRUE(sheetStays()) << "the sheet moved or changed with the window's size";
 
     if (std::getenv("QUILLANE_TEST_WINDOW_MANAGER")) {
-        x11.Maximise(main);
-        // The frame covers the work area; icewm lays its border just outside it.
-        const auto covers = [&](const X11Session::Geometry& frame) {
-            return frame.x <= area.x && frame.y <= area.y && frame.x + frame.width >= area.x + area.width &&
-                   frame.y + frame.height >= area.y + area.height;
-        };
-        X11Session::Geometry frame = x11.OuterGeometryOf(main);
-        for (auto end = std::chrono::steady_clock::now() + 5s;
-             !covers(frame) && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(100ms);
-            frame = x11.OuterGeometryOf(main);
-        }
-        EXPECT_TRUE(covers(frame)) << Describe(frame) << " in " << Describe(area);
+        EXPECT_TRUE(test::MaximiseWindow(x11, main)) << Describe(x11.OuterGeometryOf(main)) << " in " << Describe(area);
         const X11Session::Geometry client = x11.GeometryOf(main);
         EXPECT_GE(client.width, area.width - 20) << Describe(client);
         EXPECT_TRUE(sheetStays()) << "the sheet moved or changed when the window was maximised";
