@@ -170,6 +170,10 @@ protected:
         window = test::WaitForWindow(x11, *running, test::kMainTitle);
         ASSERT_NE(window, 0u) << "the main window did not appear";
     }
+    // View Options, Inspect Sheets; whether the window shows the view within 20 s.
+    bool ShowInspectSheets() {
+        return test::ChooseFromMenu(x11, *running, window, "alt+v", "i") && InspectViewShown(x11, window);
+    }
     // Types `keys` (xdotool's key words) into the main window.
     void Type(const std::string& keys) {
         ASSERT_EQ(std::system(("xdotool windowfocus --sync " + std::to_string(window) + " " + keys).c_str()), 0);
@@ -236,7 +240,7 @@ TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
         }
     }
     // View Options, Inspect Sheets; then Q quick-saves the three sheets.
-    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
+    ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";
     const std::vector<TGLBMP> sheets = QuickSaveSheets();
     ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -324,8 +328,7 @@ TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     SetInConfig(folder, "screen_height = 768", "screen_height = 480");
     Start(11, std::string("QT_SCALE_FACTOR=") + GetParam());
     const std::string id = std::to_string(window);
-    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
-    ASSERT_TRUE(InspectViewShown(x11, window)) << "the inspect view is not shown";
+    ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";
     // At 1x: the fitted view of this small window is reduced. The window takes its keys in turn, so
     // once a copy of the readout line (Y) has arrived, the view has taken the 1 before it and drawn
     // at 1x.
@@ -385,19 +388,12 @@ INSTANTIATE_TEST_SUITE_P(ScaleFactors, InspectReadoutScaled, ::testing::Values("
 // Profile, classic-4x5, then View Options, Inspect Sheets: the pointer over the picture on a sheet,
 // the readout (copied with Y) names the sheet by the profile's resolution and the piece there by
 // its kind and cell.
-TEST(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
-    X11Session x11;
-    if (!x11.Connected()) GTEST_SKIP() << "no X display";
-    const fs::path folder = test::MakeTempDir();
-    const fs::path program = test::CopyProgram(folder);
-    const fs::path picture = folder / "wall.png";
-    ASSERT_TRUE(SavePicture(test::NoisePicture(64, 48, 13), picture));
-    test::RunningProgram running(folder, {}, picture.string(), program);
-    const X11Session::WindowId window = test::WaitForWindow(x11, running, test::kMainTitle);
-    ASSERT_NE(window, 0u) << "the main window did not appear";
-    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+p", "l"));
-    ASSERT_TRUE(test::ChooseFromMenu(x11, running, window, "alt+v", "i"));
-    ASSERT_TRUE(InspectViewShown(x11, window)) << "the inspect view is not shown";
+class InspectProfile : public InspectProgram {};
+
+TEST_F(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
+    Start(13);
+    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+p", "l"));
+    ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";
 
     const int width = x11.GeometryOf(window).width;
     ASSERT_GT(width, 0);
@@ -421,8 +417,7 @@ TEST(InspectProfile, TheReadoutOverACameraProfilesSheetNamesItsPiece) {
         << readout;
     EXPECT_TRUE(readout.find(" FRONT CELL ") != std::string::npos || readout.find(" SIDE CELL ") != std::string::npos)
         << readout;
-    x11.SendCloseRequest(window);
-    EXPECT_EQ(running.Wait(20s), std::optional<int>(0));
+    Close();
 }
 
 // At the size the program starts at (1024 x 768), the inspect view fits the three sheets at a step
@@ -433,8 +428,7 @@ class InspectFit : public InspectProgram {};
 TEST_F(InspectFit, AtTheStartingSizeEverySheetAndLabelIsWholeAtAReducedStep) {
     Start(5);
     // Moved off the fit and back with 0, then Q saves the sheets shown.
-    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
-    ASSERT_TRUE(InspectViewShown(x11, window));
+    ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";
     Type("key --delay 300 1 0");
     const std::vector<TGLBMP> sheets = QuickSaveSheets();
     ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
@@ -513,8 +507,7 @@ class InspectSized : public InspectProgram {};
 
 TEST_F(InspectSized, MadeLargerAndMaximisedTheWindowHoldsEverySheetWholeAtOneX) {
     Start(3);
-    ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, "alt+v", "i"));
-    ASSERT_TRUE(InspectViewShown(x11, window));
+    ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";
     const std::vector<TGLBMP> sheets = QuickSaveSheets();
     ASSERT_EQ(sheets.size(), kWallResolutionValues.size());
     const auto everySheetWhole = [&](const char* when) {
