@@ -43,8 +43,8 @@ struct InspectBench {
 // Dragging at a zoom: every frame moves the sheets by a few pixels.
 void PanFrame(benchmark::State& run) {
     InspectBench bench;
-    StepZoom(bench.state.inspect.model, bench.state.config, {512, 512}, kWindow, static_cast<int>(run.range(0)), 512,
-             400);
+    StepZoom(bench.state.inspect.model, SheetsToInspect(bench.state), {512, 512}, kWindow,
+             static_cast<int>(run.range(0)), 512, 400);
     int step = 0;
     LeftButtonPressed(bench.state.inspect.model, 500, 400);
     for (auto _ : run) {

@@ -324,28 +324,6 @@ std::string PixelReadoutText(const PixelReadout& readout) {
     return text;
 }
 
-std::string SheetReadoutText(const SheetReadout& readout) {
-    PixelReadout pixel{std::to_string(WallResolutionOf(readout.hit.wallResolution).width),
-                       readout.hit.x,
-                       readout.hit.y,
-                       {},
-                       std::nullopt,
-                       readout.colour,
-                       readout.alpha,
-                       readout.paletteIndex};
-    const EngineSheetFormat& format = EngineFormat(readout.hit.wallResolution);
-    for (EnginePiece piece : readout.pieces) {
-        pixel.pieces.push_back({std::string(kEnginePieceNames[static_cast<int>(piece)]),
-                                PixelRectOf(format.rects[static_cast<int>(piece)]),
-                                {},
-                                {},
-                                {},
-                                false});
-    }
-    if (readout.picturePixel) pixel.picture = PictureSpot{{}, (*readout.picturePixel)[0], (*readout.picturePixel)[1]};
-    return PixelReadoutText(pixel);
-}
-
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,
                              bool topBottomVisible, const std::optional<TileReadout>& pixel) {
     std::string text = "TILES " + std::to_string(kInspectTiles) + "X" + std::to_string(kInspectTiles) + " OF " +

@@ -207,17 +207,7 @@ void FitAll(InspectModel& model, const InspectedSheets& sheets, const InspectPic
 // the centre of the view; pressed again before the view is moved or zoomed, back to what it showed.
 void ToggleSeamCrossing(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client);
 
-// The readout line's facts for the pixel under the pointer.
-struct SheetReadout {
-    SheetHit hit;
-    std::vector<EnginePiece> pieces;
-    std::optional<std::array<int, 2>> picturePixel;  // u, v; none where the background shows
-    // The pixel as the sheet is saved: its colour, its alpha, and its palette entry when the sheet
-    // is indexed.
-    std::array<std::uint8_t, 3> colour{};
-    std::uint8_t alpha = 255;
-    std::optional<int> paletteIndex;
-};
+// The picture pixel under the pointer in the tile preview, and its colour.
 struct TileReadout {
     TileHit hit;
     std::array<std::uint8_t, 3> colour{};
@@ -242,8 +232,6 @@ struct PixelReadout {
 // "ALPHA 128" where it is partly clear; a clear pixel says "TRANSPARENT" instead of a colour,
 // which it does not have.
 std::string PixelReadoutText(const PixelReadout& readout);
-// The readout of a format-3 sheet's pixel, by the engine's pieces.
-std::string SheetReadoutText(const SheetReadout& readout);
 // "TILES 3X3 OF 256X256  SEAMS LEFT-RIGHT 1.04  TOP-BOTTOM 3.20 VISIBLE", then the pixel.
 std::string TilesReadoutText(const InspectPicture& picture, double leftRight, double topBottom, bool leftRightVisible,
                              bool topBottomVisible, const std::optional<TileReadout>& pixel);

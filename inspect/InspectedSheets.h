@@ -58,7 +58,7 @@ struct InspectedSheets {
     explicit InspectedSheets(std::vector<InspectedSheet> shown) : sheets(std::move(shown)) {}
     // Format 3's 640, 800 and 1024 sheets at the configuration's sizes: what the view shows when
     // it is given the configuration alone.
-    InspectedSheets(const AppConfig& config);
+    explicit InspectedSheets(const AppConfig& config);
 };
 
 // The pieces of `sheet` whose sheet rectangles hold pixel (x, y), in the engine's order.

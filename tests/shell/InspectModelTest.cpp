@@ -54,12 +54,12 @@ std::array<int, 2> ScreenPointOf(const AppConfig& config, const WorldOrigin& ori
 }
 
 // Steps the zoom to `zoom` about the centre of the view's area.
-void ZoomTo(InspectModel& model, const AppConfig& config, const InspectPicture& picture, Size client,
+void ZoomTo(InspectModel& model, const InspectedSheets& sheets, const InspectPicture& picture, Size client,
             InspectZoom zoom) {
     const PixelRect area = InspectFrameFor(client).area;
     const int cx = area.width / 2, cy = area.height / 2;
-    while (model.Zoom().Scale() < zoom.Scale()) StepZoom(model, config, picture, client, 1, cx, cy);
-    while (model.Zoom().Scale() > zoom.Scale()) StepZoom(model, config, picture, client, -1, cx, cy);
+    while (model.Zoom().Scale() < zoom.Scale()) StepZoom(model, sheets, picture, client, 1, cx, cy);
+    while (model.Zoom().Scale() > zoom.Scale()) StepZoom(model, sheets, picture, client, -1, cx, cy);
 }
 
 constexpr InspectZoom kOneX{1, 1};
@@ -71,8 +71,9 @@ EngineRect RectOf(int resolution, EnginePiece piece) {
 
 class InspectModelTest : public ::testing::Test {
 protected:
-    InspectModelTest() { SettleModel(model, config, picture, kClient); }
+    InspectModelTest() { SettleModel(model, sheets, picture, kClient); }
     const AppConfig config = BundledConfig();
+    const InspectedSheets sheets{config};
     const InspectPicture picture{256, 128};
     InspectModel model;
 };
@@ -82,7 +83,7 @@ TEST_F(InspectModelTest, TheFirstShowingFitsTheSheetsBottomAligned) {
     EXPECT_EQ(model.Zoom(), kHalf);
     EXPECT_TRUE(model.sheetsOrigin.placed);
     const InspectFrame frame = InspectFrameFor(kClient);
-    const auto places = PlaceSheets(config);
+    const auto places = PlaceSheets(sheets);
     for (const InspectSheetPlace& place : places) {
         const PixelRect rect = OnScreen(model.sheetsOrigin, frame, kHalf, place.rect);
         // Bottom-aligned, left to right, each sheet pixel a quarter of a screen pixel.
@@ -107,20 +108,20 @@ TEST_F(InspectModelTest, FitPicksTheLargestStepThatShowsEverySheetAndLabelWhole)
           Row{{400, 300}, {1, 3}, true}, Row{{250, 180}, {1, 4}, false}, Row{{1800, 1600}, {2, 1}, true}}) {
         SCOPED_TRACE(std::to_string(row.client.width) + " x " + std::to_string(row.client.height));
         InspectModel fitted;
-        SettleModel(fitted, config, picture, row.client);
+        SettleModel(fitted, sheets, picture, row.client);
         EXPECT_EQ(fitted.Zoom(), row.zoom);
         const InspectFrame frame = InspectFrameFor(row.client);
         bool whole = true;
-        for (const InspectSheetPlace& place : PlaceSheets(config)) {
+        for (const InspectSheetPlace& place : PlaceSheets(sheets)) {
             PixelRect shown = OnScreen(fitted.sheetsOrigin, frame, fitted.Zoom(), place.rect);
             shown.height += kInspectLabelHeight;
             whole = whole && frame.area.Contains(shown);
         }
         EXPECT_EQ(whole, row.whole);
         // 0 does the same after the view was moved and zoomed.
-        StepZoom(fitted, config, picture, row.client, 3, 10, 10);
+        StepZoom(fitted, sheets, picture, row.client, 3, 10, 10);
         MoveView(fitted, 200, -90);
-        FitAll(fitted, config, picture, row.client);
+        FitAll(fitted, sheets, picture, row.client);
         EXPECT_EQ(fitted.Zoom(), row.zoom);
     }
 }
@@ -132,29 +133,29 @@ TEST_F(InspectModelTest, AtAReducedStepEachScreenPixelNamesTheTopLeftPixelOfItsB
     for (const InspectZoom zoom : {InspectZoom{1, 2}, InspectZoom{1, 3}, InspectZoom{1, 4}}) {
         SCOPED_TRACE(zoom.shrink);
         InspectModel view = model;
-        ZoomTo(view, config, picture, kClient, zoom);
+        ZoomTo(view, sheets, picture, kClient, zoom);
         EXPECT_EQ(ZoomText(view), "REDUCED 1/" + std::to_string(zoom.shrink));
-        FitAll(view, config, picture, kClient);
-        ZoomTo(view, config, picture, kClient, zoom);
+        FitAll(view, sheets, picture, kClient);
+        ZoomTo(view, sheets, picture, kClient, zoom);
         for (int resolution : kWallResolutionValues) {
             const int width = config.ViewportWidth(resolution), height = config.ViewportHeight(resolution);
             const auto [left, top] = ScreenPointOf(config, view.sheetsOrigin, zoom, resolution, 0, 0);
             const int columns = (width + zoom.shrink - 1) / zoom.shrink;
             const int rows = (height + zoom.shrink - 1) / zoom.shrink;
             for (int column = 0; column < columns; ++column) {
-                EXPECT_EQ(SheetAt(config, view.sheetsOrigin, frame, zoom, left + column, top + rows - 1),
+                EXPECT_EQ(SheetAt(sheets, view.sheetsOrigin, frame, zoom, left + column, top + rows - 1),
                           (SheetHit{resolution, column * zoom.shrink, (rows - 1) * zoom.shrink}));
             }
             for (int row = 0; row < rows; ++row) {
-                EXPECT_EQ(SheetAt(config, view.sheetsOrigin, frame, zoom, left + columns - 1, top + row),
+                EXPECT_EQ(SheetAt(sheets, view.sheetsOrigin, frame, zoom, left + columns - 1, top + row),
                           (SheetHit{resolution, (columns - 1) * zoom.shrink, row * zoom.shrink}));
             }
-            EXPECT_FALSE(SheetAt(config, view.sheetsOrigin, frame, zoom, left + columns, top));
-            EXPECT_FALSE(SheetAt(config, view.sheetsOrigin, frame, zoom, left, top + rows));
+            EXPECT_FALSE(SheetAt(sheets, view.sheetsOrigin, frame, zoom, left + columns, top));
+            EXPECT_FALSE(SheetAt(sheets, view.sheetsOrigin, frame, zoom, left, top + rows));
         }
     }
     InspectModel view = model;
-    ZoomTo(view, config, picture, kClient, {4, 1});
+    ZoomTo(view, sheets, picture, kClient, {4, 1});
     EXPECT_EQ(ZoomText(view), "4X");
 }
 
@@ -185,20 +186,20 @@ TEST_F(InspectModelTest, ATableOfZoomMoveAndPointerGivesTheSheetPixelAndThePictu
         SCOPED_TRACE(std::to_string(row.zoom.times) + "x " + std::to_string(row.resolution) + " " +
                      std::string(kEnginePieceNames[static_cast<int>(row.piece)]));
         InspectModel view = model;
-        ZoomTo(view, config, picture, kClient, row.zoom);
+        ZoomTo(view, sheets, picture, kClient, row.zoom);
         const EngineRect rect = RectOf(row.resolution, row.piece);
         const int x = row.bottomRight ? rect.right - 1 : rect.left;
         const int y = row.bottomRight ? rect.bottom - 1 : rect.top;
         // A drag with the left button moves the sheets with the pointer.
         const auto [fromX, fromY] = ScreenPointOf(config, view.sheetsOrigin, row.zoom, row.resolution, x, y);
         LeftButtonPressed(view, fromX, fromY);
-        PointerMoved(view, config, picture, kClient, row.pointerX, row.pointerY);
+        PointerMoved(view, sheets, picture, kClient, row.pointerX, row.pointerY);
         LeftButtonReleased(view);
         ASSERT_EQ(ScreenPointOf(config, view.sheetsOrigin, row.zoom, row.resolution, x, y),
                   (std::array{row.pointerX, row.pointerY}));
 
         const int offset = row.lastScreenPixel ? row.zoom.times - 1 : 0;
-        const std::optional<SheetHit> hit = SheetAt(config, view.sheetsOrigin, InspectFrameFor(kClient), view.Zoom(),
+        const std::optional<SheetHit> hit = SheetAt(sheets, view.sheetsOrigin, InspectFrameFor(kClient), view.Zoom(),
                                                     row.pointerX + offset, row.pointerY + offset);
         ASSERT_TRUE(hit);
         EXPECT_EQ(*hit, (SheetHit{row.resolution, x, y}));
@@ -212,17 +213,17 @@ TEST_F(InspectModelTest, ATableOfZoomMoveAndPointerGivesTheSheetPixelAndThePictu
                   (PicturePixel{x - flat.left, y - flat.top}));
     }
     // Under the readout line, or beside the sheets, there is no sheet pixel.
-    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, InspectFrameFor(kClient), kOneX, 500, kClient.height - 3));
-    EXPECT_FALSE(SheetAt(config, model.sheetsOrigin, InspectFrameFor(kClient), kOneX, 2, 2));
+    EXPECT_FALSE(SheetAt(sheets, model.sheetsOrigin, InspectFrameFor(kClient), kOneX, 500, kClient.height - 3));
+    EXPECT_FALSE(SheetAt(sheets, model.sheetsOrigin, InspectFrameFor(kClient), kOneX, 2, 2));
 }
 
 TEST_F(InspectModelTest, DraggingMovesTheSheetsByThePointersWay) {
     const WorldOrigin before = model.sheetsOrigin;
     LeftButtonPressed(model, 100, 100);
-    PointerMoved(model, config, picture, kClient, 130, 90);
-    PointerMoved(model, config, picture, kClient, 135, 80);
+    PointerMoved(model, sheets, picture, kClient, 130, 90);
+    PointerMoved(model, sheets, picture, kClient, 135, 80);
     LeftButtonReleased(model);
-    PointerMoved(model, config, picture, kClient, 300, 300);
+    PointerMoved(model, sheets, picture, kClient, 300, 300);
     EXPECT_EQ(model.sheetsOrigin.x, before.x + 35);
     EXPECT_EQ(model.sheetsOrigin.y, before.y - 20);
 }
@@ -231,46 +232,46 @@ TEST_F(InspectModelTest, TheWheelZoomsAboutThePointerAndEveryZoomIsWhole) {
     // A pixel of the 1024 sheet under the pointer stays under it, through every zoom and back; below
     // 1x the block under the pointer holds it (to a block, where the sheet's place in the world is
     // no multiple of the step).
-    ZoomTo(model, config, picture, kClient, kOneX);
+    ZoomTo(model, sheets, picture, kClient, kOneX);
     const auto [px, py] = ScreenPointOf(config, model.sheetsOrigin, kOneX, Res1024, 151, 501);
     const InspectFrame frame = InspectFrameFor(kClient);
     std::vector<int> zooms;
     for (int notch = 0; notch < 9; ++notch) {
-        WheelTurned(model, config, picture, kClient, px, py, 120);
+        WheelTurned(model, sheets, picture, kClient, px, py, 120);
         zooms.push_back(model.Zoom().times);
-        EXPECT_EQ(SheetAt(config, model.sheetsOrigin, frame, model.Zoom(), px, py), (SheetHit{Res1024, 151, 501}));
+        EXPECT_EQ(SheetAt(sheets, model.sheetsOrigin, frame, model.Zoom(), px, py), (SheetHit{Res1024, 151, 501}));
     }
     EXPECT_EQ(zooms, (std::vector<int>{2, 3, 4, 6, 8, 12, 16, 16, 16}));
     // Touchpads send a notch in pieces.
-    for (int piece = 0; piece < 4; ++piece) WheelTurned(model, config, picture, kClient, px, py, -30);
+    for (int piece = 0; piece < 4; ++piece) WheelTurned(model, sheets, picture, kClient, px, py, -30);
     EXPECT_EQ(model.Zoom(), (InspectZoom{12, 1}));
     std::vector<int> shrinks;
     for (int notch = 0; notch < 10; ++notch) {
-        WheelTurned(model, config, picture, kClient, px, py, -120);
+        WheelTurned(model, sheets, picture, kClient, px, py, -120);
         const InspectZoom zoom = model.Zoom();
         if (zoom == kOneX) {
-            EXPECT_EQ(SheetAt(config, model.sheetsOrigin, frame, zoom, px, py), (SheetHit{Res1024, 151, 501}));
+            EXPECT_EQ(SheetAt(sheets, model.sheetsOrigin, frame, zoom, px, py), (SheetHit{Res1024, 151, 501}));
         }
         if (!zoom.Reduced()) continue;
         shrinks.push_back(zoom.shrink);
-        const std::optional<SheetHit> hit = SheetAt(config, model.sheetsOrigin, frame, zoom, px, py);
+        const std::optional<SheetHit> hit = SheetAt(sheets, model.sheetsOrigin, frame, zoom, px, py);
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit->x, 151 - 151 % zoom.shrink, zoom.shrink);
         EXPECT_NEAR(hit->y, 501 - 501 % zoom.shrink, zoom.shrink);
     }
     EXPECT_EQ(shrinks, (std::vector<int>{2, 3, 4, 4}));
-    for (int notch = 0; notch < 3; ++notch) WheelTurned(model, config, picture, kClient, px, py, 120);
+    for (int notch = 0; notch < 3; ++notch) WheelTurned(model, sheets, picture, kClient, px, py, 120);
     EXPECT_EQ(model.Zoom(), kOneX);
 }
 
 TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhileHeld) {
     KeyState keys{};
     KeyLatches latches;
-    auto pass = [&] { ReadInspectKeys(model, latches, keys, config, picture, kClient); };
+    auto pass = [&] { ReadInspectKeys(model, latches, keys, sheets, picture, kClient); };
     const InspectFrame frame = InspectFrameFor(kClient);
     const int centreX = frame.area.width / 2, centreY = frame.area.height / 2;
-    ZoomTo(model, config, picture, kClient, kOneX);
-    const auto atCentre = SheetAt(config, model.sheetsOrigin, frame, kOneX, centreX, centreY);
+    ZoomTo(model, sheets, picture, kClient, kOneX);
+    const auto atCentre = SheetAt(sheets, model.sheetsOrigin, frame, kOneX, centreX, centreY);
     ASSERT_TRUE(atCentre);
 
     keys[vk::Plus] = true;
@@ -283,7 +284,7 @@ TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhi
     pass();
     keys[vk::Plus] = false;
     EXPECT_EQ(model.Zoom(), (InspectZoom{3, 1}));
-    EXPECT_EQ(SheetAt(config, model.sheetsOrigin, frame, {3, 1}, centreX, centreY), atCentre);
+    EXPECT_EQ(SheetAt(sheets, model.sheetsOrigin, frame, {3, 1}, centreX, centreY), atCentre);
 
     keys[vk::Minus] = true;
     pass();
@@ -305,16 +306,16 @@ TEST_F(InspectModelTest, KeysZoomAboutTheCentreFitToggleAndMoveOncePerPressOrWhi
     pass();
     keys[vk::Letter('0')] = false;
     EXPECT_EQ(model.Zoom(), kHalf);
-    EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(config), kInspectLabelHeight, frame).origin);
+    EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(sheets), kInspectLabelHeight, frame).origin);
     // 1 goes to 1x about the centre (a pixel of the 2 x 2 block shown there stays there), and 0
     // back to the fit.
-    const auto block = SheetAt(config, model.sheetsOrigin, frame, kHalf, centreX, centreY);
+    const auto block = SheetAt(sheets, model.sheetsOrigin, frame, kHalf, centreX, centreY);
     ASSERT_TRUE(block);
     keys[vk::Letter('1')] = true;
     pass();
     keys[vk::Letter('1')] = false;
     EXPECT_EQ(model.Zoom(), kOneX);
-    const auto actual = SheetAt(config, model.sheetsOrigin, frame, kOneX, centreX, centreY);
+    const auto actual = SheetAt(sheets, model.sheetsOrigin, frame, kOneX, centreX, centreY);
     ASSERT_TRUE(actual);
     EXPECT_EQ(actual->wallResolution, block->wallResolution);
     EXPECT_EQ(actual->x / 2 * 2, block->x);
@@ -347,10 +348,10 @@ TEST_F(InspectModelTest, ANewPictureOfAnotherSizeIsTiledInTheMiddleOfTheView) {
     const std::array<int, 2> centre{frame.area.width / 2, frame.area.height / 2};
     model.tiles = true;
     InspectPicture shown{1024, 768};
-    SettleModel(model, config, shown, kClient);
+    SettleModel(model, sheets, shown, kClient);
     MoveView(model, 300, -200);
     for (const InspectPicture next : {InspectPicture{64, 48}, InspectPicture{1024, 768}, InspectPicture{300, 20}}) {
-        SettleModel(model, config, next, kClient);
+        SettleModel(model, sheets, next, kClient);
         const PixelRect tiles = OnScreen(model.tilesOrigin, frame, model.Zoom(), TilesWorld(next.width, next.height));
         EXPECT_TRUE(tiles.Holds(centre[0], centre[1])) << next.width << " x " << next.height;
         EXPECT_TRUE(TileAt(model.tilesOrigin, frame, model.Zoom(), next.width, next.height, centre[0], centre[1]));
@@ -359,8 +360,8 @@ TEST_F(InspectModelTest, ANewPictureOfAnotherSizeIsTiledInTheMiddleOfTheView) {
 
 TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
     model.tiles = true;
-    SettleModel(model, config, picture, kClient);
-    ZoomTo(model, config, picture, kClient, {2, 1});
+    SettleModel(model, sheets, picture, kClient);
+    ZoomTo(model, sheets, picture, kClient, {2, 1});
     const InspectFrame frame = InspectFrameFor(kClient);
     const auto [ox, oy] = ScreenOrigin(model.tilesOrigin, frame);
     for (int tileX = 0; tileX < 3; ++tileX) {
@@ -373,7 +374,7 @@ TEST_F(InspectModelTest, TheTilePreviewNamesThePicturePixelOfEveryTile) {
     EXPECT_FALSE(TileAt(model.tilesOrigin, frame, {2, 1}, 256, 128, ox - 1, oy));
     // Below 1x the blocks run on across the tiles: at 1/3 the block at 255..257 starts in the
     // first tile, the next one in the second (at its column 2).
-    ZoomTo(model, config, picture, kClient, {1, 3});
+    ZoomTo(model, sheets, picture, kClient, {1, 3});
     const auto [rx, ry] = ScreenOrigin(model.tilesOrigin, frame);
     const PixelRect tiles = OnScreen(model.tilesOrigin, frame, {1, 3}, TilesWorld(256, 128));
     EXPECT_EQ(tiles, (PixelRect{rx, ry, 256, 128}));
@@ -388,9 +389,9 @@ TEST_F(InspectModelTest, TheTilePreviewOfAnySizeOfPictureShowsItsSeams) {
     for (const InspectPicture shown : {InspectPicture{1024, 768}, InspectPicture{2048, 300}, InspectPicture{64, 48}}) {
         SCOPED_TRACE(std::to_string(shown.width) + " x " + std::to_string(shown.height));
         InspectModel view = model;
-        ZoomTo(view, config, shown, kClient, kOneX);
+        ZoomTo(view, sheets, shown, kClient, kOneX);
         view.tiles = true;
-        SettleModel(view, config, shown, kClient);
+        SettleModel(view, sheets, shown, kClient);
         const PixelRect middle{shown.width, shown.height, shown.width, shown.height};
         EXPECT_TRUE(frame.area.Contains(OnScreen(view.tilesOrigin, frame, view.Zoom(), middle)));
         EXPECT_EQ(view.Zoom().Reduced(), shown.width > 100);
@@ -399,20 +400,20 @@ TEST_F(InspectModelTest, TheTilePreviewOfAnySizeOfPictureShowsItsSeams) {
     // sheets at 1/2 it turns to the tiles at 1x, and again goes back to what it left.
     const InspectPicture shown{1024, 768};
     const InspectModel before = model;
-    ToggleSeamCrossing(model, config, shown, kClient);
+    ToggleSeamCrossing(model, sheets, shown, kClient);
     EXPECT_TRUE(model.tiles);
     EXPECT_EQ(model.Zoom(), kOneX);
     const int cx = frame.area.width / 2, cy = frame.area.height / 2;
     EXPECT_EQ(TileAt(model.tilesOrigin, frame, kOneX, 1024, 768, cx, cy), (TileHit{0, 0}));
     EXPECT_EQ(TileAt(model.tilesOrigin, frame, kOneX, 1024, 768, cx - 1, cy - 1), (TileHit{1023, 767}));
-    ToggleSeamCrossing(model, config, shown, kClient);
+    ToggleSeamCrossing(model, sheets, shown, kClient);
     EXPECT_FALSE(model.tiles);
     EXPECT_EQ(model.Zoom(), before.Zoom());
     EXPECT_EQ(model.sheetsOrigin, before.sheetsOrigin);
     // Moved or zoomed in between, C centres the crossing again, at the zoom it is at (4x here).
-    ToggleSeamCrossing(model, config, shown, kClient);
-    ZoomTo(model, config, shown, kClient, {4, 1});
-    ToggleSeamCrossing(model, config, shown, kClient);
+    ToggleSeamCrossing(model, sheets, shown, kClient);
+    ZoomTo(model, sheets, shown, kClient, {4, 1});
+    ToggleSeamCrossing(model, sheets, shown, kClient);
     EXPECT_TRUE(model.tiles);
     EXPECT_EQ(model.Zoom(), (InspectZoom{4, 1}));
     EXPECT_EQ(TileAt(model.tilesOrigin, frame, model.Zoom(), 1024, 768, cx, cy), (TileHit{0, 0}));
@@ -423,9 +424,9 @@ TEST_F(InspectModelTest, TheTilePreviewOfAnySizeOfPictureShowsItsSeams) {
 // sheets at other sizes (an edited profile) stay at the zoom and place they are seen at.
 TEST_F(InspectModelTest, OtherSheetsAreFittedAfreshAndTheSameSheetsResizedKeepTheirPlace) {
     const auto sheetsOf = [](std::vector<std::pair<std::string, Size>> sizes) {
-        std::vector<InspectedSheet> sheets;
-        for (const auto& [name, size] : sizes) sheets.push_back({name, size.width, size.height, {}, {}, {}});
-        return InspectedSheets(std::move(sheets));
+        std::vector<InspectedSheet> shown;
+        for (const auto& [name, size] : sizes) shown.push_back({name, size.width, size.height, {}, {}, {}});
+        return InspectedSheets(std::move(shown));
     };
     const InspectedSheets profile = sheetsOf({{"176x120", {230, 248}}, {"320x200", {400, 300}}});
     const InspectFrame frame = InspectFrameFor(kClient);
@@ -444,22 +445,21 @@ TEST_F(InspectModelTest, OtherSheetsAreFittedAfreshAndTheSameSheetsResizedKeepTh
     EXPECT_EQ(model.zoomIndex, fitted.zoomIndex);
     EXPECT_EQ(model.sheetsOrigin, fitted.origin);
     EXPECT_TRUE(model.frameWanted);
-    SettleModel(model, config, picture, kClient);
-    EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(config), kInspectLabelHeight, frame).origin);
+    SettleModel(model, sheets, picture, kClient);
+    EXPECT_EQ(model.sheetsOrigin, Fit(SheetsWorld(sheets), kInspectLabelHeight, frame).origin);
 }
 
 TEST(InspectReadout, SaysWhatIsUnderThePointer) {
+    const InspectedSheets sheets{BundledConfig()};
+    const InspectedSheet& sheet1024 = sheets.sheets[Res1024 - 1];
     const EngineRect e3 = RectOf(Res1024, EnginePiece::E3);
-    SheetReadout readout{{Res1024, e3.left, e3.top},
-                         PiecesHolding(Res1024, e3.left, e3.top),
-                         {{0, 0}},
-                         {0xA0, 0xB1, 0x0C},
-                         255,
-                         std::nullopt};
-    EXPECT_EQ(SheetReadoutText(readout),
+    PixelReadout readout{
+        "1024", e3.left,     e3.top, PiecesAt(sheet1024, e3.left, e3.top), PictureSpot{{}, 0, 0}, {0xA0, 0xB1, 0x0C},
+        255,    std::nullopt};
+    EXPECT_EQ(PixelReadoutText(readout),
               "1024  X 104 Y 430  C3 104,430,168,698  E3 104,430,328,698  PICTURE 0,0  #A0B10C");
-    readout = {{Res640, 0, 0}, {}, std::nullopt, {0, 0, 0}, 255, std::nullopt};
-    EXPECT_EQ(SheetReadoutText(readout), "640  X 0 Y 0  OUTSIDE EVERY PIECE  BACKGROUND  #000000");
+    readout = {"640", 0, 0, PiecesAt(sheets.sheets[Res640 - 1], 0, 0), std::nullopt, {0, 0, 0}, 255, std::nullopt};
+    EXPECT_EQ(PixelReadoutText(readout), "640  X 0 Y 0  OUTSIDE EVERY PIECE  BACKGROUND  #000000");
     // The pixel as saved: its palette entry on an indexed sheet, no colour where it is clear.
     struct Saved {
         std::uint8_t alpha;
@@ -468,8 +468,8 @@ TEST(InspectReadout, SaysWhatIsUnderThePointer) {
     };
     for (const Saved& saved : {Saved{255, 7, "#102030 INDEX 7"}, Saved{0, std::nullopt, "TRANSPARENT"},
                                Saved{0, 16, "TRANSPARENT INDEX 16"}, Saved{128, std::nullopt, "#102030 ALPHA 128"}}) {
-        readout = {{Res640, 0, 0}, {}, std::nullopt, {0x10, 0x20, 0x30}, saved.alpha, saved.paletteIndex};
-        EXPECT_EQ(SheetReadoutText(readout),
+        readout = {"640", 0, 0, {}, std::nullopt, {0x10, 0x20, 0x30}, saved.alpha, saved.paletteIndex};
+        EXPECT_EQ(PixelReadoutText(readout),
                   std::string("640  X 0 Y 0  OUTSIDE EVERY PIECE  BACKGROUND  ") + saved.colour);
     }
     EXPECT_EQ(TilesReadoutText({256, 128}, 1.0, 3.456, false, true, TileReadout{{5, 6}, {1, 2, 3}}),
@@ -484,7 +484,7 @@ TEST(InspectViewSwitch, ZoomAndPlaceStayAcrossTheOtherViews) {
     platform.clientSize = kClient;
     ShowInspectView(state, platform);
     EXPECT_EQ(state.viewMode, ViewMode::InspectView);
-    StepZoom(state.inspect.model, state.config, {256, 256}, kClient, 3, 400, 300);
+    StepZoom(state.inspect.model, InspectedSheets{state.config}, {256, 256}, kClient, 3, 400, 300);
     state.inspect.model.guides = true;
     const InspectModel before = state.inspect.model;
     ShowWallView(state, platform);

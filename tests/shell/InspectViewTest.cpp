@@ -58,7 +58,7 @@ protected:
     // seen are gathered in clearGreys_).
     bool ShownAt1x(const TGLBMP& frame, int resolution, const fs::path& sheetFile) {
         Result<TGLBMP> loaded = LoadPicture(sheetFile);
-        return loaded && ShownAt1x(frame, PlaceSheets(state_.config)[resolution - 1], *loaded);
+        return loaded && ShownAt1x(frame, PlaceSheets(SheetsToInspect(state_))[resolution - 1], *loaded);
     }
     bool ShownAt1x(const TGLBMP& frame, const InspectSheetPlace& place, const TGLBMP& sheet) {
         const PixelRect rect = OnScreen(state_.inspect.model.sheetsOrigin, InspectFrameFor(kClient), {}, place.rect);
@@ -124,13 +124,13 @@ std::vector<std::string> InkIn(const TGLBMP& frame, const PixelRect& region, std
 // under the pointer; Y puts that very line on the clipboard.
 TEST_F(InspectViewDrawing, ItsWordsAreTheDesktopsDrawnWholeAndYCopiesTheReadout) {
     const InspectFrame frame = InspectFrameFor(kClient);
-    const InspectSheetPlace place640 = PlaceSheets(state_.config)[Res640 - 1];
+    const InspectSheetPlace place640 = PlaceSheets(SheetsToInspect(state_))[Res640 - 1];
     const PixelRect sheet640 = OnScreen(state_.inspect.model.sheetsOrigin, frame, {}, place640.rect);
-    PointerMoved(state_.inspect.model, state_.config, PictureOf(state_.wallPicture.get()), kClient, sheet640.x + 3,
-                 sheet640.y + 4);
+    PointerMoved(state_.inspect.model, SheetsToInspect(state_), PictureOf(state_.wallPicture.get()), kClient,
+                 sheet640.x + 3, sheet640.y + 4);
     const TGLBMP shown = Frame();
     constexpr std::array<std::uint8_t, 3> kGround{42, 42, 46};
-    for (const InspectSheetPlace& place : PlaceSheets(state_.config)) {
+    for (const InspectSheetPlace& place : PlaceSheets(SheetsToInspect(state_))) {
         SCOPED_TRACE(place.wallResolution);
         const std::string label = SheetLabelText(place);
         EXPECT_NE(std::find(platform_.textLines.begin(), platform_.textLines.end(), label), platform_.textLines.end());
@@ -154,7 +154,8 @@ TEST_F(InspectViewDrawing, ItsWordsAreTheDesktopsDrawnWholeAndYCopiesTheReadout)
     KeyState keys{};
     keys[static_cast<std::size_t>(vk::Letter('Y'))] = true;
     KeyLatches latches;
-    ReadInspectKeys(state_.inspect.model, latches, keys, state_.config, PictureOf(state_.wallPicture.get()), kClient);
+    ReadInspectKeys(state_.inspect.model, latches, keys, SheetsToInspect(state_), PictureOf(state_.wallPicture.get()),
+                    kClient);
     Frame();
     EXPECT_EQ(platform_.copied, std::vector<std::string>{readout});
 }
@@ -231,7 +232,7 @@ TEST_F(InspectViewDrawing, WithGuidesShownEverySaveIsTheSheetTheCommandLineRende
     SelectBackgroundColour(state_.render, platform_, Colour::Blue);
     SelectLightColour(state_.render, platform_, Colour::Mustard);
     state_.inspect.model.guides = true;
-    StepZoom(state_.inspect.model, state_.config, {48, 40}, kClient, 5, 300, 300);  // 8x: the grid too
+    StepZoom(state_.inspect.model, SheetsToInspect(state_), {48, 40}, kClient, 5, 300, 300);  // 8x: the grid too
     Frame();
     SelectWallResolution(state_, platform_, Res800);
     Frame();
@@ -325,7 +326,7 @@ TEST_F(InspectViewDrawing, TheTilePreviewOfALargePictureShowsItsReducedTilesAndS
     ASSERT_TRUE(OpenSourceImageFile(state_, platform_, large.string()));
     InspectModel& model = state_.inspect.model;
     model.tiles = true;
-    SettleModel(model, state_.config, {1024, 768}, kClient);
+    SettleModel(model, SheetsToInspect(state_), {1024, 768}, kClient);
     const InspectZoom zoom = model.Zoom();
     ASSERT_TRUE(zoom.Reduced());
     const InspectFrame view = InspectFrameFor(kClient);

@@ -140,17 +140,18 @@ int InspectActs(int key, int passes) {
     constexpr Size kClient{1024, 740};
     AppConfig config;
     LoadConfig(config, test::SourceDir() / "data" / "config.txt", {1024, 768});
+    const InspectedSheets sheets{config};
     const InspectPicture picture{256, 256};
     InspectModel model;
-    SettleModel(model, config, picture, kClient);
-    StepZoom(model, config, picture, kClient, 2, 0, 0);
+    SettleModel(model, sheets, picture, kClient);
+    StepZoom(model, sheets, picture, kClient, 2, 0, 0);
     KeyState keys{};
     KeyLatches latches;
     keys[key] = true;
     int acting = 0;
     for (int pass = 0; pass < passes; ++pass) {
         model.frameWanted = false;
-        ReadInspectKeys(model, latches, keys, config, picture, kClient);
+        ReadInspectKeys(model, latches, keys, sheets, picture, kClient);
         if (model.frameWanted) ++acting;
     }
     return acting;
