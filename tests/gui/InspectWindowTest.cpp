@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "fixtures/Pictures.h"
@@ -58,28 +56,9 @@ std::optional<std::array<int, 2>> Find(const std::vector<std::uint32_t>& window,
     return std::nullopt;
 }
 
-// Replaces a line of the bundled configuration copied into `folder`.
-void SetInConfig(const fs::path& folder, const std::string& line, const std::string& replacement) {
-    std::ifstream in(folder / "data" / "config.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string config = text.str();
-    config.replace(config.find(line), line.size(), replacement);
-    std::ofstream(folder / "data" / "config.txt") << config;
-}
-
 // The sheet Q saves for a resolution into the copied program's folder.
 fs::path QuickSaved(const fs::path& folder, int resolution) {
     return folder / "Data" / std::to_string(WallResolutionOf(resolution).width) / "walls1.bmp";
-}
-
-// A quick-saved sheet read back once its file is there: saves link a whole file into place.
-Result<TGLBMP> LoadWhenSaved(const fs::path& saved) {
-    for (auto end = std::chrono::steady_clock::now() + 20s;
-         !fs::exists(saved) && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(100ms);
-    }
-    return LoadPicture(saved);
 }
 
 // The inspect view's ground, around and between the sheets.
@@ -159,8 +138,7 @@ SheetsOnScreen WhenEverySheetIsShown(X11Session& x11, X11Session::WindowId windo
     return ::testing::AssertionSuccess();
 }
 
-// The copied program (whose configuration a test may change with SetInConfig before Start) started
-// on a noise picture, and its main window once it is shown.
+// The copied program started on a noise picture, and its main window once it is shown.
 class InspectProgram : public test::CopiedProgramTest {
 protected:
     void Start(unsigned pictureSeed, const std::string& environment = {}) {
@@ -184,7 +162,11 @@ protected:
         std::vector<TGLBMP> sheets;
         for (int resolution : kWallResolutionValues) {
             const fs::path saved = QuickSaved(folder, resolution);
-            Result<TGLBMP> sheet = LoadWhenSaved(saved);
+            if (!test::WaitForFile(saved)) {
+                ADD_FAILURE() << saved << " was not saved";
+                return {};
+            }
+            Result<TGLBMP> sheet = LoadPicture(saved);
             if (!sheet) {
                 ADD_FAILURE() << saved << ": " << sheet.error();
                 return {};
@@ -222,7 +204,7 @@ class InspectWindow : public InspectProgram, public ::testing::WithParamInterfac
 TEST_P(InspectWindow, AtOneXTheWindowShowsTheSavedSheetsOfAllThreeResolutions) {
     const InspectCase& c = GetParam();
     // A window tall enough for the 1024 sheet at 1x, its label and the readout line.
-    SetInConfig(folder, "screen_height = 768", "screen_height = 1000");
+    SetInConfig("screen_height = 768", "screen_height = 1000");
     Start(7);
     if (!c.menu.empty()) {
         ASSERT_TRUE(test::ChooseFromMenu(x11, *running, window, c.menu, c.item));
@@ -324,8 +306,8 @@ class InspectReadoutScaled : public InspectProgram, public ::testing::WithParamI
 
 TEST_P(InspectReadoutScaled, EveryDevicePixelNamesItsOwnSheetPixel) {
     // A window that fits the test display's screen scaled by 2 (which X can read back whole).
-    SetInConfig(folder, "screen_width = 1024", "screen_width = 640");
-    SetInConfig(folder, "screen_height = 768", "screen_height = 480");
+    SetInConfig("screen_width = 1024", "screen_width = 640");
+    SetInConfig("screen_height = 768", "screen_height = 480");
     Start(11, std::string("QT_SCALE_FACTOR=") + GetParam());
     const std::string id = std::to_string(window);
     ASSERT_TRUE(ShowInspectSheets()) << "the inspect view is not shown";

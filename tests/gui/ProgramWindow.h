@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,17 @@ protected:
         if (!x11.Connected()) GTEST_SKIP() << "no X display";
         folder = MakeTempDir();
         executable = CopyProgram(folder);
+    }
+    // Replaces a line of the copy's configuration (its data/config.txt) before the program starts.
+    void SetInConfig(const std::string& line, const std::string& replacement) {
+        const std::filesystem::path file = folder / "data" / "config.txt";
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string config = text.str();
+        const std::size_t at = config.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        config.replace(at, line.size(), replacement);
+        std::ofstream(file) << config;
     }
 
     X11Session x11;
@@ -86,6 +99,13 @@ inline bool MaximiseWindow(X11Session& x11, X11Session::WindowId window) {
                    frame.y + frame.height >= area.y + area.height;
         },
         5s);
+}
+
+// Whether `file` is there within 20 s. The program's saves link whole files into place, so one that
+// is there is whole.
+inline bool WaitForFile(const std::filesystem::path& file) {
+    using namespace std::chrono_literals;
+    return WaitUntil([&] { return std::filesystem::exists(file); }, 20s);
 }
 
 // Chooses a menu item from the keyboard as a user does: `menuKeys` (such as "alt+v") open the

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -83,16 +81,8 @@ protected:
     void Start(const std::string& environment = {}) { program.emplace(folder, environment, std::string(), executable); }
     // The configuration's window size (the bundled one asks for 1024 x 768).
     void SetWindowSize(int width, int height) {
-        std::ifstream in(folder / "data" / "config.txt");
-        std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"screen_width = 1024", "screen_width = " + std::to_string(width)},
-              {"screen_height = 768", "screen_height = " + std::to_string(height)}}) {
-            const std::size_t at = config.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            config.replace(at, from.size(), to);
-        }
-        std::ofstream(folder / "data" / "config.txt") << config;
+        SetInConfig("screen_width = 1024", "screen_width = " + std::to_string(width));
+        SetInConfig("screen_height = 768", "screen_height = " + std::to_string(height));
     }
 
     X11Session::WindowId WaitForWindow(const std::string& title) { return test::WaitForWindow(x11, *program, title); }
@@ -110,6 +100,15 @@ protected:
             frame = x11.OuterGeometryOf(window);
         }
         return frame;
+    }
+    // Escape held for `hold` (as a user presses it, by default): whether the program ended with
+    // status 0 within 20 s.
+    ::testing::AssertionResult EscapeEnds(std::chrono::milliseconds hold = 150ms) {
+        x11.PressKeyCode(kEscapeKeyCode, hold);
+        const std::optional<int> status = program->Wait(20s);
+        if (status == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << (status ? "the program ended with status " + std::to_string(*status)
+                                                        : std::string("the program did not end"));
     }
     // Help, About This Program, from the main window's menu bar.
     X11Session::WindowId OpenHelp(X11Session::WindowId main) {
@@ -143,8 +142,7 @@ TEST_F(UserDesktopTest, BothWindowsArePlacedByTheirFramesAndCarryTheProgramsIcon
     Focus(help);
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 TEST_F(UserDesktopTest, AWindowLargerThanTheScreenIsFittedToItWithItsDrawingAreaOnScreen) {
@@ -180,11 +178,7 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
     Focus(main);
     x11.PressKeyCode(kQKeyCode, 150ms);
     const fs::path sheet = folder / "Data" / "640" / "walls1.bmp";
-    for (auto end = std::chrono::steady_clock::now() + 20s;
-         !fs::exists(sheet) && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(200ms);  // written whole: renamed into place
+    ASSERT_TRUE(test::WaitForFile(sheet)) << sheet;
     const Result<TGLBMP> loaded = LoadPicture(sheet);
     ASSERT_TRUE(loaded) << sheet << ": " << loaded.error();
     const TGLBMP& saved = *loaded;
@@ -224,8 +218,7 @@ TEST_F(UserDesktopTest, UnderAScaleFactorTheWindowsKeepTheirPlacesAndSizesAndThe
     Focus(help);
     ASSERT_EQ(std::system("xdotool key Escape"), 0);
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 TEST_F(UserDesktopTest, LetterKeysAreTheirLabelOnALatinLayoutAndTheirPlaceOnOthers) {
@@ -256,14 +249,9 @@ TEST_F(UserDesktopTest, LetterKeysAreTheirLabelOnALatinLayoutAndTheirPlaceOnOthe
         x11.PressKeyCode(c.quickSaveKey, 150ms);
         for (const char* resolution : kResolutions) {
             const fs::path sheet = folder / "Data" / resolution / "walls1.bmp";
-            for (auto end = std::chrono::steady_clock::now() + 20s;
-                 !fs::exists(sheet) && std::chrono::steady_clock::now() < end;) {
-                std::this_thread::sleep_for(50ms);
-            }
-            EXPECT_TRUE(fs::exists(sheet)) << sheet;
+            EXPECT_TRUE(test::WaitForFile(sheet)) << sheet;
         }
-        x11.PressKeyCode(kEscapeKeyCode, 150ms);
-        EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+        EXPECT_TRUE(EscapeEnds());
     }
 }
 
@@ -309,8 +297,7 @@ TEST_F(UserDesktopTest, AQuickSaveSaysWhatItWroteInTheWindowForAFewSeconds) {
     }
     EXPECT_EQ(changed, 0) << "the note stayed";
     EXPECT_GE(std::chrono::steady_clock::now() - saved, 3s) << "the note went too soon to be read";
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 // A picture opened from the command line is in File, Open Recent the next time the program runs,
@@ -344,8 +331,7 @@ TEST_F(UserDesktopTest, RecentPicturesOutlastARestart) {
     ASSERT_NE(main, 0u) << "the main window did not appear";
     EXPECT_GE(waitForRed(main), 20000) << "the picture named on the command line is not shown";
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    ASSERT_EQ(program->Wait(20s), std::optional<int>(0));
+    ASSERT_TRUE(EscapeEnds());
     EXPECT_TRUE(fs::exists(config / "quillane" / "quillane.ini"));
 
     program.emplace(folder, environment, std::string(), executable);
@@ -358,8 +344,7 @@ TEST_F(UserDesktopTest, RecentPicturesOutlastARestart) {
     ASSERT_EQ(std::system("xdotool key alt+f sleep 0.3 key t sleep 0.3 key 1"), 0);
     EXPECT_GE(waitForRed(main), 20000) << "File, Open Recent did not open the picture";
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 // The window can be made larger and maximised; the wall view keeps its sheet as it was in the
@@ -401,8 +386,7 @@ TEST_F(UserDesktopTest, TheWindowCanBeSizedAndMaximisedAndTheSheetStaysInTheLowe
         EXPECT_TRUE(sheetStays()) << "the sheet moved or changed when the window was maximised";
     }
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
@@ -448,8 +432,7 @@ TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
         }
         EXPECT_TRUE(turned) << "the hallway did not turn";
     }
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 // The window's pixels as a picture, written where QUILLANE_SCREENSHOT_DIR names (the README's
@@ -552,8 +535,7 @@ TEST_F(UserDesktopTest, TheEngineViewWalksByArrowKeysAndSplitsWithThe3DDrawing) 
     })) << "the split mode did not show, with the share of differing pixels";
     SaveWindowPicture(x11, main, folder, "desktop-engine-split.png");
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 150ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds());
 }
 
 TEST_F(UserDesktopTest, AnEscapeTapWithNoDelayEndsTheProgram) {
@@ -561,8 +543,7 @@ TEST_F(UserDesktopTest, AnEscapeTapWithNoDelayEndsTheProgram) {
     const X11Session::WindowId main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear";
     Focus(main);
-    x11.PressKeyCode(kEscapeKeyCode, 0ms);
-    EXPECT_EQ(program->Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(EscapeEnds(0ms));
 }
 
 TEST(NoDisplay, SaysWhatIsMissingInOneLineAndEndsWithStatusOne) {
