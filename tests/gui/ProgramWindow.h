@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,20 +109,52 @@ inline bool WaitForFile(const std::filesystem::path& file) {
     return WaitUntil([&] { return std::filesystem::exists(file); }, 20s);
 }
 
-// Chooses a menu item from the keyboard as a user does: `menuKeys` (such as "alt+v") open the
-// menu, and the item's key is typed once the menu is on the screen. After a fixed pause instead,
-// on a busy machine the item's key could reach the window before the menu opened and act there.
-// The keys go out only once no other pop-up is up (a file dialog's completion list can outlive
-// its dialog for a moment, and takes the keys while it is up). False when a pop-up stayed up, the
-// menu did not open, or it did not close after the item, within 20 s each.
+// Goes through the program's menus as a user does, one xdotool command a step: the first (such as
+// "key alt+f", or a click on the menu bar) opens a menu once no pop-up of the program is up, and
+// each later step goes out once as many pop-ups are up as steps before it (a menu, then its
+// submenu), so that it reaches the menu and not the window. After a fixed pause instead, on a busy
+// machine a key could reach the window before the menu opened and act there. (A file dialog's
+// completion list can outlive its dialog for a moment, and takes the keys while it is up.) True
+// once no pop-up is up after the last step; false when one stayed up, a menu did not open, or it
+// did not close after the last step, within 20 s each.
+inline bool ThroughMenus(X11Session& x11, RunningProgram& program, X11Session::WindowId window,
+                         const std::vector<std::string>& steps) {
+    using namespace std::chrono_literals;
+    const auto popups = [&] { return x11.Popups(program.Pid()).size(); };
+    if (!WaitUntil([&] { return popups() == 0; }, 20s)) return false;
+    if (std::system(("xdotool windowfocus --sync " + std::to_string(window)).c_str()) != 0) return false;
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        if (step > 0 && !WaitUntil([&] { return popups() >= step; }, 20s)) return false;
+        if (std::system(("xdotool " + steps[step]).c_str()) != 0) return false;
+    }
+    return WaitUntil([&] { return popups() == 0; }, 20s);
+}
+
+// Chooses a menu item from the keyboard: `menuKeys` (such as "alt+v") open the menu, `itemKey`
+// chooses in it.
 inline bool ChooseFromMenu(X11Session& x11, RunningProgram& program, X11Session::WindowId window,
                            const std::string& menuKeys, const std::string& itemKey) {
+    return ThroughMenus(x11, program, window, {"key " + menuKeys, "key " + itemKey});
+}
+
+// The window's pixels once they have stayed the same for a quarter of a second (it has drawn what
+// it was last asked to); empty when they did not within 20 s.
+inline std::vector<std::uint32_t> SettledPixels(X11Session& x11, X11Session::WindowId window) {
     using namespace std::chrono_literals;
-    const auto popupShown = [&] { return !x11.Popups(program.Pid()).empty(); };
-    const std::string focus = "xdotool windowfocus --sync " + std::to_string(window);
-    return WaitUntil([&] { return !popupShown(); }, 20s) && std::system((focus + " key " + menuKeys).c_str()) == 0 &&
-           WaitUntil(popupShown, 20s) && std::system(("xdotool key " + itemKey).c_str()) == 0 &&
-           WaitUntil([&] { return !popupShown(); }, 20s);
+    std::vector<std::uint32_t> last = x11.Pixels(window);
+    std::vector<std::uint32_t> settled;
+    WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(250ms);
+            std::vector<std::uint32_t> now = x11.Pixels(window);
+            if (!now.empty() && now == last)
+                settled = std::move(now);
+            else
+                last = std::move(now);
+            return !settled.empty();
+        },
+        20s);
+    return settled;
 }
 
 }  // namespace quillane::test

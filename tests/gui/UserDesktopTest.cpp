@@ -278,7 +278,7 @@ TEST_F(UserDesktopTest, AQuickSaveSaysWhatItWroteInTheWindowForAFewSeconds) {
         for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += a[i] != b[i];
         return count;
     };
-    std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(test::SettledPixels(x11, main).empty()) << "the window did not settle";
     const std::vector<std::uint32_t> before = corner();
     ASSERT_FALSE(before.empty());
     const auto saved = std::chrono::steady_clock::now();
@@ -337,11 +337,10 @@ TEST_F(UserDesktopTest, RecentPicturesOutlastARestart) {
     program.emplace(folder, environment, std::string(), executable);
     main = WaitForWindow(kMainTitle);
     ASSERT_NE(main, 0u) << "the main window did not appear again";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(test::SettledPixels(x11, main).empty()) << "the window did not settle";
     EXPECT_LT(redPixels(main), 1000) << "the bundled wall was to be shown first";
-    Focus(main);
     // File, Open Recent, the first picture.
-    ASSERT_EQ(std::system("xdotool key alt+f sleep 0.3 key t sleep 0.3 key 1"), 0);
+    ASSERT_TRUE(test::ThroughMenus(x11, *program, main, {"key alt+f", "key t", "key 1"}));
     EXPECT_GE(waitForRed(main), 20000) << "File, Open Recent did not open the picture";
     Focus(main);
     EXPECT_TRUE(EscapeEnds());
@@ -366,7 +365,7 @@ TEST_F(UserDesktopTest, TheWindowCanBeSizedAndMaximisedAndTheSheetStaysInTheLowe
         }
         return part;
     };
-    std::this_thread::sleep_for(500ms);
+    ASSERT_FALSE(test::SettledPixels(x11, main).empty()) << "the window did not settle";
     const std::vector<std::uint32_t> sheet = lowerLeft();
     ASSERT_FALSE(sheet.empty());
     const auto sheetStays = [&] {
@@ -411,19 +410,19 @@ TEST_F(UserDesktopTest, ArrowKeysReachTheHallwayAfterEveryWayOfClosingAMenu) {
     };
     struct Way {
         const char* name;
-        std::string xdotool;
+        std::vector<std::string> steps;
     } const ways[] = {
-        {"Escape after a menu opened with the mouse", at(12, 8) + " sleep 0.3 key Escape"},
-        {"Escape after a menu opened with Alt+L", "key alt+l sleep 0.3 key Escape"},
-        {"a click outside the menu", "key alt+l sleep 0.3 " + at(client.width / 2, client.height / 2)},
-        {"an item chosen (Background, Green)", "key alt+b sleep 0.3 key g"},
+        {"Escape after a menu opened with the mouse", {at(12, 8), "key Escape"}},
+        {"Escape after a menu opened with Alt+L", {"key alt+l", "key Escape"}},
+        {"a click outside the menu", {"key alt+l", at(client.width / 2, client.height / 2)}},
+        {"an item chosen (Background, Green)", {"key alt+b", "key g"}},
     };
     constexpr unsigned kLeftKeyCode = 113;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        ASSERT_EQ(std::system(("xdotool " + way.xdotool).c_str()), 0);
-        std::this_thread::sleep_for(500ms);
-        const std::vector<std::uint32_t> before = x11.Pixels(main);
+        ASSERT_TRUE(test::ThroughMenus(x11, *program, main, way.steps));
+        const std::vector<std::uint32_t> before = test::SettledPixels(x11, main);
+        ASSERT_FALSE(before.empty()) << "the window did not settle";
         x11.PressKeyCode(kLeftKeyCode, 200ms);
         bool turned = false;
         for (auto end = std::chrono::steady_clock::now() + 5s; !turned && std::chrono::steady_clock::now() < end;) {
