@@ -231,9 +231,13 @@ void Draw(benchmark::State& state) {
     const Profile profile = BuiltinProfile(kProfiles[state.range(0)]);
     const AppConfig config = BundledConfig();
     const RenderSettings settings;
+    // The pictures, and with them the workers' choice of drawing threads, before the first
+    // context: run alone (--benchmark_filter=Draw), the rasteriser would otherwise start its own
+    // threads, whose time this thread's CPU time leaves out.
+    const fs::path& picture = Pictures().front();
     const std::unique_ptr<EglContext> context = BakingContext(settings);
     PieceTextures textures;
-    SetPictures(textures, profile, Pictures().front());
+    SetPictures(textures, profile, picture);
     for (auto _ : state) {
         for (std::size_t resolution = 0; resolution < profile.resolutions.size(); ++resolution) {
             if (!BakeProfileSheet(profile, resolution, config, textures, settings)) std::abort();
