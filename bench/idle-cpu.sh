@@ -13,7 +13,7 @@ seconds=${2:-10}
 [ -x "$build/quillane" ] || { echo "no program at $build/quillane: build it first" >&2; exit 1; }
 
 if [ -z "${QUILLANE_IDLE_ON_DISPLAY:-}" ]; then
-  exec env QUILLANE_IDLE_ON_DISPLAY=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" \
+  exec env QUILLANE_IDLE_ON_DISPLAY=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -noreset" \
     scripts/with-window-manager.sh openbox "$0" "$build" "$seconds"
 fi
 

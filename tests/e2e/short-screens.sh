@@ -73,12 +73,13 @@ content() { convert "$1" ${2:+-crop "$2" +repage} -fuzz 3% -format '%[fx:w] %[fx
 
 # Runs a command on a virtual display of the screen's size, its number chosen by the server itself
 # (-displayfd): a number picked beforehand can be taken by another test starting a display at the
-# same moment, and the program then finds no display at all.
+# same moment, and the program then finds no display at all. The server does not reset when its
+# last client leaves (-noreset), which would refuse the next one for that moment.
 on_own_display() {
   local screen=$1
   shift
   local number=$work/display-$screen
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$work/xvfb-$screen.log" &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$number" 2>"$work/xvfb-$screen.log" &
   local server=$!
   local deadline=$((SECONDS + 30))
   until [ -s "$number" ]; do
