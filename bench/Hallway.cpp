@@ -1,7 +1,7 @@
 // The hallway's frames at the default window's drawing area, walking up the first corridor and
 // turning at its end, with the bundled maze and pictures. At 60 passes a second a frame has
-// 1000 / 60 ms of a core in all; the renderer's own threads share its work (LP_NUM_THREADS=1
-// gives the processor time a frame takes).
+// 1000 / 60 ms of a core in all. The processor time is the whole process's, the renderer's own
+// threads included (LP_NUM_THREADS sets how many share a frame).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ void WalkingFrame(benchmark::State& run) {
         glFinish();
     }
 }
-BENCHMARK(WalkingFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkingFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace quillane

@@ -92,6 +92,7 @@ Status DrawingArea::TakeContext() {
     hasContext_ = true;
     MakeCurrent();
     if (!frame_ || !frame_->isValid()) return Fail("Can't Create A GL Rendering Context.");
+    image_ = SharedWindowImage::Make(X11Connection(), static_cast<xcb_window_t>(surface_->winId()));
     return {};
 }
 
@@ -119,8 +120,13 @@ void DrawingArea::Present() {
         composed_->update();
         return;
     }
-    // Copied pixel for pixel. Drawn straight into the window's own buffer, the software
-    // renderer's frames come out a shade off here and there, differently at every window height.
+    // Copied pixel for pixel from the frame buffer drawn into (drawn straight into the window's own
+    // buffer, the software renderer's frames come out a shade off here and there, differently at
+    // every window height): on the software renderer as an image shared with the X server, made
+    // again where the window system has made the native window anew; else by the GL and swapped.
+    const auto window = static_cast<xcb_window_t>(surface_->winId());
+    if (image_ && image_->Window() != window) image_ = SharedWindowImage::Make(X11Connection(), window);
+    if (image_ && image_->Show({frame_->width(), frame_->height()})) return;
     const QRect whole(QPoint(0, 0), frame_->size());
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, frame_.get(), whole, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     context_->swapBuffers(surface_);
@@ -135,6 +141,7 @@ bool DrawingArea::DoneCurrent() {
     } else {
         // The frame buffer belongs to the context: deleted while it is current.
         frame_.reset();
+        image_.reset();
         context_->doneCurrent();
     }
     hasContext_ = false;

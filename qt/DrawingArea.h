@@ -5,6 +5,7 @@
 
 #include "base/Platform.h"
 #include "base/Result.h"
+#include "qt/SharedWindowImage.h"
 
 class QOpenGLContext;
 class QOpenGLFramebufferObject;
@@ -15,7 +16,7 @@ class QWindow;
 namespace quillane {
 
 // The main window's drawing area and the one OpenGL context of the run. On X11 it is a native
-// window of its own, its frame copied to it and swapped straight to the screen: a composed widget
+// window of its own, its frame copied to it and shown straight on the screen: a composed widget
 // would have the toolkit draw every frame twice more (its texture, then the window's other
 // widgets blended over the whole window), which on the software renderer costs more than the
 // hallway itself.
@@ -61,6 +62,9 @@ private:
     // The native window's frames are drawn here, of the window's size, and copied to it to be
     // shown: what it shows is drawn exactly as the composed widget's frame buffer has it.
     std::unique_ptr<QOpenGLFramebufferObject> frame_;
+    // How the frames reach the native window on the software renderer; elsewhere they are copied
+    // to the window's GL buffer and swapped.
+    std::unique_ptr<SharedWindowImage> image_;
     bool hasContext_ = false;
 };
 

@@ -16,6 +16,7 @@ run_packages=(
   libqt6svg6
   libqt6opengl6-dev
   libxcb1-dev
+  libxcb-shm0-dev
   libxkbcommon-x11-dev
   libgl-dev
   libglu1-mesa-dev
