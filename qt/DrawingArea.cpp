@@ -42,6 +42,22 @@ struct ReplyFree {
     void operator()(void* reply) const { std::free(reply); }
 };
 
+// A frame buffer of this size with a depth buffer of 24 bits. Without stencil where the driver
+// gives it 24 bits: the software renderer then clears it and writes a depth without keeping
+// stencil bits beside it, which costs over a millisecond of a hallway's frame; nothing draws with
+// stencil. Else depth with stencil, whose depth has 24 bits everywhere. Left bound.
+std::unique_ptr<QOpenGLFramebufferObject> DepthFrame(QSize size) {
+    auto frame = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::Depth);
+    frame->bind();
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    if (depthBits == 24) return frame;
+    frame.reset();
+    frame = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    frame->bind();
+    return frame;
+}
+
 }  // namespace
 
 std::unique_ptr<DrawingArea> DrawingArea::Make(QWidget& window) {
@@ -108,7 +124,7 @@ void DrawingArea::MakeCurrent() {
     const QSize wanted(std::max(size.width, 1), std::max(size.height, 1));
     if (!frame_ || frame_->size() != wanted) {
         frame_.reset();
-        frame_ = std::make_unique<QOpenGLFramebufferObject>(wanted, QOpenGLFramebufferObject::CombinedDepthStencil);
+        frame_ = DepthFrame(wanted);
     }
     frame_->bind();
 }
