@@ -9,8 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
+
+#include "qt/XcbReply.h"
 
 namespace quillane {
 namespace {
@@ -37,10 +38,6 @@ xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
 
 // A frame buffer of this size with a depth buffer of 24 bits. Without stencil where the driver
 // gives it 24 bits: the software renderer then clears it and writes a depth without keeping
@@ -175,7 +172,7 @@ Size DrawingArea::DeviceSize() const {
     // The native window's own size as the X server has it: the toolkit's units times a
     // fractional ratio need not be the pixels the window got.
     if (xcb_connection_t* connection = X11Connection(); connection && surface_->handle()) {
-        const std::unique_ptr<xcb_get_geometry_reply_t, ReplyFree> geometry(xcb_get_geometry_reply(
+        const XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
             connection, xcb_get_geometry(connection, static_cast<xcb_drawable_t>(surface_->winId())), nullptr));
         if (geometry) return {geometry->width, geometry->height};
     }

@@ -8,20 +8,16 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "shell/AppState.h"
 #include "shell/InspectSheets.h"
+#include "qt/XcbReply.h"
 
 namespace quillane {
 
 namespace {
-
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
 
 // Where the pointer is over the drawing in device pixels, asked of the X server. On a scaled
 // display Qt's xcb platform hands the pointer's place over in whole toolkit units, rounded, so
@@ -35,7 +31,7 @@ std::optional<std::array<int, 2>> DevicePointFromX11(QWidget& widget, QWindow* n
     if (connection == nullptr) return std::nullopt;
     QWidget* window = widget.window();
     const WId asked = nativeSurface ? nativeSurface->winId() : window->winId();
-    const std::unique_ptr<xcb_query_pointer_reply_t, ReplyFree> reply(
+    const XcbReply<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(asked)), nullptr));
     if (!reply || !reply->same_screen) return std::nullopt;
     if (nativeSurface) return {{reply->win_x, reply->win_y}};

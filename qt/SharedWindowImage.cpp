@@ -9,15 +9,10 @@
 #include <string_view>
 
 #include "gl/StateGuards.h"
+#include "qt/XcbReply.h"
 
 namespace quillane {
 namespace {
-
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, ReplyFree>;
 
 bool HasExtension(std::string_view name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -50,7 +45,7 @@ bool TakesBgraWords(xcb_connection_t* connection, xcb_window_t window, std::uint
         if (format.data->depth == depth) wordPixels = format.data->bits_per_pixel == 32;
     }
     if (!wordPixels) return false;
-    const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
     if (!attributes) return false;
     for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen)) {
@@ -72,10 +67,10 @@ std::unique_ptr<SharedWindowImage> SharedWindowImage::Make(xcb_connection_t* con
     if (!connection || !SoftwareRenderer() || !HasExtension("GL_MESA_pack_invert")) return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     if (!shm || !shm->present) return nullptr;
-    const ReplyPointer<xcb_shm_query_version_reply_t> version(
+    const XcbReply<xcb_shm_query_version_reply_t> version(
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
     if (!version) return nullptr;
-    const ReplyPointer<xcb_get_geometry_reply_t> geometry(
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!geometry || !TakesBgraWords(connection, window, geometry->depth)) return nullptr;
     return std::unique_ptr<SharedWindowImage>(new SharedWindowImage(connection, window, geometry->depth));
@@ -112,7 +107,7 @@ bool SharedWindowImage::Reserve(Size size) {
         return false;
     }
     const xcb_shm_seg_t segment = xcb_generate_id(connection_);
-    const bool attached = !ReplyPointer<xcb_generic_error_t>(
+    const bool attached = !XcbReply<xcb_generic_error_t>(
         xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, static_cast<std::uint32_t>(id), 0)));
     // Both sides hold it now (or the server never will): the system frees it once both let go,
     // even when the program ends without letting go.

@@ -7,23 +7,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
 #include <thread>
 
+#include "qt/XcbReply.h"
+
 namespace quillane {
 namespace {
 
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, ReplyFree>;
+using PropertyReply = XcbReply<xcb_get_property_reply_t>;
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, ReplyFree> reply(xcb_intern_atom_reply(
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -80,7 +78,7 @@ void RequestFrameExtents(xcb_connection_t* connection, xcb_window_t root, xcb_wi
 }
 
 bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
-    const std::unique_ptr<xcb_get_window_attributes_reply_t, ReplyFree> attributes(
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
