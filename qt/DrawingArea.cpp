@@ -140,6 +140,10 @@ void DrawingArea::Present() {
     const auto window = static_cast<xcb_window_t>(surface_->winId());
     if (image_ && image_->Window() != window) image_ = SharedWindowImage::Make(X11Connection(), window);
     if (image_ && image_->Show({frame_->width(), frame_->height()})) return;
+    // A server that lists shared memory may still refuse this program's (a display forwarded from
+    // another machine, a server in another namespace), and does every time: the copy takes over
+    // for good rather than trying a frame-sized segment again at every frame.
+    image_.reset();
     const QRect whole(QPoint(0, 0), frame_->size());
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, frame_.get(), whole, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     context_->swapBuffers(surface_);

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "fixtures/GLFixture.h"
+#include "qt/XcbReply.h"
 
 namespace quillane {
 namespace {
 
 struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-struct ReplyFree {
-    void operator()(void* reply) const { std::free(reply); }
 };
 
 // A frame drawn on the software renderer reaches an X11 window pixel for pixel: the top row at
@@ -41,7 +39,7 @@ protected:
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
         xcb_map_window(connection_.get(), window_);
         xcb_flush(connection_.get());
-        while (std::unique_ptr<xcb_generic_event_t, ReplyFree> event{xcb_wait_for_event(connection_.get())}) {
+        while (XcbReply<xcb_generic_event_t> event{xcb_wait_for_event(connection_.get())}) {
             if ((event->response_type & 0x7F) == XCB_EXPOSE) break;
         }
     }
@@ -63,7 +61,7 @@ protected:
 
     // The window's pixels of this size from its upper-left corner, as 0xRRGGBB from the top row.
     std::vector<std::uint32_t> Shown(int width, int height) {
-        const std::unique_ptr<xcb_get_image_reply_t, ReplyFree> image(xcb_get_image_reply(
+        const XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
             connection_.get(),
             xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window_, 0, 0, static_cast<std::uint16_t>(width),
                           static_cast<std::uint16_t>(height), ~0u),
@@ -80,6 +78,14 @@ protected:
 };
 
 TEST_F(SharedWindowImageTest, ShowsTheFramePixelForPixel) {
+    // Elsewhere (a graphics card's renderer, a server without shared memory) frames take the GL's
+    // copy, and there is nothing to show this way.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer != nullptr ? renderer : "";
+    if (!name.starts_with("llvmpipe") && !name.starts_with("softpipe"))
+        GTEST_SKIP() << "not the software renderer: " << name;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_.get(), &xcb_shm_id);
+    if (shm == nullptr || !shm->present) GTEST_SKIP() << "the X server shares no memory";
     const std::unique_ptr<SharedWindowImage> image = SharedWindowImage::Make(connection_.get(), window_);
     ASSERT_TRUE(image) << "an X server with shared memory and the software renderer take the frame this way";
     FrameBuffer frame(kWidth, kHeight);
