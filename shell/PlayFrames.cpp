@@ -49,11 +49,17 @@ Result<TGLBMP> LoadFrames(AppState& state, const std::filesystem::path& file, co
 }
 
 void KeepPlayingFiles(AppState& state) {
+    const auto isPicture = [&](const Playback::MovingFile& moving) {
+        return !state.OpenPicture.empty() && PlaybackKey(state.OpenPicture) == moving.file;
+    };
     std::erase_if(state.playback.files, [&](const Playback::MovingFile& moving) {
-        if (!state.OpenPicture.empty() && PlaybackKey(state.OpenPicture) == moving.file) return false;
+        if (isPicture(moving)) return false;
         return std::none_of(state.layers.begin(), state.layers.end(),
                             [&](const Layer& layer) { return PlaybackKey(layer.file) == moving.file; });
     });
+    // The picture goes first, though opened after a moving layer: of files with as many frames,
+    // its durations name and step the frames (Playback::Leader), as render takes the wall's.
+    std::stable_partition(state.playback.files.begin(), state.playback.files.end(), isPicture);
 }
 
 void FollowPictureFiles(AppState& state) {

@@ -46,6 +46,11 @@ protected:
         folder_ = test::MakeTempDir();
         state_.ProgramDir = folder_;
     }
+    // What the engine view made goes while the context is there, however a test ended.
+    void TearDown() override {
+        ReleaseEngineDrawing(state_);
+        test::GLTest::TearDown();
+    }
 
     fs::path Write(const char* name, const std::vector<std::uint8_t>& bytes) {
         const fs::path file = folder_ / name;
@@ -127,7 +132,6 @@ TEST_F(PlayFrames, TheEngineViewKeepsItsStatusLineWhileTheWallPlaysAndGivesItBac
     DispatchCommand(state_, platform_, CommandIdOf(Action::ShowWallView));
     DrawView(state_, platform_);
     EXPECT_EQ(platform_.statusText, "Frame 1 (2 of 3), 200 ms");
-    ReleaseEngineDrawing(state_);
 }
 
 TEST_F(PlayFrames, PausedTheFrameStaysAndStepsGoBackAndOnAroundTheLoop) {
@@ -156,6 +160,23 @@ TEST_F(PlayFrames, PausedTheFrameStaysAndStepsGoBackAndOnAroundTheLoop) {
     PlayAt(milliseconds(7100));
     EXPECT_TRUE(Shows(FrameOf(torch, 1)));
     EXPECT_FALSE(platform_.IsMarked(pauseId));
+}
+
+// A moving picture opened under a moving layer of as many frames leads: its durations are the ones
+// the status line names, as render takes the wall's.
+TEST_F(PlayFrames, APictureOpenedUnderAMovingLayerOfAsManyFramesLeads) {
+    const fs::path still = folder_ / "still.png";
+    ASSERT_TRUE(SavePicture(test::NoisePicture(40, 40, 3), still));
+    ASSERT_TRUE(OpenSourceImageFile(state_, platform_, still.string()));
+    const std::vector<test::GifFrame> slow = {
+        {0, 0, 16, 16, 50, 1, -1, 0}, {0, 0, 16, 16, 50, 1, -1, 7}, {0, 0, 16, 16, 50, 1, -1, 21}};
+    ASSERT_TRUE(AddLayerFile(state_, platform_, Write("flame.gif", test::AnimatedGif(16, 16, slow))));
+    const fs::path torch = OpenMoving(test::AnimatedGif(24, 24, ThreeFrames(24)));
+    ASSERT_EQ(state_.playback.files.size(), 2u);
+    ASSERT_NE(state_.playback.Leader(), nullptr);
+    EXPECT_EQ(state_.playback.Leader()->file, PlaybackKey(torch));
+    PlayAt(milliseconds(0));
+    EXPECT_EQ(platform_.statusText, "Frame 0 (1 of 3), 100 ms");
 }
 
 TEST_F(PlayFrames, AMovingLayerMovesOverAStillWallUntilItIsTakenOff) {
