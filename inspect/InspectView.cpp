@@ -153,7 +153,7 @@ void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectS
     const std::size_t count = source.sheets.sheets.size();
     std::vector<TGLBMP> images(count);
     std::vector<TGLBMP> shown(count);
-    bool allDrawn = true;
+    std::string failures;  // "176x120: why", a line a sheet that could not be drawn
     ++inspect.sheetDrawings;
     for (std::size_t i = 0; i < count; ++i) {
         Result<TGLBMP> sheet = source.drawSheet(static_cast<int>(i) + 1);
@@ -162,11 +162,19 @@ void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectS
             images[i] = std::move(*sheet);
             shown[i] = std::move(*pixels);
         } else {
-            allDrawn = false;
+            failures += "\n" + source.sheets.sheets[i].name + ": " + pixels.error();
         }
     }
-    // Sheets drawn for other places (another profile's) are not shown for these.
-    const bool samePlaces = drawing.sheets.size() == count;
+    const bool allDrawn = failures.empty();
+    // Sheets drawn for other places (another profile's, another configuration's) are not shown
+    // for these: only those of the same profile, each of the size its place now has.
+    bool samePlaces = drawing.sheets.size() == count && drawing.sheetsGeneration == source.sheetsGeneration;
+    for (std::size_t i = 0; samePlaces && i < count; ++i) {
+        const TGLBMP& before = drawing.sheets[i].image;
+        const InspectedSheet& place = source.sheets.sheets[i];
+        samePlaces = !before.HasPicture() || (before.Width == static_cast<std::uint32_t>(place.width) &&
+                                              before.Height == static_cast<std::uint32_t>(place.height));
+    }
     drawing.pictureGeneration = source.pictureGeneration;
     drawing.sheetsGeneration = source.sheetsGeneration;
     drawing.render = source.render;
@@ -176,10 +184,11 @@ void RenderSheets(InspectDrawing& drawing, InspectState& inspect, const InspectS
     drawing.drawn = true;
     if (!allDrawn && samePlaces) {
         // The sheets drawn last stay on show; said once for what they were to be drawn from.
-        platform.ShowMessage("The sheets could not be drawn for the inspect view; it shows the last ones drawn.");
+        platform.ShowMessage("The sheets could not be drawn for the inspect view; it shows the last ones drawn." +
+                             failures);
         return;
     }
-    if (!allDrawn) platform.ShowMessage("Some sheets could not be drawn for the inspect view.");
+    if (!allDrawn) platform.ShowMessage("Some sheets could not be drawn for the inspect view." + failures);
     drawing.sheets.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         DrawnSheet& sheet = drawing.sheets[i];

@@ -316,6 +316,49 @@ TEST_F(InspectViewDrawing, APictureThatFailsKeepsTheLastGoodSheetsAndSaysWhyOnce
     EXPECT_EQ(platform_.boxes.size(), 1u);
 }
 
+// When a sheet cannot be drawn, the sheets drawn last stay on show only if they were drawn for the
+// same places: not another profile's of as many sheets, in these places and under these names.
+// Each failure is said with its sheet's name.
+TEST_F(InspectViewDrawing, ASheetThatCannotBeDrawnKeepsOnlyTheSameProfilesLastSheets) {
+    const InspectedSheets sheets{state_.config};
+    InspectState inspect;
+    SettleModel(inspect.model, sheets, {64, 64}, kClient);
+    const auto source = [&](unsigned generation, test::Rgb colour, std::optional<std::size_t> failing) {
+        return InspectSource{sheets, state_.config, state_.render, {}, nullptr, 0, generation, true,
+                             [&, colour, failing](int place) -> Result<TGLBMP> {
+                                 const InspectedSheet& sheet = sheets.sheets[static_cast<std::size_t>(place - 1)];
+                                 if (failing == static_cast<std::size_t>(place - 1))
+                                     return Fail("no room for its pieces");
+                                 return test::PictureOf(sheet.width, sheet.height, [&](int, int) { return colour; });
+                             }};
+    };
+    // How many pixels of the frame last drawn are of `colour`.
+    const auto shows = [&](test::Rgb colour) {
+        Result<TGLBMP> frame = CaptureViewport();
+        EXPECT_TRUE(frame);
+        int count = 0;
+        for (std::size_t i = 0; frame && i + 2 < frame->Pixels.size(); i += 3)
+            count += frame->Pixels[i] == colour[0] && frame->Pixels[i + 1] == colour[1] && frame->Pixels[i + 2] == colour[2];
+        return count;
+    };
+    constexpr test::Rgb kRed{200, 0, 0}, kGreen{0, 200, 0};
+    DrawInspectFrame(inspect, source(1, kRed, std::nullopt), platform_);
+    ASSERT_GT(shows(kRed), 0);
+    // Another profile (another generation) of as many sheets, its second not drawn.
+    DrawInspectFrame(inspect, source(2, kGreen, 1), platform_);
+    ASSERT_FALSE(platform_.boxes.empty());
+    EXPECT_EQ(platform_.boxes.back().text, "Some sheets could not be drawn for the inspect view.\n800: no room for its pieces");
+    EXPECT_EQ(shows(kRed), 0) << "a sheet of the profile before is shown in this one's place";
+    EXPECT_GT(shows(kGreen), 0);
+    // The same profile again, a sheet failing: the last ones drawn stay.
+    state_.render.FilterIndex = (state_.render.FilterIndex + 1) % 4;
+    DrawInspectFrame(inspect, source(2, kRed, 0), platform_);
+    EXPECT_EQ(platform_.boxes.back().text,
+              "The sheets could not be drawn for the inspect view; it shows the last ones drawn.\n640: no room for its pieces");
+    EXPECT_GT(shows(kGreen), 0);
+    ReleaseInspectDrawing(inspect);
+}
+
 // A picture too large for its middle tile at the sheets' zoom: the tile preview shows the 3 x 3
 // tiles reduced as one picture, whole, with marks beside each seam; a smaller picture opened
 // next shows its tiles at once, not an empty view.
