@@ -217,12 +217,16 @@ std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, c
                           ShownText(*open) + " is the picture that is open. Choose another name for the sheet.");
             continue;
         }
-        const auto existing = std::find_if(files.begin(), files.end(), [](const std::string& file) {
+        // What the save replaces: its sheets, and their metadata when it is written beside them.
+        std::vector<std::string> replaced = files;
+        if (state.sheetMetadata)
+            for (const std::string& file : files) replaced.push_back(MetadataFileOf(file).string());
+        const auto existing = std::find_if(replaced.begin(), replaced.end(), [](const std::string& file) {
             std::error_code error;
             return fs::exists(file, error);
         });
         const char* others = frames > 1 ? " and the other frames' sheets?" : "?";
-        if (existing != files.end() &&
+        if (existing != replaced.end() &&
             !platform.AskYesNo(ShownText(*existing) + " already exists. Replace it" + others, "Save As")) {
             continue;
         }
@@ -352,8 +356,9 @@ void QuickSaveForAll(AppState& state, Platform& platform) {
     // A moving wall's name is taken when its first frame's is.
     std::optional<std::string> name =
         ChooseQuickSaveName(state.config, state.LoadedImageName, [&](const std::string& candidate) {
+            const fs::path sheet = firstFolder / FrameSheetPath(candidate, {0, frames});
             std::error_code error;
-            return fs::exists(firstFolder / FrameSheetPath(candidate, {0, frames}), error);
+            return fs::exists(sheet, error) || (state.sheetMetadata && fs::exists(MetadataFileOf(sheet), error));
         });
     if (!name) {
         ShowSaveError(platform, "Every quick-save name is taken in " + ShownPath(firstFolder) + ".");

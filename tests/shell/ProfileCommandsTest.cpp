@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "base/FileIO.h"
+#include "base/ShownText.h"
 #include "fixtures/GLFixture.h"
 #include "fixtures/Pictures.h"
 #include "fixtures/ScriptedPlatform.h"
@@ -280,7 +282,18 @@ TEST_F(ProfileCommands, MetadataGoesBesideEverySaveAndOneThatCannotBeWrittenIsSa
         platform_.IsMarked(CommandIdOf(Action::SelectSheetMetadata, MetadataChoice(MetadataFormat::TexturePacker))));
     EXPECT_FALSE(platform_.IsMarked(CommandIdOf(Action::SelectSheetMetadata, kNoMetadataChoice)));
 
+    // The metadata a save would replace is asked about as its sheets are.
+    const fs::path own = state_.ProgramDir / "own.json";
+    std::ofstream(own) << "the user's own";
+    platform_.saveAnswers = {(state_.ProgramDir / "own.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    ASSERT_EQ(platform_.questions.size(), 1u);
+    EXPECT_EQ(platform_.questions[0].text, ShownText(own.string()) + " already exists. Replace it?");
+    EXPECT_FALSE(fs::exists(state_.ProgramDir / "own.bmp")) << "answered No, nothing is saved";
+    EXPECT_EQ(ReadWholeFile(own)->size(), std::string("the user's own").size());
+
     fs::create_directory(state_.ProgramDir / "blocked.json");
+    platform_.yesNoAnswers = {true};
     Saved("blocked.bmp");
     ASSERT_EQ(platform_.boxes.size(), 1u);
     EXPECT_NE(platform_.boxes[0].text.find("blocked.json could not be saved: "), std::string::npos)
@@ -288,11 +301,14 @@ TEST_F(ProfileCommands, MetadataGoesBesideEverySaveAndOneThatCannotBeWrittenIsSa
     ASSERT_FALSE(platform_.passingNotes.empty());
     EXPECT_EQ(platform_.passingNotes.back().rfind("Saved blocked.bmp in ", 0), 0u) << platform_.passingNotes.back();
 
+    // A quick-save name whose metadata is there already is taken.
+    fs::create_directories(state_.ProgramDir / "Data" / "640");
+    std::ofstream(state_.ProgramDir / "Data" / "640" / "walls1.json") << "the user's own";
     testing::internal::CaptureStdout();
     QuickSaveForAll(state_, platform_);
     const std::string printed = testing::internal::GetCapturedStdout();
     for (const char* folder : {"640", "800", "1024"}) {
-        const fs::path metadata = state_.ProgramDir / "Data" / folder / "walls1.json";
+        const fs::path metadata = state_.ProgramDir / "Data" / folder / "walls2.json";
         EXPECT_TRUE(fs::is_regular_file(metadata)) << metadata;
         EXPECT_NE(printed.find(metadata.string()), std::string::npos) << printed;
     }
