@@ -203,9 +203,10 @@ bool IsOpenPicture(const AppState& state, const fs::path& file) {
 
 // Asks for the file to save to until the user gives one that may be written, or cancels; a wall
 // of several frames is saved under each frame's name of it. The open picture is never offered up
-// for replacing; any other existing file only when the user says so.
+// for replacing; any other existing file only when the user says so, a sheet's metadata beside it
+// (`sheets`: what is saved are sheets, not a picture of the hallway) as well.
 std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, const SaveDialogRequest& request,
-                                          int frames) {
+                                          int frames, bool sheets) {
     for (;;) {
         std::optional<std::string> chosen = platform.SavePictureDialog(SaveFilters(), SaveDefaultExtension(), request);
         if (!chosen) return std::nullopt;
@@ -217,9 +218,9 @@ std::optional<std::string> ChooseSaveFile(AppState& state, Platform& platform, c
                           ShownText(*open) + " is the picture that is open. Choose another name for the sheet.");
             continue;
         }
-        // What the save replaces: its sheets, and their metadata when it is written beside them.
+        // What the save replaces: its files, and a sheet's metadata when it is written beside it.
         std::vector<std::string> replaced = files;
-        if (state.sheetMetadata)
+        if (sheets && state.sheetMetadata)
             for (const std::string& file : files) replaced.push_back(MetadataFileOf(file).string());
         const auto existing = std::find_if(replaced.begin(), replaced.end(), [](const std::string& file) {
             std::error_code error;
@@ -311,7 +312,7 @@ void SaveWallSheet(AppState& state, Platform& platform) {
                 : SaveDialogRequest{"Save " + ResolutionName(state, state.WallResolution) + " Sheet As",
                                     SuggestedSheetName(state, state.WallResolution)};
     // The hallway is saved as it is on screen; a sheet with every frame of a moving wall.
-    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state));
+    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state), !hallway);
     if (!chosen) return;
     std::vector<fs::path> written;
     const auto report = [&](const std::string& file, const Status& saved) {
@@ -332,7 +333,7 @@ void SaveAllResolutions(AppState& state, Platform& platform) {
                                             " Sheet (" + std::to_string(wallResolution) + " of " +
                                             std::to_string(resolutions.size()) + ")",
                                         SuggestedSheetName(state, wallResolution)};
-        std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, WallFrameCount(state));
+        std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, WallFrameCount(state), true);
         if (!chosen) continue;
         SaveSheetFrames(state, platform, wallResolution, *chosen, [&](const std::string& file, const Status& saved) {
             SaveReportingFailure(platform, file, saved, written);

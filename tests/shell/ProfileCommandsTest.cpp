@@ -313,6 +313,18 @@ TEST_F(ProfileCommands, MetadataGoesBesideEverySaveAndOneThatCannotBeWrittenIsSa
         EXPECT_NE(printed.find(metadata.string()), std::string::npos) << printed;
     }
 
+    // A picture of the hallway is no sheet: nothing goes beside it, and nothing is asked about.
+    const fs::path hallway = state_.ProgramDir / "hall.json";
+    std::ofstream(hallway) << "the user's own";
+    Choose(Action::ShowHallwayView);
+    const std::size_t asked = platform_.questions.size();
+    platform_.saveAnswers = {(state_.ProgramDir / "hall.bmp").string()};
+    SaveWallSheet(state_, platform_);
+    EXPECT_EQ(platform_.questions.size(), asked);
+    EXPECT_TRUE(fs::exists(state_.ProgramDir / "hall.bmp"));
+    EXPECT_EQ(ReadWholeFile(hallway)->size(), std::string("the user's own").size());
+    Choose(Action::ShowWallView);
+
     Choose(Action::SelectSheetMetadata, kNoMetadataChoice);
     Saved("plain.bmp");
     EXPECT_FALSE(fs::exists(state_.ProgramDir / "plain.json"));
