@@ -312,7 +312,8 @@ void SaveWallSheet(AppState& state, Platform& platform) {
                 : SaveDialogRequest{"Save " + ResolutionName(state, state.WallResolution) + " Sheet As",
                                     SuggestedSheetName(state, state.WallResolution)};
     // The hallway is saved as it is on screen; a sheet with every frame of a moving wall.
-    std::optional<std::string> chosen = ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state), !hallway);
+    std::optional<std::string> chosen =
+        ChooseSaveFile(state, platform, request, hallway ? 1 : WallFrameCount(state), !hallway);
     if (!chosen) return;
     std::vector<fs::path> written;
     const auto report = [&](const std::string& file, const Status& saved) {
